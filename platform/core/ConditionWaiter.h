@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/RunLoopWaiter.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace Platform {
+
+// The default waiter: sleeps on a condition variable until woken.
+class ConditionWaiter : public RunLoopWaiter
+{
+public:
+    void wait() override;
+    void wake() override;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool pending_ = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/ConditionWaiter.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Platform {
+
+// The main thread's loop of work. post() is the one way onto the main thread from anywhere.
+class RunLoop
+{
+public:
+    using Work = std::function<void()>;
+
+    static RunLoop& main();
+
+    // Queues work for a later turn and wakes the loop. Safe from any thread. Work posted while the
+    // loop dispatches runs on a later turn, never lost, each item once.
+    void post(Work work);
+    // Queues work that runs once nothing posted is left to do. Loop thread only.
+    void postWhenIdle(Work work);
+
+    // Dispatches and waits until stop(). The calling thread is the loop's thread from here on.
+    void run();
+    // Ends run() after the current item. Safe from any thread.
+    void stop();
+    // Dispatches until nothing posted is left (idle work included), without waiting.
+    void runUntilIdle();
+
+    // The waiter used while idle; nullptr restores the default. Loop thread only, not while waiting.
+    void setWaiter(RunLoopWaiter* waiter);
+    // Wakes the loop without posting work, e.g. after input arrived for the waiter.
+    void wake();
+
+    bool isLoopThread() const;
+    bool isRunning() const { return running_; }
+
+private:
+    // Runs one turn: everything posted before it started, then idle work if nothing is queued.
+    // Returns false when there was nothing to do.
+    bool dispatchTurn();
+    static void perform(Work& work);
+
+    std::mutex mutex_;
+    std::deque<Work> queue_;
+    std::deque<Work> idle_;
+    ConditionWaiter defaultWaiter_;
+    std::atomic<RunLoopWaiter*> waiter_{&defaultWaiter_};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> running_{false};
+    std::atomic<std::thread::id> thread_{};
+};
+
+} // namespace Platform

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Platform {
+
+// How the run loop sleeps when it has nothing to do. A display replaces the default with its own
+// event wait (SDL's, a terminal's poll), so that input wakes the loop as posted work does.
+class RunLoopWaiter
+{
+public:
+    virtual ~RunLoopWaiter() = default;
+
+    // Blocks until wake() was called (since the last wait returned) or the waiter's own events
+    // arrived. Runs on the loop's thread.
+    virtual void wait() = 0;
+    // Ends a wait in progress, or makes the next one return at once. Safe from any thread.
+    virtual void wake() = 0;
+};
+
+} // namespace Platform

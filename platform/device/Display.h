@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/RunLoopWaiter.h"
+#include "device/Scene.h"
+#include "device/TextMetrics.h"
+
+#include <string>
+
+namespace Device {
+
+// Where the simulated device's screen goes: nowhere (headless), a window, or a terminal.
+class Display
+{
+public:
+    virtual ~Display() = default;
+
+    // "headless", "window" or "terminal".
+    virtual std::string name() const = 0;
+    // Starts showing the scene; input from now on goes to it. Main thread.
+    virtual void attach(Scene& scene) = 0;
+    // Stops showing and gives back what was taken (the terminal, the window). Idempotent.
+    virtual void detach() = 0;
+    // Something on screen changed; the display redraws before it next sleeps.
+    virtual void setNeedsDisplay() = 0;
+    // The waiter the main run loop sleeps in while this display is attached; nullptr for the default.
+    virtual Platform::RunLoopWaiter* waiter() = 0;
+    // Saves the window's pixels as PNG; raises the invalid-operation error where there are none.
+    virtual void screenshot(const std::string& path) = 0;
+    virtual const TextMetrics& textMetrics() const = 0;
+    // The clipboard that copy, cut and paste use.
+    virtual std::string clipboard() const = 0;
+    virtual void setClipboard(const std::string& text) = 0;
+};
+
+} // namespace Device

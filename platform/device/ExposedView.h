@@ -1,0 +1,49 @@
+#pragma once
+
+#include "device/Geometry.h"
+
+#include <cstddef>
+#include <string>
+
+namespace Device {
+
+enum class ViewKind
+{
+    Label,
+    Entry,
+    Slider,
+    Button,
+    Other,
+};
+
+// What a view shows the device, for automation and for displays that do not draw pixels.
+// UIKit's views implement it; the device knows no view class.
+class ExposedView
+{
+public:
+    virtual ~ExposedView() = default;
+
+    virtual ViewKind kind() const = 0;
+    // A label's or an entry's text, a button's caption; empty for other kinds.
+    virtual std::string text() const = 0;
+    // An entry's placeholder; empty for other kinds.
+    virtual std::string placeholder() const { return {}; }
+    // A slider's value and range; 0 for other kinds.
+    virtual double value() const { return 0; }
+    virtual double minimum() const { return 0; }
+    virtual double maximum() const { return 0; }
+    // Where on screen a touch makes a slider take exactly this value (within its range).
+    virtual Point pointForValue(double) const { return frameOnScreen().center(); }
+    // Whether the view has the keyboard focus (an entry being edited).
+    virtual bool isFocused() const { return false; }
+
+    virtual Rect frameOnScreen() const = 0;
+    // Visible and accepting touches, all the way up to the window.
+    virtual bool isHittable() const = 0;
+
+    // Subviews in drawing order; a control exposes none of its inner parts.
+    virtual std::size_t subviewCount() const = 0;
+    virtual const ExposedView& subview(std::size_t index) const = 0;
+};
+
+} // namespace Device

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Device {
+
+// The launch arguments the platform knows, in the iOS style "-Key value"; the rest are ignored.
+struct LaunchArguments
+{
+    std::optional<std::string> locale;  // -AppleLocale ID
+    std::optional<std::string> display; // -SimulatorDisplay headless|window|terminal
+    std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
+    bool help = false;                  // --help
+
+    // The program name comes first and is skipped. A known key without a value, or with a value
+    // that it does not accept, raises LaunchArgumentError naming it.
+    static LaunchArguments parse(const std::vector<std::string>& arguments);
+    // The text --help prints.
+    static std::string usage(const std::string& programName);
+};
+
+} // namespace Device

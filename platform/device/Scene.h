@@ -1,0 +1,39 @@
+#pragma once
+
+#include "device/Canvas.h"
+#include "device/ExposedAlert.h"
+#include "device/ExposedView.h"
+#include "device/InputEvent.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Device {
+
+// The app as the device sees it: what it shows, and where input and lifecycle requests go.
+// UIKit's application fills it; every call runs on the main thread.
+class Scene
+{
+public:
+    virtual ~Scene() = default;
+
+    // The app window's root view, or nullptr before there is a key window.
+    virtual const ExposedView* rootView() const = 0;
+    // Alerts shown or waiting, the front one first.
+    virtual std::vector<ExposedAlert> alerts() const = 0;
+    // Draws the whole screen.
+    virtual void draw(Canvas& canvas) const = 0;
+
+    // One finger; points in screen coordinates.
+    virtual void touchBegan(Point point) = 0;
+    virtual void touchMoved(Point point) = 0;
+    virtual void touchEnded(Point point) = 0;
+    virtual void touchCancelled() = 0;
+    // Text typed into whatever has the keyboard focus.
+    virtual void textInput(std::string_view utf8) = 0;
+    // Copy, cut and paste go through the display's clipboard.
+    virtual void keyPressed(Key key) = 0;
+    virtual void lifecycle(LifecycleRequest request) = 0;
+};
+
+} // namespace Device

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "device/Display.h"
+#include "device/LaunchArguments.h"
+#include "device/Scene.h"
+
+#include <memory>
+
+namespace Device {
+
+// The simulated device: its screen, the display it is shown on, and the automation script.
+class Simulator
+{
+public:
+    static constexpr Size screenSize{375, 667};
+    static constexpr double screenScale = 2;
+
+    static Simulator& shared();
+
+    // Chooses the display the arguments ask for (or the default and its fallbacks) and reads the
+    // script, if any. Raises LaunchArgumentError (exit status 2) when the script cannot be read or
+    // parsed, or the display cannot be had.
+    void configure(const LaunchArguments& arguments);
+    // The display in use; headless until configure() chose another.
+    Display& display();
+    // Shows the scene and starts the script, if any, once the run loop is idle. When the script
+    // ends it asks the scene to terminate; a failed command sets exitStatus() first.
+    void start(Scene& scene);
+    // Stops the script and gives the display back.
+    void stop();
+    // 0, or the status that the script's end asks for (1 for a failed command).
+    int exitStatus() const { return exitStatus_; }
+    void setExitStatus(int status) { exitStatus_ = status; }
+
+    // Back to the state before configure(), for tests.
+    void reset();
+
+private:
+    Simulator();
+    ~Simulator();
+
+    struct State;
+    std::unique_ptr<State> state_;
+    int exitStatus_ = 0;
+};
+
+} // namespace Device
