@@ -1,0 +1,89 @@
+#include "uikit/UIApplicationMain.h"
+
+#include "core/InvalidOperationError.h"
+#include "core/Locale.h"
+#include "core/RunLoop.h"
+#include "core/UnhandledError.h"
+#include "device/LaunchArgumentError.h"
+#include "device/LaunchArguments.h"
+#include "device/Simulator.h"
+#include "objc/Object.h"
+#include "uikit/TerminationSignals.h"
+#include "uikit/UIApplication.h"
+#include "uikit/WindowScene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace UIKit {
+
+namespace {
+
+std::string programName(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty()) {
+        return "TavreliOS";
+    }
+    auto slash = arguments.front().find_last_of('/');
+    return slash == std::string::npos ? arguments.front() : arguments.front().substr(slash + 1);
+}
+
+// Settles locale, display and script from the arguments, or ends the process before launching.
+void configureDevice(const std::vector<std::string>& arguments)
+{
+    try {
+        auto launch = Device::LaunchArguments::parse(arguments);
+        if (launch.help) {
+            std::cout << Device::LaunchArguments::usage(programName(arguments)) << std::flush;
+            std::exit(0);
+        }
+        if (launch.locale) {
+            Platform::Locale::setCurrent(*launch.locale);
+        }
+        Device::Simulator::shared().configure(launch);
+    } catch (const Device::LaunchArgumentError& error) {
+        std::cerr << programName(arguments) << ": " << error.what() << std::endl;
+        std::exit(2);
+    }
+}
+
+} // namespace
+
+int UIApplicationMain(int argc, char* argv[], const char* principalClassName, const char* delegateClassName)
+{
+    return UIApplicationMain(argc, std::vector<std::string>(argv, argv + argc), principalClassName,
+                             delegateClassName);
+}
+
+int UIApplicationMain(int argc, const std::vector<std::string>& argv, const char* principalClassName,
+                      const char* delegateClassName)
+{
+    Platform::UnhandledError::installTerminateHandler();
+    try {
+        if (argc < 0 || static_cast<std::size_t>(argc) > argv.size()) {
+            throw Platform::InvalidOperationError("UIApplicationMain: argument count " + std::to_string(argc) +
+                                                  " does not fit the " + std::to_string(argv.size()) +
+                                                  " arguments given");
+        }
+        std::vector<std::string> arguments(argv.begin(), argv.begin() + argc);
+        // Before any display starts a thread of its own, so that every thread has them blocked.
+        TerminationSignals signals;
+        configureDevice(arguments);
+
+        UIApplication* application = UIApplication::launch(principalClassName, delegateClassName, ObjC::nil);
+        WindowScene scene([application](Device::LifecycleRequest request) { application->handle(request); });
+        Device::Simulator::shared().start(scene);
+        Platform::RunLoop::main().run();
+        Device::Simulator::shared().stop();
+    } catch (...) {
+        Platform::UnhandledError::raise(std::current_exception());
+    }
+    std::fflush(stdout);
+    if (int status = Device::Simulator::shared().exitStatus(); status != 0) {
+        std::exit(status);
+    }
+    return 0;
+}
+
+} // namespace UIKit

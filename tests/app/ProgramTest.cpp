@@ -1,0 +1,108 @@
+// The program as a whole process, driven by automation scripts on the headless display.
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string firstPage = "window 375x667\n"
+                              "  entry[0] text=\"\" placeholder=\"First\"\n"
+                              "  entry[1] text=\"\" placeholder=\"Second\"\n"
+                              "  entry[2] text=\"\" placeholder=\"Third\"\n"
+                              "  label[0] text=\"0.00\"\n"
+                              "  slider[0] value=0 min=0 max=1\n"
+                              "  button[0] text=\"Show alert\"\n";
+
+struct ScriptCase
+{
+    const char* name;
+    std::string script;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::string out;    // exact standard output, when not null
+    std::string errHas; // a line that standard error must hold, when not empty
+};
+
+class Script : public testing::TestWithParam<ScriptCase>
+{
+};
+
+TEST_P(Script, EndsAsExpected)
+{
+    const auto& c = GetParam();
+    auto run = ProgramRun::withScript(c.script, c.arguments);
+    EXPECT_EQ(run.signal, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+    if (c.out != "*") {
+        EXPECT_EQ(run.out, c.out);
+    }
+    if (!c.errHas.empty()) {
+        EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, Script,
+    testing::Values(
+        ScriptCase{"FirstPage", "dump\nquit\n", {}, 0, firstPage, ""},
+        ScriptCase{"EndIsAnImplicitQuit", "# nothing but a comment\n", {}, 0, "", ""},
+        ScriptCase{"LifecycleCommands", "resign\nbackground\nforeground\nactivate\nresign\nactivate\nbackground\n"
+                                        "activate\nquit\n",
+                   {}, 0, "", ""},
+        ScriptCase{"SlideUnderGerman", "slide slider[0] 0.5\nexpect label[0] \"0,50\"\n", {"-AppleLocale", "de_DE"},
+                   0, "", ""},
+        ScriptCase{"WrongTextFails", "slide slider[0] 0.5\nexpect label[0] \"0.50\"\n", {"-AppleLocale", "de_DE"}, 1,
+                   "", "s:2: expected label[0] \"0.50\", got \"0,50\""},
+        ScriptCase{"SlideClampsIntoTheRange", "slide slider[0] 7\nexpect label[0] \"1.00\"\ndump\n", {"-AppleLocale",
+                   "en_US"}, 0, "*", ""},
+        ScriptCase{"TapShowsTheAlert", "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\n"
+                                       "dismiss\nexpect no-alert\n",
+                   {}, 0, "", ""},
+        ScriptCase{"DumpShowsTheAlert", "tap button[0]\ndump\n", {}, 0,
+                   firstPage + "alert title=\"Alert\" message=\"You tapped Show alert.\" cancel=\"OK\"\n", ""},
+        ScriptCase{"UnknownEscapeIsAParseError", "type entry[1] \"h\\u00e9\"\ntype entry[1] \"llo \\\"x\\\"\"\n"
+                                     "expect entry[1] \"h\\u00e9llo \\\"x\\\"\"\n",
+                   {}, 2, "", "s:1:"},
+        ScriptCase{"TypedUtf8Text", "type entry[1] \"h\xc3\xa9\"\ntype entry[1] \"llo \\\"x\\\"\"\n"
+                                    "expect entry[1] \"h\xc3\xa9llo \\\"x\\\"\"\nexpect entry[0] \"\"\n",
+                   {}, 0, "", ""},
+        ScriptCase{"NoSuchView", "tap button[3]\n", {}, 1, "", "s:1: no button[3]"},
+        ScriptCase{"DismissWithoutAlert", "dismiss\n", {}, 1, "", "s:1: dismiss: no alert"},
+        ScriptCase{"HeadlessHasNoPixels", "screenshot x.png\n", {}, 1, "",
+                   "s:1: screenshot: the headless display has no pixels"},
+        ScriptCase{"BadLineIsNamed", "dump\nfly away\n", {}, 2, "", "s:2:"},
+        ScriptCase{"ExpectAlertWithoutOne", "expect alert \"Alert\" \"x\" \"OK\"\n", {}, 1, "",
+                   "s:1: expected an alert, got no alert"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ArgumentsCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    std::string errHas;
+};
+
+class Arguments : public testing::TestWithParam<ArgumentsCase>
+{
+};
+
+TEST_P(Arguments, EndAsExpected)
+{
+    const auto& c = GetParam();
+    auto run = ProgramRun::withArguments(c.arguments);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+    EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Arguments,
+                         testing::Values(ArgumentsCase{"Help", {"--help"}, 0, ""},
+                                         ArgumentsCase{"UnknownDisplay", {"-SimulatorDisplay", "paper"}, 2, "paper"},
+                                         ArgumentsCase{"MissingValue", {"-AppleLocale"}, 2, "-AppleLocale"},
+                                         ArgumentsCase{"UnreadableScript",
+                                                       {"-SimulatorDisplay", "headless", "-SimulatorScript",
+                                                        "/nonexistent/script"},
+                                                       2, "/nonexistent/script"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
