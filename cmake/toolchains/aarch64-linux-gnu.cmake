@@ -1,0 +1,5 @@
+# 64-bit ARM (arm64): cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(TAVREL_TRIPLET aarch64-linux-gnu)
+set(TAVREL_QEMU_NAME qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianMultiarch.cmake)
