@@ -1,11 +1,17 @@
 # make run:  installs what is missing, builds, launches the app.
 # make test: the same, then runs the whole test suite.
+# make build-arm64 / build-armhf: cross builds for 64-bit / 32-bit ARM; make test-arm64 / test-armhf
+# run their suites under qemu-user (tests labelled host-only stay on the build machine).
 BUILD ?= build/release
 SANITIZE_BUILD ?= build/sanitize
+HOST_BUILD ?= build/host
+ARM64_BUILD ?= build/arm64
+ARMHF_BUILD ?= build/armhf
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test sanitize test-sanitize bench clean
+.PHONY: deps build run test sanitize test-sanitize bench clean \
+	host-tools build-arm64 test-arm64 build-armhf test-armhf
 
 deps:
 	@scripts/install-deps
@@ -33,6 +39,38 @@ test-sanitize: sanitize
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# The markup compiler runs at build time, so a cross build takes it from a host build (just that
+# tool) when the tree has it; the host build says where it is in xamlc.path.
+$(HOST_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(HOST_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF
+
+host-tools: deps $(HOST_BUILD)/CMakeCache.txt
+	cmake $(HOST_BUILD)
+	@if [ -f $(HOST_BUILD)/xamlc.path ]; then cmake --build $(HOST_BUILD) -j $(JOBS) --target xamlc; \
+	else echo "host-tools: this tree has no markup compiler (xamlc) to build"; fi
+
+# $(1): build folder, $(2): toolchain, $(3): install-deps flag. Configured on every run so that the
+# host tool's path stays current.
+define cross_build
+	@scripts/install-deps $(3)
+	xamlc=$$(cat $(HOST_BUILD)/xamlc.path 2>/dev/null || true); \
+	cmake -S . -B $(1) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(2).cmake $${xamlc:+-DTAVREL_XAMLC=$$xamlc}
+	cmake --build $(1) -j $(JOBS)
+endef
+
+build-arm64: host-tools
+	$(call cross_build,$(ARM64_BUILD),aarch64-linux-gnu,--arm64)
+
+test-arm64: build-arm64
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) --label-exclude host-only
+
+build-armhf: host-tools
+	$(call cross_build,$(ARMHF_BUILD),arm-linux-gnueabihf,--armhf)
+
+test-armhf: build-armhf
+	ctest --test-dir $(ARMHF_BUILD) --output-on-failure -j $(JOBS) --label-exclude host-only
 
 clean:
 	rm -rf build
