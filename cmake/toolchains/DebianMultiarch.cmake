@@ -20,7 +20,9 @@ set(PKG_CONFIG_EXECUTABLE pkg-config CACHE FILEPATH "pkg-config, reading the tar
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${TAVREL_TRIPLET}/pkgconfig:/usr/share/pkgconfig")
 unset(ENV{PKG_CONFIG_PATH})
 
-# Target binaries run under qemu-user: the dynamic loader from the cross libc (-L), the libraries
-# from the multiarch folders, which that loader searches by default.
+# Target binaries run under qemu-user. The dynamic loader comes from the cross libc (-L), so libc and
+# libstdc++ must come from there too: a loader with the multiarch libc of another Debian revision
+# breaks threads and TLS. The target's other libraries come from the multiarch folders.
 find_program(TAVREL_QEMU ${TAVREL_QEMU_NAME} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_QEMU} -L /usr/${TAVREL_TRIPLET})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_QEMU} -L /usr/${TAVREL_TRIPLET}
+    -E LD_LIBRARY_PATH=/usr/${TAVREL_TRIPLET}/lib)
