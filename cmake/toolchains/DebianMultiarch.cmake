@@ -20,9 +20,6 @@ set(PKG_CONFIG_EXECUTABLE pkg-config CACHE FILEPATH "pkg-config, reading the tar
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${TAVREL_TRIPLET}/pkgconfig:/usr/share/pkgconfig")
 unset(ENV{PKG_CONFIG_PATH})
 
-# Target binaries run under qemu-user. The dynamic loader comes from the cross libc (-L), so libc and
-# libstdc++ must come from there too: a loader with the multiarch libc of another Debian revision
-# breaks threads and TLS. The target's other libraries come from the multiarch folders.
+# Target binaries (tests, test discovery) run under qemu-user through the emulate script.
 find_program(TAVREL_QEMU ${TAVREL_QEMU_NAME} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVREL_QEMU} -L /usr/${TAVREL_TRIPLET}
-    -E LD_LIBRARY_PATH=/usr/${TAVREL_TRIPLET}/lib)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/emulate --run ${TAVREL_QEMU} /usr/${TAVREL_TRIPLET})
