@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
 #include <string>
@@ -30,7 +31,7 @@ protected:
 
 private:
     std::string title_;
-    Device::Color tintColor_;
+    Device::Color tintColor_ = Palette::tint;
     Device::Font font_;
 };
 

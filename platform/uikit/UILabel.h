@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/Palette.h"
 #include "uikit/UIView.h"
 
 #include <string>
@@ -37,7 +38,7 @@ public:
 private:
     std::string text_;
     Device::Font font_;
-    Device::Color textColor_;
+    Device::Color textColor_ = Palette::text;
     TextAlignment alignment_ = TextAlignment::Left;
 };
 

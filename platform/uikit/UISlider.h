@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
 namespace UIKit {
@@ -44,13 +45,16 @@ protected:
     void continueTracking(Device::Point point) override;
 
 private:
+    // Points here are in the slider's bounds.
     void track(Device::Point point);
+    double valueAt(double x) const;
+    double linearValueAt(double x) const;
+    double thumbCentreX() const;
 
     double value_ = 0;
     double minimum_ = 0;
     double maximum_ = 1;
-    Device::Color tintColor_;
-    Device::Point lastWindowPoint_;
+    Device::Color tintColor_ = Palette::tint;
 };
 
 } // namespace UIKit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
 #include <string>
@@ -49,7 +50,7 @@ private:
     std::string text_;
     std::string placeholder_;
     Device::Font font_;
-    Device::Color textColor_;
+    Device::Color textColor_ = Palette::text;
     std::size_t caret_ = 0;
 };
 
