@@ -18,9 +18,15 @@ struct Task::State
     std::vector<std::function<void()>> continuations;
 };
 
-bool Task::isCompleted() const { return state_->completed.load(std::memory_order_acquire); }
+bool Task::isCompleted() const
+{
+    return state_->completed.load(std::memory_order_acquire);
+}
 
-bool Task::Awaiter::await_ready() const noexcept { return state_->completed.load(std::memory_order_acquire); }
+bool Task::Awaiter::await_ready() const noexcept
+{
+    return state_->completed.load(std::memory_order_acquire);
+}
 
 void Task::Awaiter::await_suspend(std::coroutine_handle<> handle) const
 {
@@ -47,7 +53,10 @@ void Task::Awaiter::await_resume() const
 
 TaskCompletionSource::TaskCompletionSource() : state_(std::make_shared<Task::State>()) {}
 
-void TaskCompletionSource::setResult() { complete(nullptr); }
+void TaskCompletionSource::setResult()
+{
+    complete(nullptr);
+}
 
 void TaskCompletionSource::setError(std::exception_ptr error)
 {
