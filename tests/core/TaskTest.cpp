@@ -214,3 +214,26 @@ TEST_F(TaskTest, ACompletionFromAnotherThreadResumesOnTheLoopThread)
     EXPECT_EQ(journal.steps, (Steps{"started", "resumed"}));
     EXPECT_EQ(journal.resumedOn, std::this_thread::get_id());
 }
+
+TEST_F(TaskTest, RacingCompletionsFromTwoThreadsCompleteOnce)
+{
+    for (int round = 0; round < 200; ++round) {
+        TaskCompletionSource source;
+        std::atomic<int> completed{0};
+        std::atomic<int> refused{0};
+        auto complete = [&] {
+            try {
+                source.setResult();
+                ++completed;
+            } catch (const Platform::InvalidOperationError&) {
+                ++refused;
+            }
+        };
+        std::thread first(complete);
+        std::thread second(complete);
+        first.join();
+        second.join();
+        ASSERT_EQ(completed, 1) << "round " << round;
+        ASSERT_EQ(refused, 1) << "round " << round;
+    }
+}
