@@ -89,7 +89,7 @@ using Steps = std::vector<std::string>;
 
 TEST_F(TaskTest, CompletesOnceAndRefusesASecondCompletion)
 {
-    auto error = [] { return std::make_exception_ptr(Platform::CastError("first")); };
+    auto error = [](const char* which) { return std::make_exception_ptr(Platform::CastError(which)); };
     struct Case
     {
         const char* name;
@@ -104,15 +104,15 @@ TEST_F(TaskTest, CompletesOnceAndRefusesASecondCompletion)
          {"started", "resumed"}},
         {"result, error",
          [](auto& s) { s.setResult(); },
-         [&](auto& s) { s.setError(error()); },
+         [&](auto& s) { s.setError(error("second")); },
          {"started", "resumed"}},
         {"error, result",
-         [&](auto& s) { s.setError(error()); },
+         [&](auto& s) { s.setError(error("first")); },
          [](auto& s) { s.setResult(); },
          {"started", "error Platform::CastError: first"}},
         {"error, error",
-         [&](auto& s) { s.setError(error()); },
-         [&](auto& s) { s.setError(error()); },
+         [&](auto& s) { s.setError(error("first")); },
+         [&](auto& s) { s.setError(error("second")); },
          {"started", "error Platform::CastError: first"}},
     };
     for (const Case& c : cases) {
