@@ -8,7 +8,10 @@
 namespace {
 
 // A slider drag: values that change on every event, between 0 and 1.
-double sliderValue(int step) { return (step % 1000) / 999.0; }
+double sliderValue(int step)
+{
+    return (step % 1000) / 999.0;
+}
 
 void numberFormatterUnderGermanLocale(benchmark::State& state)
 {

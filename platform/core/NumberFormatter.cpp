@@ -31,9 +31,26 @@ bool hasDigitPlaceholder(std::string_view pattern)
     return false;
 }
 
+// ICU gives no offset for pattern errors; say at least what kind of mistake it is.
+std::string describe(UErrorCode status)
+{
+    switch (status) {
+    case U_UNEXPECTED_TOKEN:
+        return "a digit, separator or sign out of place";
+    case U_UNQUOTED_SPECIAL:
+        return "a special character (such as a second decimal separator) that must be quoted";
+    case U_PATTERN_SYNTAX_ERROR:
+        return "a syntax error, such as an unclosed quote";
+    case U_MALFORMED_EXPONENTIAL_PATTERN:
+        return "a malformed exponent";
+    default:
+        return u_errorName(status);
+    }
+}
+
 icu::number::LocalizedNumberFormatter build(const std::string& pattern, const Locale& locale)
 {
-    auto invalid = [&](const char* reason) {
+    auto invalid = [&](const std::string& reason) {
         return InvalidOperationError("invalid number format pattern \"" + pattern + "\": " + reason);
     };
     if (!hasDigitPlaceholder(pattern)) {
@@ -44,11 +61,11 @@ icu::number::LocalizedNumberFormatter build(const std::string& pattern, const Lo
     // The format adopts the symbols, also when it fails.
     icu::DecimalFormat format(icu::UnicodeString::fromUTF8(pattern), symbols, status);
     if (U_FAILURE(status)) {
-        throw invalid(u_errorName(status));
+        throw invalid(describe(status));
     }
     const icu::number::LocalizedNumberFormatter* formatter = format.toNumberFormatter(status);
     if (U_FAILURE(status) || formatter == nullptr) {
-        throw invalid(u_errorName(status));
+        throw invalid(describe(status));
     }
     return *formatter;
 }

@@ -15,26 +15,41 @@ struct Task::State
     std::mutex mutex;
     std::atomic<bool> completed{false};
     std::exception_ptr error;
-    std::vector<std::function<void()>> continuations;
+    // The coroutines awaiting completion.
+    std::vector<std::coroutine_handle<>> awaiting;
 };
 
-bool Task::isCompleted() const { return state_->completed.load(std::memory_order_acquire); }
+namespace {
 
-bool Task::Awaiter::await_ready() const noexcept { return state_->completed.load(std::memory_order_acquire); }
+void resumeOnMain(std::coroutine_handle<> handle)
+{
+    RunLoop::main().post([handle] { handle.resume(); });
+}
+
+} // namespace
+
+bool Task::isCompleted() const
+{
+    return state_->completed.load(std::memory_order_acquire);
+}
+
+bool Task::Awaiter::await_ready() const noexcept
+{
+    return state_->completed.load(std::memory_order_acquire);
+}
 
 void Task::Awaiter::await_suspend(std::coroutine_handle<> handle) const
 {
-    auto resumeOnMain = [handle] { RunLoop::main().post([handle] { handle.resume(); }); };
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->completed) {
-            state_->continuations.push_back(std::move(resumeOnMain));
+            state_->awaiting.push_back(handle);
             return;
         }
     }
     // Completed since await_ready: the resumption still goes through the loop, so that it always
     // comes after this registration.
-    resumeOnMain();
+    resumeOnMain(handle);
 }
 
 void Task::Awaiter::await_resume() const
@@ -47,7 +62,10 @@ void Task::Awaiter::await_resume() const
 
 TaskCompletionSource::TaskCompletionSource() : state_(std::make_shared<Task::State>()) {}
 
-void TaskCompletionSource::setResult() { complete(nullptr); }
+void TaskCompletionSource::setResult()
+{
+    complete(nullptr);
+}
 
 void TaskCompletionSource::setError(std::exception_ptr error)
 {
@@ -59,7 +77,7 @@ void TaskCompletionSource::setError(std::exception_ptr error)
 
 void TaskCompletionSource::complete(std::exception_ptr error)
 {
-    std::vector<std::function<void()>> continuations;
+    std::vector<std::coroutine_handle<>> awaiting;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->completed) {
@@ -67,10 +85,10 @@ void TaskCompletionSource::complete(std::exception_ptr error)
         }
         state_->error = std::move(error);
         state_->completed.store(true, std::memory_order_release);
-        continuations.swap(state_->continuations);
+        awaiting.swap(state_->awaiting);
     }
-    for (auto& continuation : continuations) {
-        continuation();
+    for (auto handle : awaiting) {
+        resumeOnMain(handle);
     }
 }
 

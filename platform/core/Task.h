@@ -2,7 +2,6 @@
 
 #include <coroutine>
 #include <exception>
-#include <functional>
 #include <memory>
 
 namespace Platform {
@@ -13,11 +12,11 @@ class TaskCompletionSource;
 // Copies share the one state. `co_await task` continues on the main run loop's thread.
 class Task
 {
+    struct State;
+
 public:
     // Safe from any thread.
     bool isCompleted() const;
-
-    struct State;
 
     class Awaiter
     {

@@ -14,8 +14,7 @@ using Platform::RunLoop;
 using Platform::Task;
 using Platform::TaskCompletionSource;
 
-// Named, not anonymous: the report's frames name only functions with external linkage.
-namespace AsyncVoidTest {
+namespace {
 
 // Marks when the coroutine's frame, which owns it, is destroyed.
 struct FrameProbe
@@ -44,9 +43,7 @@ AsyncVoid failAfterResuming(Task task)
     throw Platform::NullReferenceError("raised after the await");
 }
 
-} // namespace AsyncVoidTest
-
-using namespace AsyncVoidTest;
+} // namespace
 
 TEST(AsyncVoid, StartsAtOnceReturnsAtTheFirstSuspensionAndDestroysItsFrameAtTheEnd)
 {

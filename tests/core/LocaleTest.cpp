@@ -82,7 +82,8 @@ TEST_F(LocaleEnvironment, ResolvesTheExplicitIdElseTheFirstNonEmptyVariable)
     for (const Case& c : cases) {
         setAll(c.lcAll, c.lcNumeric, c.lang);
         EXPECT_EQ(Locale::resolveId(c.explicitId), c.expected)
-            << "LC_ALL=" << (c.lcAll ? c.lcAll : "(unset)") << " LC_NUMERIC=" << (c.lcNumeric ? c.lcNumeric : "(unset)")
+            << "LC_ALL=" << (c.lcAll ? c.lcAll : "(unset)")
+            << " LC_NUMERIC=" << (c.lcNumeric ? c.lcNumeric : "(unset)")
             << " LANG=" << (c.lang ? c.lang : "(unset)") << " explicit=" << c.explicitId;
     }
 }

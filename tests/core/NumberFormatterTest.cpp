@@ -1,5 +1,5 @@
-#include "core/InvalidOperationError.h"
 #include "core/NumberFormatter.h"
+#include "core/InvalidOperationError.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ TEST(NumberFormatter, FollowsTheLocalesSeparatorsAndMinusInLatinDigits)
         {"fr_FR",
          {"0,00", "1,00", "0,50", "-0,25", "1\u202F234,50", "1\u202F234\u202F567,89", "0,12", "0,38"}},
         // Grouping with U+2019 RIGHT SINGLE QUOTATION MARK.
-        {"de_CH", {"0.00", "1.00", "0.50", "-0.25", "1\u2019234.50", "1\u2019234\u2019567.89", "0.12", "0.38"}},
+        {"de_CH",
+         {"0.00", "1.00", "0.50", "-0.25", "1\u2019234.50", "1\u2019234\u2019567.89", "0.12", "0.38"}},
         // Latin digits instead of the locale's Arabic-Indic ones; the minus carries U+200E
         // LEFT-TO-RIGHT MARK.
         {"ar_EG", {"0.00", "1.00", "0.50", "\u200E-0.25", "1,234.50", "1,234,567.89", "0.12", "0.38"}},
@@ -48,8 +49,9 @@ TEST(NumberFormatter, AnInvalidPatternIsAnErrorNamingIt)
             NumberFormatter::cached(pattern, Locale::named("en_US"));
             ADD_FAILURE() << "no error for \"" << pattern << "\"";
         } catch (const Platform::InvalidOperationError& e) {
-            EXPECT_NE(std::string(e.what()).find("invalid number format pattern \"" + std::string(pattern) + "\""),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(e.what()).find("invalid number format pattern \"" + std::string(pattern) + "\""),
+                std::string::npos)
                 << e.what();
         }
     }

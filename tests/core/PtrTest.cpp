@@ -1,5 +1,5 @@
-#include "core/Object.h"
 #include "core/Ptr.h"
+#include "core/Object.h"
 
 #include <gtest/gtest.h>
 

@@ -41,75 +41,76 @@ void waitUntil(const std::atomic<int>& value, int atLeast)
     }
 }
 
+// Every loop test runs under a watchdog, so that a loop that never wakes fails instead of hanging.
+class RunLoopTest : public testing::Test
+{
+protected:
+    Watchdog watchdog_;
+    RunLoop loop_;
+};
+
 } // namespace
 
-TEST(RunLoop, PostedWorkRunsInPostingOrder)
+TEST_F(RunLoopTest, PostedWorkRunsInPostingOrder)
 {
-    RunLoop loop;
     std::vector<int> order;
     for (int i = 0; i < 5; ++i) {
-        loop.post([&order, i] { order.push_back(i); });
+        loop_.post([&order, i] { order.push_back(i); });
     }
-    loop.runUntilIdle();
+    loop_.runUntilIdle();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
-TEST(RunLoop, WorkPostedWhileDispatchingRunsOnALaterTurn)
+TEST_F(RunLoopTest, WorkPostedWhileDispatchingRunsOnALaterTurn)
 {
-    RunLoop loop;
     std::vector<int> order;
-    loop.post([&] {
+    loop_.post([&] {
         order.push_back(1);
-        loop.post([&] { order.push_back(3); });
+        loop_.post([&] { order.push_back(3); });
     });
-    loop.post([&] { order.push_back(2); });
-    loop.runUntilIdle();
+    loop_.post([&] { order.push_back(2); });
+    loop_.runUntilIdle();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(RunLoop, IdleWorkRunsOneItemAtATimeOnceNothingPostedIsLeft)
+TEST_F(RunLoopTest, IdleWorkRunsOneItemAtATimeOnceNothingPostedIsLeft)
 {
-    RunLoop loop;
     std::vector<std::string> order;
-    loop.post([&] { order.push_back("a"); });
-    loop.postWhenIdle([&] {
+    loop_.post([&] { order.push_back("a"); });
+    loop_.postWhenIdle([&] {
         order.push_back("idle 1");
-        loop.post([&] { order.push_back("c"); });
+        loop_.post([&] { order.push_back("c"); });
     });
-    loop.postWhenIdle([&] { order.push_back("idle 2"); });
-    loop.post([&] { order.push_back("b"); });
-    loop.runUntilIdle();
+    loop_.postWhenIdle([&] { order.push_back("idle 2"); });
+    loop_.post([&] { order.push_back("b"); });
+    loop_.runUntilIdle();
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "idle 1", "c", "idle 2"}));
 }
 
-TEST(RunLoop, StopEndsRunAfterTheCurrentItemAndRunCanStartAgain)
+TEST_F(RunLoopTest, StopEndsRunAfterTheCurrentItemAndRunCanStartAgain)
 {
-    Watchdog watchdog;
-    RunLoop loop;
     std::vector<std::string> order;
-    loop.post([&] { order.push_back("a"); });
-    loop.post([&] {
+    loop_.post([&] { order.push_back("a"); });
+    loop_.post([&] {
         order.push_back("stop");
-        loop.stop();
+        loop_.stop();
     });
-    loop.post([&] { order.push_back("b"); });
-    loop.run();
-    EXPECT_FALSE(loop.isRunning());
+    loop_.post([&] { order.push_back("b"); });
+    loop_.run();
+    EXPECT_FALSE(loop_.isRunning());
     EXPECT_EQ(order, (std::vector<std::string>{"a", "stop"}));
 
     // What the first run did not reach comes first, before work posted later.
-    loop.post([&] {
+    loop_.post([&] {
         order.push_back("c");
-        loop.stop();
+        loop_.stop();
     });
-    loop.run();
+    loop_.run();
     EXPECT_EQ(order, (std::vector<std::string>{"a", "stop", "b", "c"}));
 }
 
-TEST(RunLoop, PostsFromSeveralThreadsWhileDispatchingRunEachOnceInTheirOrder)
+TEST_F(RunLoopTest, PostsFromSeveralThreadsWhileDispatchingRunEachOnceInTheirOrder)
 {
-    Watchdog watchdog;
-    RunLoop loop;
     constexpr int threads = 4;
     constexpr int postsPerThread = 20000;
     // Touched only on the loop's thread.
@@ -120,20 +121,20 @@ TEST(RunLoop, PostsFromSeveralThreadsWhileDispatchingRunEachOnceInTheirOrder)
     for (int t = 0; t < threads; ++t) {
         producers.emplace_back([&, t] {
             for (int i = 0; i < postsPerThread; ++i) {
-                loop.post([&, t, i] {
+                loop_.post([&, t, i] {
                     received[t].push_back(i);
                     if (++total == threads * postsPerThread) {
-                        loop.stop();
+                        loop_.stop();
                     }
                 });
             }
         });
     }
-    loop.run();
+    loop_.run();
     for (auto& producer : producers) {
         producer.join();
     }
-    loop.runUntilIdle();
+    loop_.runUntilIdle();
 
     for (int t = 0; t < threads; ++t) {
         ASSERT_EQ(received[t].size(), std::size_t{postsPerThread}) << "thread " << t;
@@ -143,43 +144,39 @@ TEST(RunLoop, PostsFromSeveralThreadsWhileDispatchingRunEachOnceInTheirOrder)
     }
 }
 
-TEST(RunLoop, PostFromAnotherThreadEndsAWait)
+TEST_F(RunLoopTest, PostFromAnotherThreadEndsAWait)
 {
-    Watchdog watchdog;
-    RunLoop loop;
     CountingWaiter waiter;
-    loop.setWaiter(&waiter);
+    loop_.setWaiter(&waiter);
     bool ran = false;
     std::thread poster([&] {
         waitUntil(waiter.waitsStarted, firstBlockingWait);
-        loop.post([&] {
+        loop_.post([&] {
             ran = true;
-            loop.stop();
+            loop_.stop();
         });
     });
-    loop.run();
+    loop_.run();
     poster.join();
-    loop.setWaiter(nullptr);
+    loop_.setWaiter(nullptr);
     EXPECT_TRUE(ran);
 }
 
-TEST(RunLoop, WakeFromAnotherThreadEndsAWaitWithoutWork)
+TEST_F(RunLoopTest, WakeFromAnotherThreadEndsAWaitWithoutWork)
 {
-    Watchdog watchdog;
-    RunLoop loop;
     CountingWaiter waiter;
-    loop.setWaiter(&waiter);
+    loop_.setWaiter(&waiter);
     int endedBeforeStop = 0;
     std::thread waker([&] {
         waitUntil(waiter.waitsStarted, firstBlockingWait);
-        loop.wake();
+        loop_.wake();
         // The woken loop found nothing to do and went back to waiting.
         waitUntil(waiter.waitsStarted, firstBlockingWait + 1);
         endedBeforeStop = waiter.waitsEnded;
-        loop.stop();
+        loop_.stop();
     });
-    loop.run();
+    loop_.run();
     waker.join();
-    loop.setWaiter(nullptr);
+    loop_.setWaiter(nullptr);
     EXPECT_EQ(endedBeforeStop, firstBlockingWait);
 }

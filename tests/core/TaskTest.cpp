@@ -1,9 +1,9 @@
+#include "core/Task.h"
 #include "core/AsyncVoid.h"
 #include "core/CastError.h"
 #include "core/InvalidOperationError.h"
 #include "core/MissingArgumentError.h"
 #include "core/RunLoop.h"
-#include "core/Task.h"
 #include "core/TypeName.h"
 
 #include "Watchdog.h"
@@ -54,6 +54,7 @@ protected:
     int posts() const { return waiter_.wakes; }
 
 private:
+    Watchdog watchdog_;
     CountingWaiter waiter_;
 };
 
@@ -88,7 +89,7 @@ using Steps = std::vector<std::string>;
 
 TEST_F(TaskTest, CompletesOnceAndRefusesASecondCompletion)
 {
-    auto error = [] { return std::make_exception_ptr(Platform::CastError("first")); };
+    auto error = [](const char* which) { return std::make_exception_ptr(Platform::CastError(which)); };
     struct Case
     {
         const char* name;
@@ -97,11 +98,21 @@ TEST_F(TaskTest, CompletesOnceAndRefusesASecondCompletion)
         Steps outcome;
     };
     const Case cases[] = {
-        {"result, result", [](auto& s) { s.setResult(); }, [](auto& s) { s.setResult(); }, {"started", "resumed"}},
-        {"result, error", [](auto& s) { s.setResult(); }, [&](auto& s) { s.setError(error()); }, {"started", "resumed"}},
-        {"error, result", [&](auto& s) { s.setError(error()); }, [](auto& s) { s.setResult(); },
+        {"result, result",
+         [](auto& s) { s.setResult(); },
+         [](auto& s) { s.setResult(); },
+         {"started", "resumed"}},
+        {"result, error",
+         [](auto& s) { s.setResult(); },
+         [&](auto& s) { s.setError(error("second")); },
+         {"started", "resumed"}},
+        {"error, result",
+         [&](auto& s) { s.setError(error("first")); },
+         [](auto& s) { s.setResult(); },
          {"started", "error Platform::CastError: first"}},
-        {"error, error", [&](auto& s) { s.setError(error()); }, [&](auto& s) { s.setError(error()); },
+        {"error, error",
+         [&](auto& s) { s.setError(error("first")); },
+         [&](auto& s) { s.setError(error("second")); },
          {"started", "error Platform::CastError: first"}},
     };
     for (const Case& c : cases) {
@@ -158,7 +169,8 @@ TEST_F(TaskTest, AnAwaitOfACompletedTaskContinuesInlineWithoutPosting)
     failed.setError(std::make_exception_ptr(Platform::InvalidOperationError("the alert failed")));
     Journal failedJournal;
     awaitTask(failed.task(), failedJournal);
-    EXPECT_EQ(failedJournal.steps, (Steps{"started", "error Platform::InvalidOperationError: the alert failed"}));
+    EXPECT_EQ(failedJournal.steps,
+              (Steps{"started", "error Platform::InvalidOperationError: the alert failed"}));
 
     EXPECT_EQ(posts(), 0);
 }
@@ -188,7 +200,6 @@ TEST_F(TaskTest, EveryAwaitOfOneTaskResumesOnce)
 
 TEST_F(TaskTest, ACompletionFromAnotherThreadResumesOnTheLoopThread)
 {
-    Watchdog watchdog;
     TaskCompletionSource source;
     Journal journal;
     awaitTask(source.task(), journal);
@@ -202,4 +213,27 @@ TEST_F(TaskTest, ACompletionFromAnotherThreadResumesOnTheLoopThread)
     completer.join();
     EXPECT_EQ(journal.steps, (Steps{"started", "resumed"}));
     EXPECT_EQ(journal.resumedOn, std::this_thread::get_id());
+}
+
+TEST_F(TaskTest, RacingCompletionsFromTwoThreadsCompleteOnce)
+{
+    for (int round = 0; round < 200; ++round) {
+        TaskCompletionSource source;
+        std::atomic<int> completed{0};
+        std::atomic<int> refused{0};
+        auto complete = [&] {
+            try {
+                source.setResult();
+                ++completed;
+            } catch (const Platform::InvalidOperationError&) {
+                ++refused;
+            }
+        };
+        std::thread first(complete);
+        std::thread second(complete);
+        first.join();
+        second.join();
+        ASSERT_EQ(completed, 1) << "round " << round;
+        ASSERT_EQ(refused, 1) << "round " << round;
+    }
 }

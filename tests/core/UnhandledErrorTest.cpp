@@ -11,8 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-// Named, not anonymous: the report's frames name only functions with external linkage.
-namespace UnhandledErrorTest {
+namespace {
 
 struct Case
 {
@@ -22,11 +21,12 @@ struct Case
 };
 
 // Kept out of line, so that the report's frames name the function where the error was raised.
-[[gnu::noinline]] void raiseCastError() { throw Platform::CastError("wrong class"); }
+[[gnu::noinline]] void raiseCastError()
+{
+    throw Platform::CastError("wrong class");
+}
 
-} // namespace UnhandledErrorTest
-
-using namespace UnhandledErrorTest;
+} // namespace
 
 TEST(UnhandledErrorDeathTest, AnErrorThatLeavesAWorkItemIsReportedWithItsKindMessageAndFrames)
 {
