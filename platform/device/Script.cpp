@@ -232,8 +232,11 @@ private:
             error == std::errc::invalid_argument) {
             throw LineError{name_ + ": " + shown(token) + " is not a number"};
         }
-        if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
+        if (error == std::errc::result_out_of_range) {
             throw LineError{name_ + ": " + shown(token) + " is out of range"};
+        }
+        if (!std::isfinite(value)) {
+            throw LineError{name_ + ": " + shown(token) + " is not a finite number"};
         }
         return value;
     }
