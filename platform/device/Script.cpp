@@ -24,7 +24,10 @@ struct Token
     bool quoted = false;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // What a script line says wrong; the caller adds FILE:LINE.
 struct LineError
@@ -104,7 +107,7 @@ std::vector<Token> tokenize(std::string_view line)
 // Builds one command from a line's tokens; each argument is checked where it is read.
 class CommandReader
 {
-public:
+  public:
     explicit CommandReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
     ScriptCommand read()
@@ -138,12 +141,16 @@ public:
         return command;
     }
 
-private:
+  private:
     Verb bareVerb()
     {
         static const std::pair<const char*, Verb> bare[] = {
-            {"dismiss", Verb::Dismiss}, {"resign", Verb::Resign},         {"background", Verb::Background},
-            {"foreground", Verb::Foreground}, {"activate", Verb::Activate}, {"dump", Verb::Dump},
+            {"dismiss", Verb::Dismiss},
+            {"resign", Verb::Resign},
+            {"background", Verb::Background},
+            {"foreground", Verb::Foreground},
+            {"activate", Verb::Activate},
+            {"dump", Verb::Dump},
             {"quit", Verb::Quit},
         };
         for (const auto& [name, verb] : bare) {

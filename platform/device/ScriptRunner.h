@@ -17,13 +17,14 @@ namespace Device {
 // gone idle from the one before, acting only through the input a person would give.
 class ScriptRunner
 {
-public:
+  public:
     // Told the exit status (0, or 1 after a failed command) just before the scene is asked to
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
 
     // dump writes to output.
-    ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output = std::cout);
+    ScriptRunner(Script script, Scene& scene, Display& display, Finish finish,
+                 std::ostream& output = std::cout);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -34,7 +35,7 @@ public:
     void stop();
     bool isFinished() const { return finished_; }
 
-private:
+  private:
     void scheduleNext();
     void runNext();
     void perform(const ScriptCommand& command);

@@ -7,7 +7,8 @@ namespace DeviceTest {
 
 using namespace Device;
 
-FakeView::FakeView(ViewKind kind, Rect frame, std::string text) : text_(std::move(text)), kind_(kind), frame_(frame)
+FakeView::FakeView(ViewKind kind, Rect frame, std::string text)
+    : text_(std::move(text)), kind_(kind), frame_(frame)
 {
 }
 
@@ -20,7 +21,8 @@ FakeView& FakeView::add(std::unique_ptr<FakeView> child)
 Point FakeView::pointForValue(double value) const
 {
     double fraction = maximum_ > minimum_ ? (value - minimum_) / (maximum_ - minimum_) : 0;
-    return {frame_.minX() + thumbRadius + fraction * (frame_.size.width - 2 * thumbRadius), frame_.center().y};
+    return {frame_.minX() + thumbRadius + fraction * (frame_.size.width - 2 * thumbRadius),
+            frame_.center().y};
 }
 
 double FakeView::valueAt(Point point) const
@@ -38,7 +40,8 @@ FakeScene::FakeScene() : root_(view(ViewKind::Other, {{0, 0}, {375, 667}})) {}
 
 void FakeScene::record(const char* what, Point point)
 {
-    events.push_back(std::string(what) + " " + ScriptFormat::number(point.x) + "," + ScriptFormat::number(point.y));
+    events.push_back(std::string(what) + " " + ScriptFormat::number(point.x) + "," +
+                     ScriptFormat::number(point.y));
 }
 
 FakeView* FakeScene::viewAt(Point point)
@@ -103,7 +106,10 @@ void FakeScene::touchEnded(Point point)
     }
 }
 
-void FakeScene::touchCancelled() { events.push_back("cancelled"); }
+void FakeScene::touchCancelled()
+{
+    events.push_back("cancelled");
+}
 
 void FakeScene::textInput(std::string_view utf8)
 {
@@ -113,7 +119,10 @@ void FakeScene::textInput(std::string_view utf8)
     }
 }
 
-void FakeScene::keyPressed(Key) { events.push_back("key"); }
+void FakeScene::keyPressed(Key)
+{
+    events.push_back("key");
+}
 
 void FakeScene::lifecycle(LifecycleRequest request)
 {
@@ -126,7 +135,8 @@ void FakeScene::lifecycle(LifecycleRequest request)
 
 void FakeScene::addAlert(std::string title, std::string message, std::string cancel)
 {
-    alerts_.push_back({std::move(title), std::move(message), std::move(cancel), cancelFrame, alerts_.empty()});
+    alerts_.push_back(
+        {std::move(title), std::move(message), std::move(cancel), cancelFrame, alerts_.empty()});
 }
 
 } // namespace DeviceTest

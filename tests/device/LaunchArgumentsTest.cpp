@@ -1,5 +1,5 @@
-#include "device/LaunchArgumentError.h"
 #include "device/LaunchArguments.h"
+#include "device/LaunchArgumentError.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,10 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
     const GoodCase cases[] = {
         {{"app"}, {}, {}, {}},
         {{"app", "-AppleLocale", "de_DE"}, "de_DE", {}, {}},
-        {{"app", "-AppleLocale", "en_US_POSIX", "-SimulatorDisplay", "headless"}, "en_US_POSIX", "headless", {}},
+        {{"app", "-AppleLocale", "en_US_POSIX", "-SimulatorDisplay", "headless"},
+         "en_US_POSIX",
+         "headless",
+         {}},
         {{"app", "-AppleLocale", "zh_Hans_CN"}, "zh_Hans_CN", {}, {}},
         {{"app", "-AppleLocale", "de-DE"}, "de-DE", {}, {}},
         {{"app", "-AppleLocale", "de_DE@currency=EUR"}, "de_DE@currency=EUR", {}, {}},

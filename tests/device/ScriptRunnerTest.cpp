@@ -24,7 +24,7 @@ namespace {
 // of the run loop after it is tapped, as an awaited handler does.
 class ScriptRunnerTest : public testing::Test
 {
-protected:
+  protected:
     ScriptRunnerTest()
     {
         FakeView& root = scene.root();
@@ -47,8 +47,8 @@ protected:
     // Runs the script to its end on the main run loop, as the simulator does.
     void run(const std::string& text)
     {
-        ScriptRunner runner(Script::parse(text, "s"), scene, display, [this](int status) { exitStatus = status; },
-                            output);
+        ScriptRunner runner(
+            Script::parse(text, "s"), scene, display, [this](int status) { exitStatus = status; }, output);
         DeviceTest::Watchdog watchdog;
         runner.start();
         testing::internal::CaptureStderr();
@@ -95,7 +95,7 @@ TEST_F(ScriptRunnerTest, SlideDragsFromTheCurrentValueToTheTargetClampedIntoTheR
 {
     slider->value_ = 0.25;
     run("slide slider[0] 0.75\nslide slider[0] 7\nslide slider[0] -2");
-    EXPECT_EQ(scene.events, (Strings{"began 75,265", "moved 165,265", "ended 165,265", // 0.25 -> 0.75
+    EXPECT_EQ(scene.events, (Strings{"began 75,265", "moved 165,265", "ended 165,265",  // 0.25 -> 0.75
                                      "began 165,265", "moved 210,265", "ended 210,265", // -> 1
                                      "began 210,265", "moved 30,265", "ended 30,265",   // -> 0
                                      "lifecycle Terminate"}));
@@ -113,8 +113,9 @@ TEST_F(ScriptRunnerTest, TypeTapsTheEntryThenTypesAtTheEndOfItsText)
 TEST_F(ScriptRunnerTest, LifecycleCommandsGoToTheSceneInOrder)
 {
     run("resign\nbackground\nforeground\nactivate\nquit");
-    EXPECT_EQ(scene.events, (Strings{"lifecycle ResignActive", "lifecycle EnterBackground",
-                                     "lifecycle EnterForeground", "lifecycle BecomeActive", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events,
+              (Strings{"lifecycle ResignActive", "lifecycle EnterBackground", "lifecycle EnterForeground",
+                       "lifecycle BecomeActive", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, EachCommandWaitsUntilTheLoopIsIdleFromTheOneBefore)
@@ -133,7 +134,8 @@ TEST_F(ScriptRunnerTest, ViewsAreCountedByKindInDepthFirstOrder)
     FakeView& other = scene.root().add(view(ViewKind::Button, {{200, 500}, {100, 40}}, "Other"));
     other.add(view(ViewKind::Label, {{210, 505}, {80, 30}}, "inner"));
     FakeView& outer = scene.root().add(view(ViewKind::Other, {{0, 550}, {375, 100}}));
-    outer.add(view(ViewKind::Other, {{0, 550}, {375, 100}})).add(view(ViewKind::Label, {{0, 560}, {50, 20}}, "deep"));
+    outer.add(view(ViewKind::Other, {{0, 550}, {375, 100}}))
+        .add(view(ViewKind::Label, {{0, 560}, {50, 20}}, "deep"));
     scene.root().add(view(ViewKind::Label, {{0, 600}, {50, 20}}, "last"));
 
     run("tap button[1]\nexpect label[0] \"0.00\"\nexpect label[1] \"deep\"\nexpect label[2] \"last\"\n"
@@ -144,9 +146,16 @@ TEST_F(ScriptRunnerTest, ViewsAreCountedByKindInDepthFirstOrder)
 
 struct FailureCase
 {
+    std::string name;
     std::string script;
     std::string error;
 };
+
+// Test names (and ctest's) show the case's name rather than its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedCommand : public ScriptRunnerTest, public testing::WithParamInterface<FailureCase>
 {
@@ -166,23 +175,28 @@ TEST_P(FailedCommand, IsReportedWithFileAndLineThenTheAppTerminatesWithStatus1)
 INSTANTIATE_TEST_SUITE_P(
     ScriptRunner, FailedCommand,
     testing::Values(
-        FailureCase{"dump\n\nexpect label[0] \"0,50\"", "s:3: expected label[0] \"0,50\", got \"0.00\""},
-        FailureCase{"# nothing yet\nexpect alert \"Alert\" \"x\" \"OK\"", "s:2: expected an alert, got no alert"},
-        FailureCase{"tap button[3]", "s:1: no button[3]"},
-        FailureCase{"type entry[3] \"x\"", "s:1: no entry[3]"},
-        FailureCase{"slide slider[1] 0", "s:1: no slider[1]"},
+        FailureCase{"LabelText", "dump\n\nexpect label[0] \"0,50\"",
+                    "s:3: expected label[0] \"0,50\", got \"0.00\""},
+        FailureCase{"NoAlert", "# nothing yet\nexpect alert \"Alert\" \"x\" \"OK\"",
+                    "s:2: expected an alert, got no alert"},
+        FailureCase{"NoButton", "tap button[3]", "s:1: no button[3]"},
+        FailureCase{"NoEntry", "type entry[3] \"x\"", "s:1: no entry[3]"},
+        FailureCase{"NoSlider", "slide slider[1] 0", "s:1: no slider[1]"},
         // Never the placeholder.
-        FailureCase{"expect entry[0] \"First\"", "s:1: expected entry[0] \"First\", got \"\""},
-        FailureCase{"dismiss", "s:1: dismiss: no alert"},
-        FailureCase{"screenshot out.png", "s:1: screenshot: the headless display has no pixels"},
-        FailureCase{"tap button[0]\nexpect no-alert",
+        FailureCase{"EntryTextNotPlaceholder", "expect entry[0] \"First\"",
+                    "s:1: expected entry[0] \"First\", got \"\""},
+        FailureCase{"DismissWithoutAlert", "dismiss", "s:1: dismiss: no alert"},
+        FailureCase{"HeadlessScreenshot", "screenshot out.png",
+                    "s:1: screenshot: the headless display has no pixels"},
+        FailureCase{"UnexpectedAlert", "tap button[0]\nexpect no-alert",
                     "s:2: expected no alert, got alert \"Alert\" \"You tapped Show alert.\" \"OK\""},
-        FailureCase{"tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert!\" \"OK\"",
+        FailureCase{"OtherAlert", "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert!\" \"OK\"",
                     "s:2: expected alert \"Alert\" \"You tapped Show alert!\" \"OK\", got alert \"Alert\" "
                     "\"You tapped Show alert.\" \"OK\""},
         // What was typed comes back with the script's escapes.
-        FailureCase{"type entry[0] \"say \\\"hi\\\"\\n\"\nexpect entry[0] \"say hi\"",
-                    "s:2: expected entry[0] \"say hi\", got \"say \\\"hi\\\"\\n\""}));
+        FailureCase{"EscapedText", "type entry[0] \"say \\\"hi\\\"\\n\"\nexpect entry[0] \"say hi\"",
+                    "s:2: expected entry[0] \"say hi\", got \"say \\\"hi\\\"\\n\""}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
 {
@@ -195,7 +209,8 @@ TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
                              "  label[0] text=\"0.00\"\n"
                              "  slider[0] value=0 min=0 max=1\n"
                              "  button[0] text=\"Show alert\"\n";
-    EXPECT_EQ(output.str(), page + page + "alert title=\"Alert\" message=\"You tapped Show alert.\" cancel=\"OK\"\n");
+    EXPECT_EQ(output.str(),
+              page + page + "alert title=\"Alert\" message=\"You tapped Show alert.\" cancel=\"OK\"\n");
 }
 
 TEST_F(ScriptRunnerTest, DumpEscapesStringsAndWritesShortestNumbers)
@@ -228,7 +243,8 @@ TEST_F(ScriptRunnerTest, WithoutAWindowNoViewIsFound)
 
 TEST_F(ScriptRunnerTest, NothingRunsAfterStop)
 {
-    ScriptRunner runner(Script::parse("tap button[0]", "s"), scene, display, [](int) {}, output);
+    ScriptRunner runner(
+        Script::parse("tap button[0]", "s"), scene, display, [](int) {}, output);
     DeviceTest::Watchdog watchdog;
     runner.start();
     runner.stop();

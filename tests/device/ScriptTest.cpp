@@ -1,5 +1,5 @@
-#include "device/LaunchArgumentError.h"
 #include "device/Script.h"
+#include "device/LaunchArgumentError.h"
 #include "device/ScriptFormat.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +50,12 @@ std::string parseError(const std::string& text, const std::string& file = "s")
 // Sets the process locale for one test and puts "C" back after it.
 class ProcessLocale
 {
-public:
+  public:
     explicit ProcessLocale(const char* name) : ok_(std::setlocale(LC_ALL, name) != nullptr) {}
     ~ProcessLocale() { std::setlocale(LC_ALL, "C"); }
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_;
 };
 
@@ -79,7 +79,11 @@ TEST(Script, ParsesEveryCommand)
         {"activate", Verb::Activate},
         {"expect label[0] \"0.50\"", Verb::ExpectText, ViewKind::Label, 0, 0, {"0.50"}},
         {"expect entry[1] \"x\"", Verb::ExpectText, ViewKind::Entry, 1, 0, {"x"}},
-        {"expect alert \"Alert\" \"You tapped Show alert.\" \"OK\"", Verb::ExpectAlert, ViewKind::Other, 0, 0,
+        {"expect alert \"Alert\" \"You tapped Show alert.\" \"OK\"",
+         Verb::ExpectAlert,
+         ViewKind::Other,
+         0,
+         0,
          {"Alert", "You tapped Show alert.", "OK"}},
         {"expect no-alert", Verb::ExpectNoAlert},
         {"dump", Verb::Dump},
@@ -90,9 +94,19 @@ TEST(Script, ParsesEveryCommand)
         {"\t tap   button[3]  # the last one\r", Verb::Tap, ViewKind::Button, 3},
         // A '#' inside a word or a string is no comment.
         {"screenshot shot#1.png", Verb::Screenshot, ViewKind::Other, 0, 0, {"shot#1.png"}},
-        {"type entry[0] \"# not a comment\" # a comment", Verb::Type, ViewKind::Entry, 0, 0, {"# not a comment"}},
+        {"type entry[0] \"# not a comment\" # a comment",
+         Verb::Type,
+         ViewKind::Entry,
+         0,
+         0,
+         {"# not a comment"}},
         // Escapes; other characters, UTF-8 included, stay as they are.
-        {R"(type entry[0] "say \"hi\"\\ \n done")", Verb::Type, ViewKind::Entry, 0, 0, {"say \"hi\"\\ \n done"}},
+        {R"(type entry[0] "say \"hi\"\\ \n done")",
+         Verb::Type,
+         ViewKind::Entry,
+         0,
+         0,
+         {"say \"hi\"\\ \n done"}},
         {"type entry[0] \"grüße\ttab\"", Verb::Type, ViewKind::Entry, 0, 0, {"grüße\ttab"}},
     };
     for (const CommandCase& c : cases) {
@@ -157,7 +171,8 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"type entry[0] a\"b\"", "s:1: unexpected quote in \"a\\\"b\\\"\" (strings stand apart)"},
         {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | alert \"TITLE\" \"MESSAGE\" "
                    "\"CANCEL\" | no-alert"},
-        {"expect slider[0] \"1\"", "s:1: expect: expected label[N], entry[N], alert or no-alert, got \"slider[0]\""},
+        {"expect slider[0] \"1\"",
+         "s:1: expect: expected label[N], entry[N], alert or no-alert, got \"slider[0]\""},
         {"expect label[0]", "s:1: usage: expect label[N] \"TEXT\""},
         {"expect labels[0] \"x\"", "s:1: expect: expected label[N], got \"labels[0]\""},
         {"expect alert \"A\" \"B\"", "s:1: usage: expect alert \"TITLE\" \"MESSAGE\" \"CANCEL\""},
@@ -219,8 +234,10 @@ TEST(Script, ReadsAFileOrSaysWhyItCannot)
         }
         return "(read)";
     };
-    EXPECT_EQ(readError(path.string()), path.string() + ": cannot read the script: No such file or directory");
-    EXPECT_EQ(readError(directory.string()), directory.string() + ": cannot read the script: it is a directory");
+    EXPECT_EQ(readError(path.string()),
+              path.string() + ": cannot read the script: No such file or directory");
+    EXPECT_EQ(readError(directory.string()),
+              directory.string() + ": cannot read the script: it is a directory");
 }
 
 TEST(ScriptFormat, QuotesWithTheScriptsEscapesAndWritesShortestNumbers)
@@ -228,8 +245,8 @@ TEST(ScriptFormat, QuotesWithTheScriptsEscapesAndWritesShortestNumbers)
     EXPECT_EQ(ScriptFormat::quoted(""), "\"\"");
     EXPECT_EQ(ScriptFormat::quoted("a \"b\" \\ c\nd\tü"), "\"a \\\"b\\\" \\\\ c\\nd\tü\"");
     const std::pair<double, const char*> numbers[] = {
-        {0, "0"}, {1, "1"}, {0.5, "0.5"}, {-3, "-3"}, {0.1, "0.1"}, {375, "375"}, {1e21, "1e+21"},
-        {1.0 / 3, "0.3333333333333333"},
+        {0, "0"},     {1, "1"},     {0.5, "0.5"},    {-3, "-3"},
+        {0.1, "0.1"}, {375, "375"}, {1e21, "1e+21"}, {1.0 / 3, "0.3333333333333333"},
     };
     for (const auto& [value, text] : numbers) {
         EXPECT_EQ(ScriptFormat::number(value), text);

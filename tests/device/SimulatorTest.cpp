@@ -16,7 +16,7 @@ namespace {
 
 class SimulatorTest : public testing::Test
 {
-protected:
+  protected:
     ~SimulatorTest() override
     {
         Simulator::shared().reset();
@@ -39,7 +39,8 @@ protected:
         return "(configured)";
     }
 
-    std::filesystem::path scriptPath = std::filesystem::path(testing::TempDir()) / "device_simulator_test.txt";
+    std::filesystem::path scriptPath =
+        std::filesystem::path(testing::TempDir()) / "device_simulator_test.txt";
 };
 
 } // namespace
@@ -47,8 +48,8 @@ protected:
 TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
 {
     Simulator& simulator = Simulator::shared();
-    simulator.configure(LaunchArguments::parse(
-        {"app", "-SimulatorDisplay", "headless", "-SimulatorScript", writeScript("resign\ntap button[0]\n")}));
+    simulator.configure(LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorScript",
+                                                writeScript("resign\ntap button[0]\n")}));
     EXPECT_EQ(simulator.display().name(), "headless");
 
     DeviceTest::FakeScene scene;
@@ -70,10 +71,11 @@ TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
 
 TEST_F(SimulatorTest, AScriptThatCannotBeReadOrParsedIsALaunchArgumentError)
 {
-    EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "headless", "-SimulatorScript", scriptPath.string()}),
-              scriptPath.string() + ": cannot read the script: No such file or directory");
-    EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "headless", "-SimulatorScript",
-                              writeScript("dump\ntap\n")}),
+    EXPECT_EQ(
+        configureError({"app", "-SimulatorDisplay", "headless", "-SimulatorScript", scriptPath.string()}),
+        scriptPath.string() + ": cannot read the script: No such file or directory");
+    EXPECT_EQ(configureError(
+                  {"app", "-SimulatorDisplay", "headless", "-SimulatorScript", writeScript("dump\ntap\n")}),
               scriptPath.string() + ":2: usage: tap button[N]");
 }
 
