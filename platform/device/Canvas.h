@@ -10,7 +10,7 @@ namespace Device {
 // What a view draws itself with. Coordinates are points, relative to the current origin.
 class Canvas
 {
-  public:
+public:
     virtual ~Canvas() = default;
 
     virtual void fillRect(Rect rect, Color color) = 0;

@@ -11,7 +11,7 @@ namespace Device {
 // Where the simulated device's screen goes: nowhere (headless), a window, or a terminal.
 class Display
 {
-  public:
+public:
     virtual ~Display() = default;
 
     // "headless", "window" or "terminal".

@@ -20,7 +20,7 @@ enum class ViewKind
 // UIKit's views implement it; the device knows no view class.
 class ExposedView
 {
-  public:
+public:
     virtual ~ExposedView() = default;
 
     virtual ViewKind kind() const = 0;

@@ -8,7 +8,7 @@ namespace Device {
 // standard error, and the process exits with status 2 before launching.
 class LaunchArgumentError : public std::runtime_error
 {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

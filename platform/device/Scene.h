@@ -14,7 +14,7 @@ namespace Device {
 // UIKit's application fills it; every call runs on the main thread.
 class Scene
 {
-  public:
+public:
     virtual ~Scene() = default;
 
     // The app window's root view, or nullptr before there is a key window.

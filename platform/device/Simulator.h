@@ -11,7 +11,7 @@ namespace Device {
 // The simulated device: its screen, the display it is shown on, and the automation script.
 class Simulator
 {
-  public:
+public:
     static constexpr Size screenSize{375, 667};
     static constexpr double screenScale = 2;
 
@@ -35,7 +35,7 @@ class Simulator
     // Back to the state before configure(), for tests.
     void reset();
 
-  private:
+private:
     Simulator();
     ~Simulator();
 

@@ -9,7 +9,7 @@ namespace Device {
 // How large text is drawn; layout asks it, the canvas draws with the same numbers.
 class TextMetrics
 {
-  public:
+public:
     virtual ~TextMetrics() = default;
 
     // The advance width of UTF-8 text on one line, and the font's line height.
