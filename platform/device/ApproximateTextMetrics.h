@@ -8,7 +8,7 @@ namespace Device {
 // text always measures the same, so layouts on displays that draw no glyphs are reproducible.
 class ApproximateTextMetrics : public TextMetrics
 {
-  public:
+public:
     static constexpr double advancePerEm = 0.55;
     static constexpr double boldAdvancePerEm = 0.6;
     static constexpr double lineHeightPerEm = 1.2;

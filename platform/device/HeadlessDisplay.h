@@ -8,7 +8,7 @@ namespace Device {
 // A display that shows nothing: for automation and tests. Input comes only from the script.
 class HeadlessDisplay : public Display
 {
-  public:
+public:
     std::string name() const override { return "headless"; }
     void attach(Scene&) override {}
     void detach() override {}
@@ -20,7 +20,7 @@ class HeadlessDisplay : public Display
     std::string clipboard() const override { return clipboard_; }
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 
-  private:
+private:
     ApproximateTextMetrics metrics_;
     std::string clipboard_;
 };

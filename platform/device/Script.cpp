@@ -107,7 +107,7 @@ std::vector<Token> tokenize(std::string_view line)
 // Builds one command from a line's tokens; each argument is checked where it is read.
 class CommandReader
 {
-  public:
+public:
     explicit CommandReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
     ScriptCommand read()
@@ -141,7 +141,7 @@ class CommandReader
         return command;
     }
 
-  private:
+private:
     Verb bareVerb()
     {
         static const std::pair<const char*, Verb> bare[] = {

@@ -14,7 +14,7 @@ namespace Device {
 // the process locale: numbers are always read in the C locale.
 class Script
 {
-  public:
+public:
     // Longer lines are refused rather than read into memory without bound.
     static constexpr std::size_t maxLineLength = 64 * 1024;
 
@@ -28,7 +28,7 @@ class Script
     const std::string& fileName() const { return fileName_; }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
-  private:
+private:
     std::string fileName_;
     std::vector<ScriptCommand> commands_;
 };

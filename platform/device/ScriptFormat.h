@@ -9,7 +9,7 @@ namespace Device {
 // script language reads them.
 class ScriptFormat
 {
-  public:
+public:
     // In double quotes, with \" \\ and \n escaped; other characters as raw UTF-8.
     static std::string quoted(std::string_view text);
     // The shortest form that reads back exactly, in the C locale whatever the process locale.

@@ -17,7 +17,7 @@ namespace Device {
 // gone idle from the one before, acting only through the input a person would give.
 class ScriptRunner
 {
-  public:
+public:
     // Told the exit status (0, or 1 after a failed command) just before the scene is asked to
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
@@ -35,7 +35,7 @@ class ScriptRunner
     void stop();
     bool isFinished() const { return finished_; }
 
-  private:
+private:
     void scheduleNext();
     void runNext();
     void perform(const ScriptCommand& command);

@@ -12,7 +12,7 @@ namespace DeviceTest {
 // A view of the fake scene: what it exposes is set by the test.
 class FakeView : public Device::ExposedView
 {
-  public:
+public:
     FakeView(Device::ViewKind kind, Device::Rect frame, std::string text = {});
 
     FakeView& add(std::unique_ptr<FakeView> child);
@@ -40,7 +40,7 @@ class FakeView : public Device::ExposedView
     // A button's action, run when a touch ends inside it.
     std::function<void()> onTap;
 
-  private:
+private:
     friend class FakeScene;
     Device::ViewKind kind_;
     Device::Rect frame_;
@@ -53,7 +53,7 @@ class FakeView : public Device::ExposedView
 // Terminate stops the main run loop, as the application does.
 class FakeScene : public Device::Scene
 {
-  public:
+public:
     FakeScene();
 
     const Device::ExposedView* rootView() const override { return root_.get(); }
@@ -77,7 +77,7 @@ class FakeScene : public Device::Scene
 
     static constexpr Device::Rect cancelFrame{{100, 400}, {175, 44}};
 
-  private:
+private:
     FakeView* viewAt(Device::Point point);
     void record(const char* what, Device::Point point);
 

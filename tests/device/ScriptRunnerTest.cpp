@@ -24,7 +24,7 @@ namespace {
 // of the run loop after it is tapped, as an awaited handler does.
 class ScriptRunnerTest : public testing::Test
 {
-  protected:
+protected:
     ScriptRunnerTest()
     {
         FakeView& root = scene.root();

@@ -50,12 +50,12 @@ std::string parseError(const std::string& text, const std::string& file = "s")
 // Sets the process locale for one test and puts "C" back after it.
 class ProcessLocale
 {
-  public:
+public:
     explicit ProcessLocale(const char* name) : ok_(std::setlocale(LC_ALL, name) != nullptr) {}
     ~ProcessLocale() { std::setlocale(LC_ALL, "C"); }
     bool ok() const { return ok_; }
 
-  private:
+private:
     bool ok_;
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 class SimulatorTest : public testing::Test
 {
-  protected:
+protected:
     ~SimulatorTest() override
     {
         Simulator::shared().reset();

@@ -15,7 +15,7 @@ namespace DeviceTest {
 // test then sees fired()); if even that does not bring the loop back, it aborts the process.
 class Watchdog
 {
-  public:
+public:
     explicit Watchdog(std::chrono::seconds limit = std::chrono::seconds(10))
         : thread_([this, limit] {
               std::unique_lock lock(mutex_);
@@ -48,7 +48,7 @@ class Watchdog
         return fired_;
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::condition_variable cancelled_;
     bool done_ = false;
