@@ -69,7 +69,7 @@ std::unique_ptr<Display> tryOpen(const Candidate& candidate, const std::string& 
                                  std::string& reason)
 {
     if (!candidate.open) {
-        reason = "this build has no " + candidate.name + " display";
+        reason = "no " + candidate.name + " display in this build";
         return nullptr;
     }
     if (!candidate.isReachable()) {
@@ -107,7 +107,7 @@ std::unique_ptr<Display> DisplayChoice::make(const LaunchArguments& arguments)
         Platform::Log::warning("Simulator: " + windowReason + "; using the terminal display");
         return fallback;
     }
-    Platform::Log::warning("Simulator: " + windowReason + " and " + terminalReason +
+    Platform::Log::warning("Simulator: " + windowReason + ", and " + terminalReason +
                            "; using the headless display");
     return std::make_unique<HeadlessDisplay>();
 }

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace Device;
 
@@ -79,21 +83,44 @@ TEST_F(SimulatorTest, AScriptThatCannotBeReadOrParsedIsALaunchArgumentError)
               scriptPath.string() + ":2: usage: tap button[N]");
 }
 
+TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSaidInOneLine)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // Standard input from /dev/null: not a terminal, however the test was started.
+    int savedInput = dup(STDIN_FILENO);
+    int null = open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    dup2(null, STDIN_FILENO);
+    close(null);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Simulator::shared().configure(LaunchArguments::parse({"app"}));
+    std::string errors = testing::internal::GetCapturedStderr();
+    std::string output = testing::internal::GetCapturedStdout();
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+
+    EXPECT_EQ(Simulator::shared().display().name(), "headless");
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(errors.starts_with("Simulator: ")) << errors;
+    EXPECT_TRUE(errors.ends_with("; using the headless display\n")) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
 #if !TAVREL_WINDOW_DISPLAY && !TAVREL_TERMINAL_DISPLAY
-TEST_F(SimulatorTest, WithoutWindowOrTerminalInTheBuildAskingForThemIsRefusedAndTheDefaultIsHeadless)
+TEST_F(SimulatorTest, WithoutWindowOrTerminalInTheBuildAskingForThemIsRefusedAndTheDefaultSaysWhy)
 {
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "window"}),
               "-SimulatorDisplay window: this build has no window display; use headless");
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "terminal"}),
               "-SimulatorDisplay terminal: this build has no terminal display; use headless");
 
-    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Simulator::shared().configure(LaunchArguments::parse({"app"}));
-    std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(Simulator::shared().display().name(), "headless");
-    EXPECT_EQ(errors, "Simulator: this build has no window display and this build has no terminal display; "
-                      "using the headless display\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Simulator: no window display in this build, and no terminal display in this build; "
+              "using the headless display\n");
 }
 #endif
