@@ -43,8 +43,10 @@ protected:
         return "(configured)";
     }
 
+    // One file per test: ctest runs the tests in parallel processes.
     std::filesystem::path scriptPath =
-        std::filesystem::path(testing::TempDir()) / "device_simulator_test.txt";
+        std::filesystem::path(testing::TempDir()) /
+        (std::string("device_simulator_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
 };
 
 } // namespace
