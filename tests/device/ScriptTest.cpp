@@ -7,7 +7,10 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <iostream>
+#include <unistd.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -224,6 +227,20 @@ TEST(Script, ReadsAFileOrSaysWhyItCannot)
     Script script = Script::read(path.string());
     EXPECT_EQ(script.fileName(), path.string());
     EXPECT_EQ(script.commands().size(), 2u);
+
+    // "-" is standard input, and errors name it "-".
+    int savedInput = dup(STDIN_FILENO);
+    int file = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    dup2(file, STDIN_FILENO);
+    close(file);
+    Script fromInput = Script::read("-");
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    std::cin.clear();
+    EXPECT_EQ(fromInput.fileName(), "-");
+    ASSERT_EQ(fromInput.commands().size(), 2u);
+    EXPECT_EQ(fromInput.commands()[1].verb, Verb::ExpectNoAlert);
     std::filesystem::remove(path);
 
     auto readError = [](const std::string& name) -> std::string {
