@@ -6,7 +6,9 @@
 #include "objc/ClassBuilder.h"
 #include "objc/Send.h"
 
+#include <cstdio>
 #include <functional>
+#include <utility>
 #include <string>
 
 namespace UIKit {
@@ -21,9 +23,16 @@ ObjC::id createInstance(const ObjC::Class& cls)
     ObjC::id instance = cls.alloc();
     ObjC::id initialised = ObjC::send<ObjC::id>(instance, "init");
     if (initialised != instance) {
-        throw Platform::InvalidOperationError(
-            "-[" + cls.name() + " init] answered " + (initialised == ObjC::nil ? "nil" : initialised->description()) +
-            " instead of the instance it was sent to, " + instance->description());
+        // An init that answers another object has given up the instance; the answer is ours.
+        std::string answer = "nil";
+        if (initialised != ObjC::nil) {
+            answer = initialised->description();
+            initialised->release();
+        }
+        char address[32];
+        std::snprintf(address, sizeof address, "%p", static_cast<const void*>(instance));
+        throw Platform::InvalidOperationError("-[" + cls.name() + " init] answered " + answer +
+                                              " instead of the instance it was sent to (" + address + ")");
     }
     return instance;
 }
@@ -68,6 +77,10 @@ UIApplication* UIApplication::launch(const char* principalClassName, const char*
     }
     const ObjC::Class& delegateClass = ObjC::Class::named(delegateClassName);
 
+    if (sharedApplication != nullptr) {
+        // A terminated application gives way to the new one.
+        std::exchange(sharedApplication, nullptr)->handle()->release();
+    }
     auto* application = ObjC::peerAs<UIApplication>(createInstance(applicationClass));
     // The delegate may ask for the application while it launches.
     sharedApplication = application;
