@@ -13,7 +13,10 @@ namespace {
 struct NameHash
 {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    std::size_t operator()(std::string_view name) const noexcept
+    {
+        return std::hash<std::string_view>{}(name);
+    }
 };
 
 // Node-based, so the address of an interned name never changes.

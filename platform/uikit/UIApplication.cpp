@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace UIKit {
 
@@ -58,7 +58,10 @@ const ObjC::Class& UIApplication::platformClass()
     return cls;
 }
 
-ObjC::id UIApplication::alloc() { return platformClass().alloc(); }
+ObjC::id UIApplication::alloc()
+{
+    return platformClass().alloc();
+}
 
 UIApplication* UIApplication::launch(const char* principalClassName, const char* delegateClassName,
                                      ObjC::id launchOptions)
@@ -89,7 +92,10 @@ UIApplication* UIApplication::launch(const char* principalClassName, const char*
     return application;
 }
 
-UIApplication* UIApplication::shared() { return sharedApplication; }
+UIApplication* UIApplication::shared()
+{
+    return sharedApplication;
+}
 
 std::string_view UIApplication::stateName(State state)
 {
@@ -177,7 +183,8 @@ void UIApplication::terminate()
 {
     refuseWhileDelivering("terminate");
     if (state_ == State::NotRunning) {
-        throw Platform::InvalidOperationError("UIApplication: cannot terminate, the application is not running");
+        throw Platform::InvalidOperationError(
+            "UIApplication: cannot terminate, the application is not running");
     }
     if (state_ == State::Active) {
         resignActive();

@@ -33,7 +33,10 @@ public:
     }
 };
 
-ObjC::id newPool() { return ObjC::send<ObjC::id>(Foundation::NSAutoreleasePool::alloc(), "init"); }
+ObjC::id newPool()
+{
+    return ObjC::send<ObjC::id>(Foundation::NSAutoreleasePool::alloc(), "init");
+}
 
 TEST(NSObject, AnswersTheRootMessages)
 {
@@ -52,8 +55,9 @@ TEST(NSObject, AnswersTheRootMessages)
 
 TEST(NSObject, PlatformClassesDescendFromIt)
 {
-    for (const ObjC::Class* cls : {&Foundation::NSAutoreleasePool::platformClass(),
-                                   &Foundation::NSDictionary::platformClass(), &Foundation::NSString::platformClass()}) {
+    for (const ObjC::Class* cls :
+         {&Foundation::NSAutoreleasePool::platformClass(), &Foundation::NSDictionary::platformClass(),
+          &Foundation::NSString::platformClass()}) {
         EXPECT_EQ(cls->superclass(), &Foundation::NSObject::platformClass()) << cls->name();
         EXPECT_EQ(&ObjC::Class::named(cls->name()), cls);
     }

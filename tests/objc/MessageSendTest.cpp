@@ -27,14 +27,19 @@ TEST(MessageSend, DispatchesThroughTheSuperclassChain)
 {
     puppyClass();
     const Dispatch cases[] = {
-        {"TestAnimal", "sound", "..."},       {"TestDog", "sound", "woof"},
-        {"TestPuppy", "sound", "woof"},       {"TestAnimal", "name", "nameless"},
-        {"TestPuppy", "name", "nameless"},    {"TestAnimal", "describe", "nameless says ..."},
-        {"TestDog", "describe", "nameless says woof"}, {"TestPuppy", "describe", "nameless says woof"},
+        {"TestAnimal", "sound", "..."},
+        {"TestDog", "sound", "woof"},
+        {"TestPuppy", "sound", "woof"},
+        {"TestAnimal", "name", "nameless"},
+        {"TestPuppy", "name", "nameless"},
+        {"TestAnimal", "describe", "nameless says ..."},
+        {"TestDog", "describe", "nameless says woof"},
+        {"TestPuppy", "describe", "nameless says woof"},
     };
     for (const auto& c : cases) {
         ObjC::id instance = make(ObjC::Class::named(c.className));
-        EXPECT_EQ(ObjC::send<std::string>(instance, c.selector), c.answer) << c.className << " " << c.selector;
+        EXPECT_EQ(ObjC::send<std::string>(instance, c.selector), c.answer)
+            << c.className << " " << c.selector;
         instance->release();
     }
 }
@@ -86,7 +91,8 @@ TEST(MessageSend, SignatureMismatchNamesBothSignatures)
         {[&] { ObjC::send<long>(dog, "legs"); }, "sent as long ()", "implemented as int ()"},
         {[&] { ObjC::send<int>(dog, "legs", 1); }, "sent as int (int)", "implemented as int ()"},
         // A literal is a const char*, not the std::string the method takes.
-        {[&] { ObjC::send<void>(dog, "setName:", "Rex"); }, "sent as void (char const*)", "implemented as void (std::"},
+        {[&] { ObjC::send<void>(dog, "setName:", "Rex"); }, "sent as void (char const*)",
+         "implemented as void (std::"},
     };
     for (const auto& c : cases) {
         try {

@@ -6,8 +6,9 @@
 
 namespace {
 
-const ObjC::Class& registered = ObjC::ClassBuilder("TestRegisteredElsewhere", nullptr)
-                                    .method("greeting", [](ObjC::id) { return std::string("hello from afar"); })
-                                    .registerClass();
+const ObjC::Class& registered =
+    ObjC::ClassBuilder("TestRegisteredElsewhere", nullptr)
+        .method("greeting", [](ObjC::id) { return std::string("hello from afar"); })
+        .registerClass();
 
 } // namespace

@@ -5,9 +5,15 @@
 
 namespace ObjCTest {
 
-Animal::Animal() { ++alive(); }
+Animal::Animal()
+{
+    ++alive();
+}
 
-Animal::~Animal() { --alive(); }
+Animal::~Animal()
+{
+    --alive();
+}
 
 int& Animal::alive()
 {
@@ -24,20 +30,19 @@ bool Kennel::admit(Dog* dog)
 
 const ObjC::Class& animalClass()
 {
-    static const ObjC::Class& cls =
-        ObjC::ClassBuilder("TestAnimal", nullptr)
-            .method("init", ObjC::initPeer<Animal>)
-            .method("name", &Animal::name)
-            .method("setName:", &Animal::setName)
-            .method("legs", &Animal::legs)
-            .method("sound", [](ObjC::id) { return std::string("..."); })
-            // Sent to self, so that a subclass's override answers.
-            .method("describe",
-                    [](ObjC::id self) {
-                        return ObjC::send<std::string>(self, "name") + " says " +
-                               ObjC::send<std::string>(self, "sound");
-                    })
-            .registerClass();
+    static const ObjC::Class& cls = ObjC::ClassBuilder("TestAnimal", nullptr)
+                                        .method("init", ObjC::initPeer<Animal>)
+                                        .method("name", &Animal::name)
+                                        .method("setName:", &Animal::setName)
+                                        .method("legs", &Animal::legs)
+                                        .method("sound", [](ObjC::id) { return std::string("..."); })
+                                        // Sent to self, so that a subclass's override answers.
+                                        .method("describe",
+                                                [](ObjC::id self) {
+                                                    return ObjC::send<std::string>(self, "name") + " says " +
+                                                           ObjC::send<std::string>(self, "sound");
+                                                })
+                                        .registerClass();
     return cls;
 }
 
@@ -74,6 +79,9 @@ const ObjC::Class& peerlessDogClass()
     return cls;
 }
 
-ObjC::id make(const ObjC::Class& cls) { return ObjC::send<ObjC::id>(cls.alloc(), "init"); }
+ObjC::id make(const ObjC::Class& cls)
+{
+    return ObjC::send<ObjC::id>(cls.alloc(), "init");
+}
 
 } // namespace ObjCTest

@@ -30,8 +30,8 @@ TEST_F(Launch, CreatesTheApplicationFromAPrincipalClass)
 {
     static const ObjC::Class& custom =
         ObjC::ClassBuilder("TestCustomApplication", &UIKit::UIApplication::platformClass()).registerClass();
-    UIKit::UIApplication* application =
-        UIKit::UIApplication::launch(custom.name().c_str(), RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
+    UIKit::UIApplication* application = UIKit::UIApplication::launch(
+        custom.name().c_str(), RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
     EXPECT_EQ(&application->handle()->isa(), &custom);
 }
 
@@ -85,7 +85,10 @@ struct RefusedLaunch
     std::string error;
 };
 
-void PrintTo(const RefusedLaunch& launch, std::ostream* out) { *out << launch.name; }
+void PrintTo(const RefusedLaunch& launch, std::ostream* out)
+{
+    *out << launch.name;
+}
 
 // Delegates whose init breaks the rule that it answers the instance it was sent to, and one whose
 // launch message has another signature than the platform sends.

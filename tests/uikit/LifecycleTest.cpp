@@ -24,34 +24,62 @@ struct Sequence
     State finalState;
 };
 
-void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.name; }
+void PrintTo(const Sequence& sequence, std::ostream* out)
+{
+    *out << sequence.name;
+}
 
 const Sequence sequences[] = {
     {"Resign", {Request::ResignActive}, {WillResign}, State::Inactive},
     // Resigning without going to the background comes back without a foreground message.
-    {"ResignThenActivate", {Request::ResignActive, Request::BecomeActive}, {WillResign, DidBecomeActive}, State::Active},
+    {"ResignThenActivate",
+     {Request::ResignActive, Request::BecomeActive},
+     {WillResign, DidBecomeActive},
+     State::Active},
     {"ResignTwice", {Request::ResignActive, Request::ResignActive}, {WillResign}, State::Inactive},
     {"Background", {Request::EnterBackground}, {WillResign, DidEnterBackground}, State::Background},
-    {"BackgroundTwice", {Request::EnterBackground, Request::EnterBackground},
-     {WillResign, DidEnterBackground}, State::Background},
-    {"BackgroundAfterResign", {Request::ResignActive, Request::EnterBackground},
-     {WillResign, DidEnterBackground}, State::Background},
-    {"BackgroundThenForeground", {Request::EnterBackground, Request::EnterForeground},
-     {WillResign, DidEnterBackground, WillEnterForeground, DidBecomeActive}, State::Active},
-    {"BackgroundThenActivate", {Request::EnterBackground, Request::BecomeActive},
-     {WillResign, DidEnterBackground, WillEnterForeground, DidBecomeActive}, State::Active},
-    {"ResignInTheBackground", {Request::EnterBackground, Request::ResignActive},
-     {WillResign, DidEnterBackground}, State::Background},
+    {"BackgroundTwice",
+     {Request::EnterBackground, Request::EnterBackground},
+     {WillResign, DidEnterBackground},
+     State::Background},
+    {"BackgroundAfterResign",
+     {Request::ResignActive, Request::EnterBackground},
+     {WillResign, DidEnterBackground},
+     State::Background},
+    {"BackgroundThenForeground",
+     {Request::EnterBackground, Request::EnterForeground},
+     {WillResign, DidEnterBackground, WillEnterForeground, DidBecomeActive},
+     State::Active},
+    {"BackgroundThenActivate",
+     {Request::EnterBackground, Request::BecomeActive},
+     {WillResign, DidEnterBackground, WillEnterForeground, DidBecomeActive},
+     State::Active},
+    {"ResignInTheBackground",
+     {Request::EnterBackground, Request::ResignActive},
+     {WillResign, DidEnterBackground},
+     State::Background},
     {"ForegroundWhileActive", {Request::EnterForeground}, {}, State::Active},
-    {"ForegroundWhileInactive", {Request::ResignActive, Request::EnterForeground}, {WillResign}, State::Inactive},
+    {"ForegroundWhileInactive",
+     {Request::ResignActive, Request::EnterForeground},
+     {WillResign},
+     State::Inactive},
     {"ActivateWhileActive", {Request::BecomeActive}, {}, State::Active},
-    {"TerminateWhileActive", {Request::Terminate}, {WillResign, DidEnterBackground, WillTerminate}, State::NotRunning},
-    {"TerminateWhileInactive", {Request::ResignActive, Request::Terminate},
-     {WillResign, DidEnterBackground, WillTerminate}, State::NotRunning},
-    {"TerminateInTheBackground", {Request::EnterBackground, Request::Terminate},
-     {WillResign, DidEnterBackground, WillTerminate}, State::NotRunning},
-    {"NothingAfterTermination", {Request::Terminate, Request::BecomeActive, Request::Terminate},
-     {WillResign, DidEnterBackground, WillTerminate}, State::NotRunning},
+    {"TerminateWhileActive",
+     {Request::Terminate},
+     {WillResign, DidEnterBackground, WillTerminate},
+     State::NotRunning},
+    {"TerminateWhileInactive",
+     {Request::ResignActive, Request::Terminate},
+     {WillResign, DidEnterBackground, WillTerminate},
+     State::NotRunning},
+    {"TerminateInTheBackground",
+     {Request::EnterBackground, Request::Terminate},
+     {WillResign, DidEnterBackground, WillTerminate},
+     State::NotRunning},
+    {"NothingAfterTermination",
+     {Request::Terminate, Request::BecomeActive, Request::Terminate},
+     {WillResign, DidEnterBackground, WillTerminate},
+     State::NotRunning},
 };
 
 class LifecycleSequence : public ApplicationFixture, public testing::WithParamInterface<Sequence>
@@ -80,7 +108,8 @@ class Lifecycle : public ApplicationFixture
 TEST_F(Lifecycle, LaunchSendsTheLaunchMessagesThenBecomesActive)
 {
     UIKit::UIApplication* application = launch();
-    EXPECT_THAT(RecordingDelegate::current().messages(), ElementsAreArray({WillFinish, DidFinish, DidBecomeActive}));
+    EXPECT_THAT(RecordingDelegate::current().messages(),
+                ElementsAreArray({WillFinish, DidFinish, DidBecomeActive}));
     EXPECT_EQ(application->state(), State::Active);
 }
 
@@ -90,7 +119,8 @@ TEST_F(Lifecycle, DelegateIsSentOnlyWhatItRespondsTo)
     application->handle(Request::EnterBackground);
     application->handle(Request::EnterForeground);
     application->handle(Request::Terminate);
-    EXPECT_THAT(RecordingDelegate::current().messages(), ElementsAreArray({DidFinish, WillResign, WillResign}));
+    EXPECT_THAT(RecordingDelegate::current().messages(),
+                ElementsAreArray({DidFinish, WillResign, WillResign}));
     EXPECT_EQ(application->state(), State::NotRunning);
 }
 

@@ -38,14 +38,16 @@ RecordingDelegate& RecordingDelegate::current()
     return *ObjC::peerAs<RecordingDelegate>(UIKit::UIApplication::shared()->delegate());
 }
 
-bool RecordingDelegate::willFinishLaunching(UIKit::UIApplication* application, Foundation::NSDictionary* options)
+bool RecordingDelegate::willFinishLaunching(UIKit::UIApplication* application,
+                                            Foundation::NSDictionary* options)
 {
     record("application:willFinishLaunchingWithOptions:", application);
     launchOptions_.push_back(options != nullptr ? options->handle() : ObjC::nil);
     return true;
 }
 
-bool RecordingDelegate::didFinishLaunching(UIKit::UIApplication* application, Foundation::NSDictionary* options)
+bool RecordingDelegate::didFinishLaunching(UIKit::UIApplication* application,
+                                           Foundation::NSDictionary* options)
 {
     record("application:didFinishLaunchingWithOptions:", application);
     launchOptions_.push_back(options != nullptr ? options->handle() : ObjC::nil);
@@ -86,7 +88,8 @@ std::vector<std::string> RecordingDelegate::messagesAfterLaunch() const
 void RecordingDelegate::record(const char* selector, UIKit::UIApplication* application)
 {
     messages_.emplace_back(selector);
-    sawOnlyShared_ = sawOnlyShared_ && application != nullptr && application == UIKit::UIApplication::shared();
+    sawOnlyShared_ =
+        sawOnlyShared_ && application != nullptr && application == UIKit::UIApplication::shared();
 }
 
 } // namespace UIKitTest

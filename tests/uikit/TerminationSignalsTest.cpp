@@ -46,7 +46,8 @@ TEST(TerminationSignals, BlocksTheSignalsWhileInPlace)
     for (const auto& message : RecordingDelegate::current().messagesAfterLaunch()) {
         std::cerr << " " << message;
     }
-    std::cerr << "; " << UIKit::UIApplication::stateName(UIKit::UIApplication::shared()->state()) << std::endl;
+    std::cerr << "; " << UIKit::UIApplication::stateName(UIKit::UIApplication::shared()->state())
+              << std::endl;
     std::exit(0);
 }
 

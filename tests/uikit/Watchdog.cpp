@@ -9,7 +9,8 @@ Watchdog::Watchdog(std::chrono::milliseconds limit)
     : thread_([this, limit] {
           std::unique_lock lock(mutex_);
           if (!finished_.wait_for(lock, limit, [this] { return done_; })) {
-              std::fprintf(stderr, "watchdog: still running after %lld ms\n", static_cast<long long>(limit.count()));
+              std::fprintf(stderr, "watchdog: still running after %lld ms\n",
+                           static_cast<long long>(limit.count()));
               std::_Exit(124);
           }
       })
