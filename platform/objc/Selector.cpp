@@ -26,9 +26,10 @@ struct InternedNames
     std::unordered_set<std::string, NameHash, std::equal_to<>> names;
 };
 
+// Never destroyed: selectors stay usable in other static destructors.
 InternedNames& internedNames()
 {
-    static InternedNames names;
+    static auto& names = *new InternedNames;
     return names;
 }
 
