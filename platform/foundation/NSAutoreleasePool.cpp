@@ -20,7 +20,10 @@ const ObjC::Class& NSAutoreleasePool::platformClass()
     return cls;
 }
 
-ObjC::id NSAutoreleasePool::alloc() { return platformClass().alloc(); }
+ObjC::id NSAutoreleasePool::alloc()
+{
+    return platformClass().alloc();
+}
 
 void NSAutoreleasePool::drain()
 {

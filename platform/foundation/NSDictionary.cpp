@@ -17,22 +17,25 @@ NSDictionary::~NSDictionary()
 
 const ObjC::Class& NSDictionary::platformClass()
 {
-    static const ObjC::Class& cls =
-        ObjC::ClassBuilder("NSDictionary", &NSObject::platformClass())
-            .method("init", ObjC::initPeer<NSDictionary>)
-            .method("count", &NSDictionary::count)
-            .method("objectForKey:",
-                    [](const NSDictionary* self, const NSString* key) {
-                        if (key == nullptr) {
-                            throw Platform::NullReferenceError("-[NSDictionary objectForKey:]: the key is nil");
-                        }
-                        return self->objectForKey(key->value());
-                    })
-            .registerClass();
+    static const ObjC::Class& cls = ObjC::ClassBuilder("NSDictionary", &NSObject::platformClass())
+                                        .method("init", ObjC::initPeer<NSDictionary>)
+                                        .method("count", &NSDictionary::count)
+                                        .method("objectForKey:",
+                                                [](const NSDictionary* self, const NSString* key) {
+                                                    if (key == nullptr) {
+                                                        throw Platform::NullReferenceError(
+                                                            "-[NSDictionary objectForKey:]: the key is nil");
+                                                    }
+                                                    return self->objectForKey(key->value());
+                                                })
+                                        .registerClass();
     return cls;
 }
 
-ObjC::id NSDictionary::alloc() { return platformClass().alloc(); }
+ObjC::id NSDictionary::alloc()
+{
+    return platformClass().alloc();
+}
 
 ObjC::id NSDictionary::newWithEntries(const Entries& entries)
 {

@@ -18,6 +18,9 @@ const ObjC::Class& NSObject::platformClass()
     return cls;
 }
 
-ObjC::id NSObject::alloc() { return platformClass().alloc(); }
+ObjC::id NSObject::alloc()
+{
+    return platformClass().alloc();
+}
 
 } // namespace Foundation

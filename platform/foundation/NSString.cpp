@@ -15,7 +15,10 @@ const ObjC::Class& NSString::platformClass()
     return cls;
 }
 
-ObjC::id NSString::alloc() { return platformClass().alloc(); }
+ObjC::id NSString::alloc()
+{
+    return platformClass().alloc();
+}
 
 ObjC::id NSString::newWithString(std::string value)
 {

@@ -12,7 +12,10 @@ thread_local AutoreleasePool* innermostPool = nullptr;
 
 } // namespace
 
-AutoreleasePool::AutoreleasePool() : outer_(innermostPool) { innermostPool = this; }
+AutoreleasePool::AutoreleasePool() : outer_(innermostPool)
+{
+    innermostPool = this;
+}
 
 AutoreleasePool::~AutoreleasePool()
 {
@@ -26,7 +29,10 @@ AutoreleasePool::~AutoreleasePool()
     unlink();
 }
 
-AutoreleasePool* AutoreleasePool::innermost() { return innermostPool; }
+AutoreleasePool* AutoreleasePool::innermost()
+{
+    return innermostPool;
+}
 
 void AutoreleasePool::add(id object)
 {
@@ -45,8 +51,8 @@ void AutoreleasePool::drain()
         throw Platform::InvalidOperationError("AutoreleasePool::drain: the pool was already drained");
     }
     if (innermostPool != this) {
-        throw Platform::InvalidOperationError(
-            "AutoreleasePool::drain: the pool is not this thread's innermost one; drain the inner pools first");
+        throw Platform::InvalidOperationError("AutoreleasePool::drain: the pool is not this thread's "
+                                              "innermost one; drain the inner pools first");
     }
     releaseAll();
     unlink();

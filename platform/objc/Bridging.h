@@ -15,7 +15,7 @@ namespace ObjC {
 // A pointer to a peer class: what crosses a message as the peer's native instance (an id).
 template <class T>
 concept PeerPointer = std::is_pointer_v<std::decay_t<T>> &&
-                      std::is_base_of_v<Peer, std::remove_cv_t<std::remove_pointer_t<std::decay_t<T>>>>;
+    std::is_base_of_v<Peer, std::remove_cv_t<std::remove_pointer_t<std::decay_t<T>>>>;
 
 // The type a value has on the wire of a message: peer pointers (and nullptr) travel as an id.
 template <class T>

@@ -14,7 +14,10 @@ const Class& Class::named(std::string_view name)
                                           "\" is registered with the runtime");
 }
 
-id Class::alloc() const { return new Object(*this); }
+id Class::alloc() const
+{
+    return new Object(*this);
+}
 
 const Method* Class::lookUpMethod(Selector selector) const
 {

@@ -16,23 +16,31 @@ namespace ObjC {
 
 namespace detail {
 
-// Wraps call(self, native arguments...) as the method of signature Bridged<R>(Bridged<P>...):
+// Turns the wire arguments back into the native ones (in order, so that an error names the first
+// wrong argument) and calls call(self, site, native...).
+template <class R, class... P, class Call, std::size_t... I>
+Bridged<R> callBridged(const Call& call, id self, const std::string& site, std::index_sequence<I...>,
+                       Bridged<P>... args)
+{
+    std::tuple<std::decay_t<P>...> native{fromBridged<P>(std::move(args), site, static_cast<int>(I) + 1)...};
+    auto invoke = [&](auto&&... values) -> R {
+        return call(self, site, std::forward<decltype(values)>(values)...);
+    };
+    if constexpr (std::is_void_v<R>) {
+        std::apply(invoke, std::move(native));
+    } else {
+        return toBridged<R>(std::apply(invoke, std::move(native)));
+    }
+}
+
+// Wraps call(self, site, native arguments...) as the method of signature Bridged<R>(Bridged<P>...):
 // peer arguments arrive as ids and are turned back into peer pointers before the call.
 template <class R, class... P, class Call> std::unique_ptr<Method> bridgedMethod(std::string site, Call call)
 {
     return std::make_unique<TypedMethod<Bridged<R>, Bridged<P>...>>(
         [site = std::move(site), call = std::move(call)](id self, Bridged<P>... args) -> Bridged<R> {
-            [[maybe_unused]] int argument = 0;
-            // Braced initialisation converts the arguments in order, so errors name the right one.
-            std::tuple<std::decay_t<P>...> native{fromBridged<P>(std::move(args), site, ++argument)...};
-            auto invoke = [&](auto&&... values) -> R {
-                return call(self, site, std::forward<decltype(values)>(values)...);
-            };
-            if constexpr (std::is_void_v<R>) {
-                std::apply(invoke, std::move(native));
-            } else {
-                return toBridged<R>(std::apply(invoke, std::move(native)));
-            }
+            return callBridged<R, P...>(call, self, site, std::index_sequence_for<P...>{},
+                                        std::move(args)...);
         });
 }
 
@@ -46,7 +54,8 @@ std::unique_ptr<Method> memberMethod(std::string site, Member member)
                                   });
 }
 
-template <class T, class R, class... P> std::unique_ptr<Method> makeMethod(std::string site, R (T::*member)(P...))
+template <class T, class R, class... P>
+std::unique_ptr<Method> makeMethod(std::string site, R (T::*member)(P...))
 {
     return memberMethod<T, decltype(member), R, P...>(std::move(site), member);
 }
@@ -61,10 +70,12 @@ std::unique_ptr<Method> makeMethod(std::string site, R (T::*member)(P...) const)
 template <class R, class Self, class... P>
 std::unique_ptr<Method> makeMethod(std::string site, std::function<R(Self, P...)> function)
 {
-    static_assert(std::is_same_v<std::decay_t<Self>, id> || PeerPointer<Self>,
-                  "the first parameter of a method implementation is the receiver: an ObjC::id or a peer pointer");
+    static_assert(
+        std::is_same_v<std::decay_t<Self>, id> || PeerPointer<Self>,
+        "the first parameter of a method implementation is the receiver: an ObjC::id or a peer pointer");
     return bridgedMethod<R, P...>(
-        std::move(site), [function = std::move(function)](id self, const std::string& where, auto&&... values) -> R {
+        std::move(site),
+        [function = std::move(function)](id self, const std::string& where, auto&&... values) -> R {
             if constexpr (PeerPointer<Self>) {
                 auto* receiver = peerOf<std::remove_pointer_t<std::decay_t<Self>>>(self, where, 0);
                 return function(receiver, std::forward<decltype(values)>(values)...);

@@ -28,16 +28,22 @@ Object* Object::autorelease()
 {
     AutoreleasePool* pool = AutoreleasePool::innermost();
     if (pool == nullptr) {
-        throw Platform::InvalidOperationError(description() +
-                                              " autoreleased with no autorelease pool in place on this thread");
+        throw Platform::InvalidOperationError(
+            description() + " autoreleased with no autorelease pool in place on this thread");
     }
     pool->add(this);
     return this;
 }
 
-bool Object::respondsToSelector(Selector selector) const { return isa_->instancesRespondToSelector(selector); }
+bool Object::respondsToSelector(Selector selector) const
+{
+    return isa_->instancesRespondToSelector(selector);
+}
 
-bool Object::isKindOfClass(const Class& cls) const { return isa_->isSubclassOfClass(cls); }
+bool Object::isKindOfClass(const Class& cls) const
+{
+    return isa_->isSubclassOfClass(cls);
+}
 
 void Object::bindPeer(std::unique_ptr<Peer> peer)
 {

@@ -18,9 +18,10 @@ struct ClassTable
     std::map<std::string, std::unique_ptr<Class>, std::less<>> classes;
 };
 
+// Never destroyed: messages sent from other static destructors still find their classes.
 ClassTable& classTable()
 {
-    static ClassTable table;
+    static auto& table = *new ClassTable;
     return table;
 }
 

@@ -13,7 +13,10 @@ namespace {
 struct NameHash
 {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    std::size_t operator()(std::string_view name) const noexcept
+    {
+        return std::hash<std::string_view>{}(name);
+    }
 };
 
 // Node-based, so the address of an interned name never changes.
@@ -23,9 +26,10 @@ struct InternedNames
     std::unordered_set<std::string, NameHash, std::equal_to<>> names;
 };
 
+// Never destroyed: selectors stay usable in other static destructors.
 InternedNames& internedNames()
 {
-    static InternedNames names;
+    static auto& names = *new InternedNames;
     return names;
 }
 

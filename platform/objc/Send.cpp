@@ -21,11 +21,12 @@ void throwNilReceiver(Selector selector)
 
 void throwUnrecognizedSelector(id receiver, Selector selector)
 {
-    throw Platform::InvalidOperationError(site(receiver, selector) + ": unrecognized selector sent to instance " +
-                                          receiver->description());
+    throw Platform::InvalidOperationError(
+        site(receiver, selector) + ": unrecognized selector sent to instance " + receiver->description());
 }
 
-void throwSignatureMismatch(id receiver, Selector selector, const Method& method, const std::string& sentSignature)
+void throwSignatureMismatch(id receiver, Selector selector, const Method& method,
+                            const std::string& sentSignature)
 {
     throw Platform::InvalidOperationError(site(receiver, selector) + ": sent as " + sentSignature +
                                           ", but implemented as " + method.signature());

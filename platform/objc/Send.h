@@ -37,7 +37,8 @@ template <class R, class... Args> R send(id receiver, Selector selector, Args...
     using Typed = TypedMethod<R, Bridged<Args>...>;
     const auto* typed = dynamic_cast<const Typed*>(method);
     if (typed == nullptr) {
-        detail::throwSignatureMismatch(receiver, selector, *method, Platform::typeName<R(Bridged<Args>...)>());
+        detail::throwSignatureMismatch(receiver, selector, *method,
+                                       Platform::typeName<R(Bridged<Args>...)>());
     }
     return typed->invoke(receiver, detail::toBridged<Args>(std::move(args))...);
 }

@@ -41,7 +41,8 @@ void TerminationSignals::waitForSignals()
             return;
         }
         Platform::RunLoop::main().post([] {
-            if (UIApplication* application = UIApplication::shared()) {
+            UIApplication* application = UIApplication::shared();
+            if (application != nullptr && application->state() != UIApplication::State::NotRunning) {
                 application->handle(Device::LifecycleRequest::Terminate);
             } else {
                 Platform::RunLoop::main().stop();

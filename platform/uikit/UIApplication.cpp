@@ -6,8 +6,10 @@
 #include "objc/ClassBuilder.h"
 #include "objc/Send.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace UIKit {
 
@@ -21,9 +23,16 @@ ObjC::id createInstance(const ObjC::Class& cls)
     ObjC::id instance = cls.alloc();
     ObjC::id initialised = ObjC::send<ObjC::id>(instance, "init");
     if (initialised != instance) {
-        throw Platform::InvalidOperationError(
-            "-[" + cls.name() + " init] answered " + (initialised == ObjC::nil ? "nil" : initialised->description()) +
-            " instead of the instance it was sent to, " + instance->description());
+        // An init that answers another object has given up the instance; the answer is ours.
+        std::string answer = "nil";
+        if (initialised != ObjC::nil) {
+            answer = initialised->description();
+            initialised->release();
+        }
+        char address[32];
+        std::snprintf(address, sizeof address, "%p", static_cast<const void*>(instance));
+        throw Platform::InvalidOperationError("-[" + cls.name() + " init] answered " + answer +
+                                              " instead of the instance it was sent to (" + address + ")");
     }
     return instance;
 }
@@ -49,7 +58,10 @@ const ObjC::Class& UIApplication::platformClass()
     return cls;
 }
 
-ObjC::id UIApplication::alloc() { return platformClass().alloc(); }
+ObjC::id UIApplication::alloc()
+{
+    return platformClass().alloc();
+}
 
 UIApplication* UIApplication::launch(const char* principalClassName, const char* delegateClassName,
                                      ObjC::id launchOptions)
@@ -68,6 +80,10 @@ UIApplication* UIApplication::launch(const char* principalClassName, const char*
     }
     const ObjC::Class& delegateClass = ObjC::Class::named(delegateClassName);
 
+    if (sharedApplication != nullptr) {
+        // A terminated application gives way to the new one.
+        std::exchange(sharedApplication, nullptr)->handle()->release();
+    }
     auto* application = ObjC::peerAs<UIApplication>(createInstance(applicationClass));
     // The delegate may ask for the application while it launches.
     sharedApplication = application;
@@ -76,7 +92,10 @@ UIApplication* UIApplication::launch(const char* principalClassName, const char*
     return application;
 }
 
-UIApplication* UIApplication::shared() { return sharedApplication; }
+UIApplication* UIApplication::shared()
+{
+    return sharedApplication;
+}
 
 std::string_view UIApplication::stateName(State state)
 {
@@ -164,7 +183,8 @@ void UIApplication::terminate()
 {
     refuseWhileDelivering("terminate");
     if (state_ == State::NotRunning) {
-        throw Platform::InvalidOperationError("UIApplication: cannot terminate, the application is not running");
+        throw Platform::InvalidOperationError(
+            "UIApplication: cannot terminate, the application is not running");
     }
     if (state_ == State::Active) {
         resignActive();
