@@ -14,7 +14,7 @@ constexpr double thumbRadius = UISlider::thumbDiameter / 2;
 constexpr double defaultHeight = 34;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 // How far around the estimated point pointForValue looks, in steps of one double.
-constexpr int searchSteps = 4096;
+constexpr int searchSteps = 64;
 
 // The shortest decimal in [low, high], or value when there is none shorter: a touch at one point
 // covers a sliver of values, and the round number in it is the one a person (or a script) means.
@@ -75,21 +75,20 @@ double UISlider::linearValueAt(double x) const
     return std::clamp(minimum_ + fraction * (maximum_ - minimum_), minimum_, maximum_);
 }
 
-double UISlider::valueAt(double x) const
+double UISlider::valueForLocation(Device::Point windowPoint) const
 {
+    double x = convertFromWindow(windowPoint).x;
     double value = linearValueAt(x);
     if (value == minimum_ || value == maximum_) {
         return value;
     }
-    // Half way to what the neighbouring points give: the values this point stands for.
-    double below = linearValueAt(std::nextafter(x, -infinity));
-    double above = linearValueAt(std::nextafter(x, infinity));
+    // Half way to what the neighbouring touch points give: the values this point stands for.
+    auto neighbour = [&](double direction) {
+        return linearValueAt(convertFromWindow({std::nextafter(windowPoint.x, direction), windowPoint.y}).x);
+    };
+    double below = neighbour(-infinity);
+    double above = neighbour(infinity);
     return roundestIn(value, value - (value - below) / 2, value + (above - value) / 2);
-}
-
-double UISlider::valueForLocation(Device::Point windowPoint) const
-{
-    return valueAt(convertFromWindow(windowPoint).x);
 }
 
 Device::Point UISlider::pointForValue(double value) const
@@ -136,14 +135,24 @@ double UISlider::thumbCentreX() const
     return thumbRadius + fraction * std::max(bounds().size.width - thumbDiameter, 0.0);
 }
 
-void UISlider::beginTracking(Device::Point point) { track(point); }
+void UISlider::touchesBegan(Device::Point windowPoint)
+{
+    UIControl::touchesBegan(windowPoint);
+    track(windowPoint);
+}
 
-void UISlider::continueTracking(Device::Point point) { track(point); }
+void UISlider::touchesMoved(Device::Point windowPoint)
+{
+    if (isTracking()) {
+        UIControl::touchesMoved(windowPoint);
+        track(windowPoint);
+    }
+}
 
-void UISlider::track(Device::Point point)
+void UISlider::track(Device::Point windowPoint)
 {
     double before = value_;
-    setValue(valueAt(point.x));
+    setValue(valueForLocation(windowPoint));
     if (value_ != before) {
         sendActions(UIControlEvent::ValueChanged);
     }

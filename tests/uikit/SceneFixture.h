@@ -23,8 +23,10 @@ protected:
     UIKit::UIView& page() { return window.rootViewController()->view(); }
     template <class T> T& add(Device::Rect frame)
     {
-        auto view = std::make_unique<T>(frame);
-        return page().addSubview(std::move(view));
+        T& added = page().addSubview(std::make_unique<T>(frame));
+        // Laid out as the device finds it: the page fills the window below the status bar.
+        window.layoutIfNeeded();
+        return added;
     }
     void tap(Device::Point point)
     {
