@@ -67,6 +67,11 @@ struct Range
     std::vector<double> values;
 };
 
+void PrintTo(const Range& r, std::ostream* os)
+{
+    *os << r.minimum << ".." << r.maximum << " over " << r.frame.size.width << " points";
+}
+
 class SliderExactness : public SliderTest, public ::testing::WithParamInterface<Range>
 {
 };

@@ -65,6 +65,8 @@ struct EditCase
     int expectedChanges;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class TextFieldEditing : public TextFieldTest, public ::testing::WithParamInterface<EditCase>
 {
 };
