@@ -18,6 +18,9 @@ Size ApproximateTextMetrics::measure(std::string_view utf8, Font font) const
     return {static_cast<double>(codePoints) * advance * font.size, lineHeight(font)};
 }
 
-double ApproximateTextMetrics::lineHeight(Font font) const { return lineHeightPerEm * font.size; }
+double ApproximateTextMetrics::lineHeight(Font font) const
+{
+    return lineHeightPerEm * font.size;
+}
 
 } // namespace Device

@@ -29,7 +29,8 @@ struct Candidate
 
 template <class T> Candidate candidate(const std::string& name)
 {
-    return {name, [] { return std::unique_ptr<Display>(std::make_unique<T>()); }, [] { return T::isReachable(); }};
+    return {name, [] { return std::unique_ptr<Display>(std::make_unique<T>()); },
+            [] { return T::isReachable(); }};
 }
 
 Candidate windowCandidate()
@@ -64,10 +65,11 @@ std::unique_ptr<Display> openRequested(const std::string& name)
 }
 
 // Opens a default candidate, or says in reason why it could not.
-std::unique_ptr<Display> tryOpen(const Candidate& candidate, const std::string& unreachable, std::string& reason)
+std::unique_ptr<Display> tryOpen(const Candidate& candidate, const std::string& unreachable,
+                                 std::string& reason)
 {
     if (!candidate.open) {
-        reason = "this build has no " + candidate.name + " display";
+        reason = "no " + candidate.name + " display in this build";
         return nullptr;
     }
     if (!candidate.isReachable()) {
@@ -98,13 +100,15 @@ std::unique_ptr<Display> DisplayChoice::make(const LaunchArguments& arguments)
     if (arguments.script == "-") {
         terminalReason = "the script comes from standard input";
     } else {
-        fallback = tryOpen(terminalCandidate(), "standard input and output are not both terminals", terminalReason);
+        fallback =
+            tryOpen(terminalCandidate(), "standard input and output are not both terminals", terminalReason);
     }
     if (fallback) {
         Platform::Log::warning("Simulator: " + windowReason + "; using the terminal display");
         return fallback;
     }
-    Platform::Log::warning("Simulator: " + windowReason + " and " + terminalReason + "; using the headless display");
+    Platform::Log::warning("Simulator: " + windowReason + ", and " + terminalReason +
+                           "; using the headless display");
     return std::make_unique<HeadlessDisplay>();
 }
 

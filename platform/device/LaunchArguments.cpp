@@ -20,7 +20,10 @@ bool isKnown(std::string_view argument)
     return argument == localeKey || argument == displayKey || argument == scriptKey || argument == helpFlag;
 }
 
-bool isAlphanumeric(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isAlphanumeric(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 // A locale identifier: a language of letters, then parts of letters and digits joined by '_' or
 // '-', then an optional "@keyword=value;..." (de_DE, en_US_POSIX, zh_Hans_CN, de_DE@currency=EUR).

@@ -24,7 +24,10 @@ struct Token
     bool quoted = false;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // What a script line says wrong; the caller adds FILE:LINE.
 struct LineError
@@ -142,8 +145,12 @@ private:
     Verb bareVerb()
     {
         static const std::pair<const char*, Verb> bare[] = {
-            {"dismiss", Verb::Dismiss}, {"resign", Verb::Resign},         {"background", Verb::Background},
-            {"foreground", Verb::Foreground}, {"activate", Verb::Activate}, {"dump", Verb::Dump},
+            {"dismiss", Verb::Dismiss},
+            {"resign", Verb::Resign},
+            {"background", Verb::Background},
+            {"foreground", Verb::Foreground},
+            {"activate", Verb::Activate},
+            {"dump", Verb::Dump},
             {"quit", Verb::Quit},
         };
         for (const auto& [name, verb] : bare) {
@@ -232,8 +239,11 @@ private:
             error == std::errc::invalid_argument) {
             throw LineError{name_ + ": " + shown(token) + " is not a number"};
         }
-        if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
+        if (error == std::errc::result_out_of_range) {
             throw LineError{name_ + ": " + shown(token) + " is out of range"};
+        }
+        if (!std::isfinite(value)) {
+            throw LineError{name_ + ": " + shown(token) + " is not a finite number"};
         }
         return value;
     }

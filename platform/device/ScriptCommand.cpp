@@ -2,7 +2,10 @@
 
 namespace Device {
 
-std::string ViewReference::name() const { return kindName(kind) + "[" + std::to_string(index) + "]"; }
+std::string ViewReference::name() const
+{
+    return kindName(kind) + "[" + std::to_string(index) + "]";
+}
 
 std::string ViewReference::kindName(ViewKind kind)
 {

@@ -20,7 +20,10 @@ struct CommandFailure
     std::string what;
 };
 
-bool isCounted(ViewKind kind) { return kind != ViewKind::Other; }
+bool isCounted(ViewKind kind)
+{
+    return kind != ViewKind::Other;
+}
 
 std::string alertText(const ExposedAlert& alert)
 {
@@ -47,16 +50,22 @@ std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
 } // namespace
 
 ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output)
-    : script_(std::move(script)), scene_(scene), display_(display), finish_(std::move(finish)), output_(output),
-      alive_(std::make_shared<bool>(true))
+    : script_(std::move(script)), scene_(scene), display_(display), finish_(std::move(finish)),
+      output_(output), alive_(std::make_shared<bool>(true))
 {
 }
 
 ScriptRunner::~ScriptRunner() = default;
 
-void ScriptRunner::start() { scheduleNext(); }
+void ScriptRunner::start()
+{
+    scheduleNext();
+}
 
-void ScriptRunner::stop() { alive_.reset(); }
+void ScriptRunner::stop()
+{
+    alive_.reset();
+}
 
 void ScriptRunner::scheduleNext()
 {
@@ -156,7 +165,8 @@ void ScriptRunner::perform(const ScriptCommand& command)
             throw CommandFailure{"expected an alert, got no alert"};
         }
         const ExposedAlert& front = alerts.front();
-        if (front.title != expected.title || front.message != expected.message || front.cancel != expected.cancel) {
+        if (front.title != expected.title || front.message != expected.message ||
+            front.cancel != expected.cancel) {
             throw CommandFailure{"expected " + alertText(expected) + ", got " + alertText(front)};
         }
         break;
@@ -244,8 +254,9 @@ void ScriptRunner::dump()
                     " placeholder=" + ScriptFormat::quoted(view->placeholder());
             break;
         case ViewKind::Slider:
-            text += " value=" + ScriptFormat::number(view->value()) + " min=" +
-                    ScriptFormat::number(view->minimum()) + " max=" + ScriptFormat::number(view->maximum());
+            text += " value=" + ScriptFormat::number(view->value()) +
+                    " min=" + ScriptFormat::number(view->minimum()) +
+                    " max=" + ScriptFormat::number(view->maximum());
             break;
         default:
             text += " text=" + ScriptFormat::quoted(view->text());
@@ -253,8 +264,9 @@ void ScriptRunner::dump()
         text += "\n";
     }
     for (const ExposedAlert& alert : scene_.alerts()) {
-        text += "alert title=" + ScriptFormat::quoted(alert.title) + " message=" +
-                ScriptFormat::quoted(alert.message) + " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
+        text += "alert title=" + ScriptFormat::quoted(alert.title) +
+                " message=" + ScriptFormat::quoted(alert.message) +
+                " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
     }
     output_ << text;
     output_.flush();

@@ -23,7 +23,8 @@ public:
     using Finish = std::function<void(int exitStatus)>;
 
     // dump writes to output.
-    ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output = std::cout);
+    ScriptRunner(Script script, Scene& scene, Display& display, Finish finish,
+                 std::ostream& output = std::cout);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;

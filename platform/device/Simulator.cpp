@@ -41,7 +41,10 @@ void Simulator::configure(const LaunchArguments& arguments)
     state_->script = std::move(script);
 }
 
-Display& Simulator::display() { return *state_->display; }
+Display& Simulator::display()
+{
+    return *state_->display;
+}
 
 void Simulator::start(Scene& scene)
 {
