@@ -22,7 +22,8 @@ double roundestIn(double value, double low, double high)
 {
     char digits[64];
     for (int precision = 1; precision < 17; ++precision) {
-        auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
+        auto end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
         double rounded = value;
         std::from_chars(digits, end, rounded);
         if (rounded >= low && rounded <= high) {
@@ -102,7 +103,8 @@ Device::Point UISlider::pointForValue(double value) const
     } else if (target == maximum_) {
         localX = bounds().size.width - thumbRadius / 2;
     } else {
-        localX = thumbRadius + (target - minimum_) / (maximum_ - minimum_) * (bounds().size.width - thumbDiameter);
+        localX =
+            thumbRadius + (target - minimum_) / (maximum_ - minimum_) * (bounds().size.width - thumbDiameter);
     }
     // Screen points are window points moved by the window's origin; the search goes through the
     // same conversion a touch does, so a touch at the point found gives exactly the value.

@@ -129,8 +129,9 @@ TEST_F(AlertQueueTest, DismissingWithoutAnAlertIsAnError)
 
 TEST_F(AlertQueueTest, TheMessageWrapsByWordsToTheAlertsWidth)
 {
-    const std::string message = "You tapped a button whose caption is long enough to need several lines, and "
-                                "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenherstellerinnung too.";
+    const std::string message =
+        "You tapped a button whose caption is long enough to need several lines, and "
+        "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenherstellerinnung too.";
     UIAlertController wrapped("Alert", message);
     const Device::TextMetrics& metrics = display.textMetrics();
     std::vector<std::string> lines = wrapped.messageLines(metrics);
@@ -153,7 +154,8 @@ TEST_F(AlertQueueTest, TheMessageWrapsByWordsToTheAlertsWidth)
     EXPECT_DOUBLE_EQ(frame.center().y, 667.0 / 2);
     Device::Rect cancel = wrapped.cancelButtonFrame(window.bounds(), metrics);
     EXPECT_EQ(cancel.maxY(), frame.maxY());
-    EXPECT_GT(frame.size.height, static_cast<double>(lines.size()) * metrics.lineHeight({13}) + cancel.size.height);
+    EXPECT_GT(frame.size.height,
+              static_cast<double>(lines.size()) * metrics.lineHeight({13}) + cancel.size.height);
 }
 
 } // namespace

@@ -43,8 +43,8 @@ dump
 )";
     std::ostringstream output;
     int exitStatus = -1;
-    Device::ScriptRunner runner(Device::Script::parse(script, "s"), scene, display,
-                                [&](int status) { exitStatus = status; }, output);
+    Device::ScriptRunner runner(
+        Device::Script::parse(script, "s"), scene, display, [&](int status) { exitStatus = status; }, output);
     runner.start();
     Platform::RunLoop::main().runUntilIdle();
 

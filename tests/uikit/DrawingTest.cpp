@@ -76,7 +76,8 @@ TEST_F(DrawingTest, ViewsDrawAtTheirScreenPlaceClippedToTheirFrames)
 
     // The status bar shows a clock in its 20 points.
     bool clock = std::any_of(canvas.calls.begin(), canvas.calls.end(), [](const RecordedCall& call) {
-        return call.operation == "drawText" && call.rect.maxY() <= 20 && call.text.find(':') != std::string::npos;
+        return call.operation == "drawText" && call.rect.maxY() <= 20 &&
+               call.text.find(':') != std::string::npos;
     });
     EXPECT_TRUE(clock);
 }

@@ -30,7 +30,8 @@ public:
     {
         record("strokeRoundedRect", rect, color);
     }
-    void drawText(std::string_view utf8, Device::Point origin, Device::Font font, Device::Color color) override
+    void drawText(std::string_view utf8, Device::Point origin, Device::Font font,
+                  Device::Color color) override
     {
         record("drawText", {origin, metrics_.measure(utf8, font)}, color, std::string(utf8), font);
     }

@@ -13,8 +13,7 @@
 class SceneFixture : public ::testing::Test
 {
 protected:
-    SceneFixture()
-        : scene([this](Device::LifecycleRequest request) { lifecycleRequests.push_back(request); })
+    SceneFixture() : scene([this](Device::LifecycleRequest request) { lifecycleRequests.push_back(request); })
     {
         window.setRootViewController(std::make_unique<UIKit::UIViewController>());
         window.makeKeyAndVisible();

@@ -84,8 +84,9 @@ TEST_P(SliderExactness, ATouchAtPointForValueGivesExactlyThatValue)
     UISlider& slider = makeSlider(range.frame, range.minimum, range.maximum);
     const double start = (range.minimum + range.maximum) / 2;
     std::vector<double> values = range.values;
-    values.insert(values.end(), {range.minimum, range.maximum, range.minimum - 1, range.maximum + 1, start,
-                                 -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()});
+    values.insert(values.end(),
+                  {range.minimum, range.maximum, range.minimum - 1, range.maximum + 1, start,
+                   -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()});
     for (double value : values) {
         double expected = std::clamp(value, range.minimum, range.maximum);
         slider.setValue(start);

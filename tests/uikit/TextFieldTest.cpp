@@ -22,7 +22,8 @@ protected:
     }
     int count(UIControlEvent event) const
     {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](auto& e) { return e.second == event; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](auto& e) { return e.second == event; }));
     }
 
     std::vector<std::pair<UITextField*, UIControlEvent>> events;
@@ -86,16 +87,34 @@ TEST_P(TextFieldEditing, KeysEditAndMoveByWholeCharacters)
     EXPECT_EQ(count(UIControlEvent::EditingChanged), c.expectedChanges);
 }
 
-const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b";
+const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                          "b";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFieldEditing,
     ::testing::Values(
         EditCase{"backspaceAscii", mixed, {Key::Backspace}, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 10, 1},
-        EditCase{"backspaceFourByte", mixed, {Key::Left, Key::Backspace}, "a\xC3\xA9\xE2\x82\xAC" "b", 6, 1},
+        EditCase{"backspaceFourByte",
+                 mixed,
+                 {Key::Left, Key::Backspace},
+                 "a\xC3\xA9\xE2\x82\xAC"
+                 "b",
+                 6,
+                 1},
         EditCase{"backspaceEveryCharacter", mixed, std::vector<Key>(6, Key::Backspace), "", 0, 5},
-        EditCase{"deleteAtHome", mixed, {Key::Home, Key::Delete}, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b", 0, 1},
-        EditCase{"deleteTwoByte", mixed, {Key::Home, Key::Right, Key::Delete}, "a\xE2\x82\xAC\xF0\x9F\x98\x80" "b", 1,
+        EditCase{"deleteAtHome",
+                 mixed,
+                 {Key::Home, Key::Delete},
+                 "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                 "b",
+                 0,
+                 1},
+        EditCase{"deleteTwoByte",
+                 mixed,
+                 {Key::Home, Key::Right, Key::Delete},
+                 "a\xE2\x82\xAC\xF0\x9F\x98\x80"
+                 "b",
+                 1,
                  1},
         EditCase{"deleteAtEnd", mixed, {Key::Delete}, mixed, 11, 0},
         EditCase{"leftSteps", mixed, {Key::Left, Key::Left, Key::Left}, mixed, 3, 0},
@@ -108,11 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
 {
     UITextField& field = makeField(40);
-    field.setText("\xE2\x82\xAC" "1");
+    field.setText("\xE2\x82\xAC"
+                  "1");
     tap(field.frameOnScreen().center());
     scene.keyPressed(Key::Left);
     scene.textInput("\xF0\x9F\x98\x80");
-    EXPECT_EQ(field.text(), "\xE2\x82\xAC\xF0\x9F\x98\x80" "1");
+    EXPECT_EQ(field.text(), "\xE2\x82\xAC\xF0\x9F\x98\x80"
+                            "1");
     EXPECT_EQ(field.caret(), 7u);
 }
 

@@ -56,16 +56,17 @@ TEST_P(TouchDelivery, ButtonFiresOnlyForATouchThatEndsInsideIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TouchDelivery,
-    ::testing::Values(TouchCase{"centre", false, true, true, {{90, 122}, {90, 122}}, 1},
-                      TouchCase{"topLeftCorner", false, true, true, {{40, 100}, {40, 100}}, 1},
-                      TouchCase{"justOutsideRight", false, true, true, {{140, 122}, {140, 122}}, 0},
-                      TouchCase{"justOutsideBottom", false, true, true, {{90, 144}, {90, 144}}, 0},
-                      TouchCase{"hidden", true, true, true, {{90, 122}, {90, 122}}, 0},
-                      TouchCase{"interactionDisabled", false, false, true, {{90, 122}, {90, 122}}, 0},
-                      TouchCase{"containerInteractionDisabled", false, true, false, {{90, 122}, {90, 122}}, 0},
-                      TouchCase{"draggedOut", false, true, true, {{90, 122}, {200, 122}, {200, 122}}, 0},
-                      TouchCase{"draggedOutAndBack", false, true, true, {{90, 122}, {200, 122}, {60, 110}}, 1},
-                      TouchCase{"begunOutsideEndedInside", false, true, true, {{200, 122}, {90, 122}}, 0}),
+    ::testing::Values(
+        TouchCase{"centre", false, true, true, {{90, 122}, {90, 122}}, 1},
+        TouchCase{"topLeftCorner", false, true, true, {{40, 100}, {40, 100}}, 1},
+        TouchCase{"justOutsideRight", false, true, true, {{140, 122}, {140, 122}}, 0},
+        TouchCase{"justOutsideBottom", false, true, true, {{90, 144}, {90, 144}}, 0},
+        TouchCase{"hidden", true, true, true, {{90, 122}, {90, 122}}, 0},
+        TouchCase{"interactionDisabled", false, false, true, {{90, 122}, {90, 122}}, 0},
+        TouchCase{"containerInteractionDisabled", false, true, false, {{90, 122}, {90, 122}}, 0},
+        TouchCase{"draggedOut", false, true, true, {{90, 122}, {200, 122}, {200, 122}}, 0},
+        TouchCase{"draggedOutAndBack", false, true, true, {{90, 122}, {200, 122}, {60, 110}}, 1},
+        TouchCase{"begunOutsideEndedInside", false, true, true, {{200, 122}, {90, 122}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFixture, HighlightFollowsTheTouchInAndOut)

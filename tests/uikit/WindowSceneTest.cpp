@@ -38,7 +38,8 @@ bool operator==(Device::Rect a, Device::Rect b)
 TEST_F(SceneFixture, ExposesTheViewsDepthFirstWithTheirScreenFrames)
 {
     auto& form = add<UIKit::UIView>({{10, 30}, {300, 400}});
-    form.addSubview(std::make_unique<UIKit::UITextField>(Device::Rect{{5, 5}, {200, 34}})).setPlaceholder("First");
+    form.addSubview(std::make_unique<UIKit::UITextField>(Device::Rect{{5, 5}, {200, 34}}))
+        .setPlaceholder("First");
     auto& inner = form.addSubview(std::make_unique<UIKit::UIView>(Device::Rect{{0, 50}, {300, 100}}));
     inner.addSubview(std::make_unique<UIKit::UILabel>(Device::Rect{{7, 8}, {100, 20}})).setText("0.00");
     form.addSubview(std::make_unique<UIKit::UISlider>(Device::Rect{{0, 160}, {300, 34}}));
@@ -50,15 +51,14 @@ TEST_F(SceneFixture, ExposesTheViewsDepthFirstWithTheirScreenFrames)
     std::vector<Exposed> seen;
     ASSERT_NE(scene.rootView(), nullptr);
     collect(*scene.rootView(), seen);
-    std::vector<Exposed> expected{
-        {ViewKind::Other, {{0, 0}, {375, 667}}, ""},             // window
-        {ViewKind::Other, {{0, 20}, {375, 647}}, ""},            // page
-        {ViewKind::Other, {{10, 50}, {300, 400}}, ""},           // form
-        {ViewKind::Entry, {{15, 55}, {200, 34}}, ""},            //
-        {ViewKind::Other, {{10, 100}, {300, 100}}, ""},          // inner
-        {ViewKind::Label, {{17, 108}, {100, 20}}, "0.00"},       //
-        {ViewKind::Slider, {{10, 210}, {300, 34}}, ""},          //
-        {ViewKind::Button, {{100, 520}, {120, 44}}, "Show alert"}};
+    std::vector<Exposed> expected{{ViewKind::Other, {{0, 0}, {375, 667}}, ""},       // window
+                                  {ViewKind::Other, {{0, 20}, {375, 647}}, ""},      // page
+                                  {ViewKind::Other, {{10, 50}, {300, 400}}, ""},     // form
+                                  {ViewKind::Entry, {{15, 55}, {200, 34}}, ""},      //
+                                  {ViewKind::Other, {{10, 100}, {300, 100}}, ""},    // inner
+                                  {ViewKind::Label, {{17, 108}, {100, 20}}, "0.00"}, //
+                                  {ViewKind::Slider, {{10, 210}, {300, 34}}, ""},    //
+                                  {ViewKind::Button, {{100, 520}, {120, 44}}, "Show alert"}};
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
