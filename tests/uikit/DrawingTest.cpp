@@ -126,6 +126,26 @@ TEST_F(DrawingTest, ATextFieldShowsItsPlaceholderGreyAndACaretWhenFocused)
     EXPECT_TRUE(carets[0].color == Palette::tint);
 }
 
+TEST_F(DrawingTest, TextWiderThanTheFieldScrollsToKeepTheCaretInSight)
+{
+    auto& field = add<UIKit::UITextField>({{16, 40}, {100, 34}});
+    const std::string text = "a text far wider than the field that holds it";
+    field.setText(text);
+    auto unfocused = drawn().texts(text);
+    ASSERT_EQ(unfocused.size(), 1u);
+    EXPECT_DOUBLE_EQ(unfocused[0].rect.minX(), 16 + 8); // the start shows while not editing
+
+    tap(field.frameOnScreen().center());
+    RecordingCanvas canvas = drawn();
+    auto carets = calls(canvas, "fillRect", field.frameOnScreen());
+    ASSERT_EQ(carets.size(), 1u);
+    EXPECT_TRUE(inside(carets[0].rect, carets[0].clip));
+    auto shown = canvas.texts(text);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(shown[0].rect.maxX(), carets[0].rect.minX());
+    EXPECT_LT(shown[0].rect.minX(), 16);
+}
+
 TEST_F(DrawingTest, TheSliderTintsTheTrackUpToTheThumb)
 {
     auto& slider = add<UIKit::UISlider>({{20, 100}, {335, 34}});
