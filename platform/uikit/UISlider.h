@@ -37,7 +37,8 @@ public:
     double value() const override { return value_; }
     double minimum() const override { return minimum_; }
     double maximum() const override { return maximum_; }
-    // A window point where valueForLocation gives exactly the value (clamped into the range).
+    // A screen point where a touch gives exactly the value (clamped into the range): always for
+    // the ends and for values of up to 15 significant digits; otherwise the nearest a touch reaches.
     Device::Point pointForValue(double value) const override;
 
     // The value follows the window point of the touch: its resolution is what a touch can say.
