@@ -19,7 +19,8 @@ constexpr Device::Font buttonFont{17, Device::FontWeight::Regular};
 
 bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-double centredX(const Device::TextMetrics& metrics, std::string_view text, Device::Font font, Device::Rect box)
+double centredX(const Device::TextMetrics& metrics, std::string_view text, Device::Font font,
+                Device::Rect box)
 {
     return box.minX() + (box.size.width - metrics.measure(text, font).width) / 2;
 }
@@ -49,7 +50,8 @@ std::vector<std::string> UIAlertController::messageLines(const Device::TextMetri
         std::size_t start = 0;
         while (start <= paragraph.size()) {
             std::size_t space = paragraph.find(' ', start);
-            std::string_view word = paragraph.substr(start, space == std::string_view::npos ? space : space - start);
+            std::string_view word =
+                paragraph.substr(start, space == std::string_view::npos ? space : space - start);
             std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
             if (fits(candidate) || line.empty()) {
                 line = std::move(candidate);
@@ -88,14 +90,18 @@ std::vector<std::string> UIAlertController::messageLines(const Device::TextMetri
 
 Device::Rect UIAlertController::frame(Device::Rect screen, const Device::TextMetrics& metrics) const
 {
-    double messageHeight =
-        message_.empty() ? 0 : static_cast<double>(messageLines(metrics).size()) * metrics.lineHeight(messageFont);
-    double height = topMargin + metrics.lineHeight(titleFont) + titleGap + messageHeight + topMargin + buttonHeight;
-    return {{screen.minX() + (screen.size.width - width) / 2, screen.minY() + (screen.size.height - height) / 2},
-            {width, height}};
+    double messageHeight = message_.empty() ? 0
+                                            : static_cast<double>(messageLines(metrics).size()) *
+                                                  metrics.lineHeight(messageFont);
+    double height =
+        topMargin + metrics.lineHeight(titleFont) + titleGap + messageHeight + topMargin + buttonHeight;
+    return {
+        {screen.minX() + (screen.size.width - width) / 2, screen.minY() + (screen.size.height - height) / 2},
+        {width, height}};
 }
 
-Device::Rect UIAlertController::cancelButtonFrame(Device::Rect screen, const Device::TextMetrics& metrics) const
+Device::Rect UIAlertController::cancelButtonFrame(Device::Rect screen,
+                                                  const Device::TextMetrics& metrics) const
 {
     Device::Rect box = frame(screen, metrics);
     return {{box.minX(), box.maxY() - buttonHeight}, {width, buttonHeight}};

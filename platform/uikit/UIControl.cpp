@@ -2,7 +2,10 @@
 
 namespace UIKit {
 
-void UIControl::addAction(UIControlEvent event, Action action) { actions_[event].push_back(std::move(action)); }
+void UIControl::addAction(UIControlEvent event, Action action)
+{
+    actions_[event].push_back(std::move(action));
+}
 
 void UIControl::sendActions(UIControlEvent event)
 {

@@ -14,7 +14,7 @@ constexpr double thumbRadius = UISlider::thumbDiameter / 2;
 constexpr double defaultHeight = 34;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 // How far around the estimated point pointForValue looks, in steps of one double.
-constexpr int searchSteps = 4096;
+constexpr int searchSteps = 64;
 
 // The shortest decimal in [low, high], or value when there is none shorter: a touch at one point
 // covers a sliver of values, and the round number in it is the one a person (or a script) means.
@@ -22,7 +22,8 @@ double roundestIn(double value, double low, double high)
 {
     char digits[64];
     for (int precision = 1; precision < 17; ++precision) {
-        auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
+        auto end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
         double rounded = value;
         std::from_chars(digits, end, rounded);
         if (rounded >= low && rounded <= high) {
@@ -75,21 +76,20 @@ double UISlider::linearValueAt(double x) const
     return std::clamp(minimum_ + fraction * (maximum_ - minimum_), minimum_, maximum_);
 }
 
-double UISlider::valueAt(double x) const
+double UISlider::valueForLocation(Device::Point windowPoint) const
 {
+    double x = convertFromWindow(windowPoint).x;
     double value = linearValueAt(x);
     if (value == minimum_ || value == maximum_) {
         return value;
     }
-    // Half way to what the neighbouring points give: the values this point stands for.
-    double below = linearValueAt(std::nextafter(x, -infinity));
-    double above = linearValueAt(std::nextafter(x, infinity));
+    // Half way to what the neighbouring touch points give: the values this point stands for.
+    auto neighbour = [&](double direction) {
+        return linearValueAt(convertFromWindow({std::nextafter(windowPoint.x, direction), windowPoint.y}).x);
+    };
+    double below = neighbour(-infinity);
+    double above = neighbour(infinity);
     return roundestIn(value, value - (value - below) / 2, value + (above - value) / 2);
-}
-
-double UISlider::valueForLocation(Device::Point windowPoint) const
-{
-    return valueAt(convertFromWindow(windowPoint).x);
 }
 
 Device::Point UISlider::pointForValue(double value) const
@@ -103,7 +103,8 @@ Device::Point UISlider::pointForValue(double value) const
     } else if (target == maximum_) {
         localX = bounds().size.width - thumbRadius / 2;
     } else {
-        localX = thumbRadius + (target - minimum_) / (maximum_ - minimum_) * (bounds().size.width - thumbDiameter);
+        localX =
+            thumbRadius + (target - minimum_) / (maximum_ - minimum_) * (bounds().size.width - thumbDiameter);
     }
     // Screen points are window points moved by the window's origin; the search goes through the
     // same conversion a touch does, so a touch at the point found gives exactly the value.
@@ -136,14 +137,24 @@ double UISlider::thumbCentreX() const
     return thumbRadius + fraction * std::max(bounds().size.width - thumbDiameter, 0.0);
 }
 
-void UISlider::beginTracking(Device::Point point) { track(point); }
+void UISlider::touchesBegan(Device::Point windowPoint)
+{
+    UIControl::touchesBegan(windowPoint);
+    track(windowPoint);
+}
 
-void UISlider::continueTracking(Device::Point point) { track(point); }
+void UISlider::touchesMoved(Device::Point windowPoint)
+{
+    if (isTracking()) {
+        UIControl::touchesMoved(windowPoint);
+        track(windowPoint);
+    }
+}
 
-void UISlider::track(Device::Point point)
+void UISlider::track(Device::Point windowPoint)
 {
     double before = value_;
-    setValue(valueAt(point.x));
+    setValue(valueForLocation(windowPoint));
     if (value_ != before) {
         sendActions(UIControlEvent::ValueChanged);
     }

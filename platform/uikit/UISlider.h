@@ -37,17 +37,17 @@ public:
     double value() const override { return value_; }
     double minimum() const override { return minimum_; }
     double maximum() const override { return maximum_; }
-    // A window point where valueForLocation gives exactly the value (clamped into the range).
+    // A screen point where a touch gives exactly the value (clamped into the range): always for
+    // the ends and for values of up to 15 significant digits; otherwise the nearest a touch reaches.
     Device::Point pointForValue(double value) const override;
 
-protected:
-    void beginTracking(Device::Point point) override;
-    void continueTracking(Device::Point point) override;
+    // The value follows the window point of the touch: its resolution is what a touch can say.
+    void touchesBegan(Device::Point windowPoint) override;
+    void touchesMoved(Device::Point windowPoint) override;
 
 private:
-    // Points here are in the slider's bounds.
-    void track(Device::Point point);
-    double valueAt(double x) const;
+    void track(Device::Point windowPoint);
+    // x in the slider's bounds.
     double linearValueAt(double x) const;
     double thumbCentreX() const;
 

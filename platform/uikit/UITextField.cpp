@@ -211,16 +211,20 @@ void UITextField::draw(Device::Canvas& canvas) const
     const Device::TextMetrics& metrics = canvas.metrics();
     double lineHeight = metrics.lineHeight(font_);
     double top = (box.size.height - lineHeight) / 2;
+    double caretX = metrics.measure(std::string_view(text_).substr(0, caret_), font_).width;
+    double visibleWidth = std::max(box.size.width - 2 * padding, 0.0);
+    // Text wider than the field scrolls so that the caret stays in sight while editing.
+    bool focused = isFirstResponder();
+    double scroll = focused ? std::max(caretX + caretWidth - visibleWidth, 0.0) : 0;
     canvas.save();
-    canvas.clip({{padding, 0}, {std::max(box.size.width - 2 * padding, 0.0), box.size.height}});
+    canvas.clip({{padding, 0}, {visibleWidth, box.size.height}});
     if (text_.empty()) {
         canvas.drawText(placeholder_, {padding, top}, font_, Palette::placeholder);
     } else {
-        canvas.drawText(text_, {padding, top}, font_, textColor_);
+        canvas.drawText(text_, {padding - scroll, top}, font_, textColor_);
     }
-    if (isFirstResponder()) {
-        double x = padding + metrics.measure(std::string_view(text_).substr(0, caret_), font_).width;
-        canvas.fillRect({{x, top}, {caretWidth, lineHeight}}, Palette::tint);
+    if (focused) {
+        canvas.fillRect({{padding + caretX - scroll, top}, {caretWidth, lineHeight}}, Palette::tint);
     }
     canvas.restore();
 }

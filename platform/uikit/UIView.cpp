@@ -43,7 +43,8 @@ std::unique_ptr<UIView> UIView::removeFromSuperview()
         owner->forget(*this);
     }
     auto& siblings = superview_->subviews_;
-    auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; });
+    auto found =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; });
     std::unique_ptr<UIView> self = std::move(*found);
     siblings.erase(found);
     superview_->needsLayout_ = true;

@@ -36,9 +36,9 @@ public:
     // missing-argument error.
     template <class T> T& addSubview(std::unique_ptr<T> view)
     {
-        T& added = *view;
+        T* added = view.get();
         adoptSubview(std::unique_ptr<UIView>(std::move(view)));
-        return added;
+        return *added;
     }
     // Gives the view back to the caller (it keeps its own subviews); nullptr at the top.
     std::unique_ptr<UIView> removeFromSuperview();

@@ -115,7 +115,8 @@ void UIWindow::sendTouchBegan(Device::Point point)
 {
     sendTouchCancelled();
     if (const UIAlertController* alert = visibleAlert()) {
-        alertTouch_ = alert->cancelButtonFrame(bounds(), UIScreen::mainScreen().textMetrics()).contains(point);
+        alertTouch_ =
+            alert->cancelButtonFrame(bounds(), UIScreen::mainScreen().textMetrics()).contains(point);
         return;
     }
     touchedView_ = hitTest(point);
@@ -186,7 +187,10 @@ void UIWindow::presentAlert(std::unique_ptr<UIAlertController> alert)
     }
 }
 
-const UIAlertController* UIWindow::visibleAlert() const { return alerts_.empty() ? nullptr : alerts_.front().get(); }
+const UIAlertController* UIWindow::visibleAlert() const
+{
+    return alerts_.empty() ? nullptr : alerts_.front().get();
+}
 
 Device::Rect UIWindow::visibleAlertCancelFrame() const
 {

@@ -54,8 +54,9 @@ std::vector<Device::ExposedAlert> WindowScene::alerts() const
 
 void WindowScene::draw(Device::Canvas& canvas) const
 {
-    UIScreen::mainScreen().didDisplay();
     UIWindow* window = laidOutKeyWindow();
+    // After the layout: what it changed is drawn now.
+    UIScreen::mainScreen().didDisplay();
     if (window == nullptr) {
         canvas.fillRect(UIScreen::mainScreen().bounds(), Palette::white);
         return;
