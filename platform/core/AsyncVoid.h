@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 
 namespace Platform {
@@ -14,12 +16,24 @@ class AsyncVoid
 public:
     struct promise_type
     {
+        promise_type() noexcept { ++running_; }
+        ~promise_type() { --running_; }
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+
         AsyncVoid get_return_object() noexcept { return {}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_never final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
     };
+
+    // How many of these coroutines have started and not yet finished, in the whole process; what
+    // shows that a handler's continuation is still waiting.
+    static std::size_t running() noexcept { return running_; }
+
+private:
+    static inline std::atomic<std::size_t> running_{0};
 };
 
 } // namespace Platform

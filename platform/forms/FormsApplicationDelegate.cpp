@@ -2,7 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/MissingArgumentError.h"
-#include "forms/renderers/PageViewController.h"
+#include "forms/renderers/PageRenderer.h"
 #include "objc/ClassBuilder.h"
 #include "uikit/UIScreen.h"
 
@@ -33,7 +33,7 @@ bool FormsApplicationDelegate::FinishedLaunching(UIKit::UIApplication*, Foundati
             "FormsApplicationDelegate::FinishedLaunching: no application was loaded; call LoadApplication first");
     }
     window_ = std::make_unique<UIKit::UIWindow>(UIKit::UIScreen::mainScreen().bounds());
-    window_->setRootViewController(std::make_unique<PageViewController>(*application_->MainPage()));
+    window_->setRootViewController(std::make_unique<PageRenderer>(*application_->MainPage()));
     window_->makeKeyAndVisible();
     application_->SendStart();
     return true;
