@@ -1,0 +1,70 @@
+#!/bin/sh
+# Opens the window on a private Xvfb, checks that it appears with the screen's size, that a click
+# and a key reach the scene, and that the program ends on Escape.
+# Usage: xvfb_smoke.sh PATH-TO-window_smoke
+set -u
+program=$1
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "xvfb_smoke: $*" >&2
+    [ -f "$work/out" ] && sed 's/^/  program: /' "$work/out" >&2
+    exit 1
+}
+
+# A display number that no server holds.
+number=90
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+done
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$number"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$number" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+
+"$program" >"$work/out" 2>&1 &
+program_pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^TavreliOS$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.05
+done
+[ -n "$window" ] || fail "no window named TavreliOS appeared"
+
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "375x667" ] || fail "window geometry is '$geometry', expected 375x667"
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool mousemove --window "$window" 100 200 click 1
+# The program may close its window before the key's release arrives; xdotool then complains.
+xdotool key --window "$window" Escape 2>/dev/null
+
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end on Escape"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+grep -q '^began 100,200$' "$work/out" || fail "the click did not arrive as a touch at 100,200"
+grep -q '^ended 100,200$' "$work/out" || fail "the click did not end its touch"
+echo "xvfb_smoke: window appeared as $geometry, click and Escape arrived"
