@@ -199,6 +199,38 @@ TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
     EXPECT_EQ(scene.draws, 1) << "the screenshot drew the pending frame once";
 }
 
+TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
+{
+    scene.drawing = [](Canvas& canvas) {
+        canvas.fillRect({{0, 0}, {375, 667}}, {0, 0, 0, 255});
+        canvas.fillRect({{10, 10}, {100, 50}}, {255, 0, 0, 255});
+        canvas.fillRect({{10.5, 100}, {100, 50}}, {255, 255, 255, 255});
+    };
+    turn();
+    SDL_Window* shown = SDL_GetWindowFromID(1);
+    ASSERT_NE(shown, nullptr);
+    SDL_Surface* surface = SDL_GetWindowSurface(shown);
+    ASSERT_NE(surface, nullptr);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(shown, &width, &height);
+    ASSERT_EQ(width, 375);
+    ASSERT_EQ(height, 667);
+    const double scale = surface->w / 375.0;
+    const auto at = [&](double x, double y) {
+        Uint8 r = 0, g = 0, b = 0;
+        const int px = static_cast<int>(x * scale), py = static_cast<int>(y * scale);
+        const auto value = static_cast<const Uint32*>(surface->pixels)[py * surface->pitch / 4 + px];
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    };
+    EXPECT_EQ(at(60, 35), "255,0,0");
+    EXPECT_EQ(at(200, 300), "0,0,0");
+    if (scale == 1) {
+        // A point half covered at scale 2 is an even grey when halved.
+        EXPECT_EQ(at(10, 120), "128,128,128");
+    }
+}
+
 TEST_F(WindowDisplayTest, ScreenshotToAnUnwritablePathNamesIt)
 {
     try {

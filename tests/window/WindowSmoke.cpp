@@ -1,4 +1,4 @@
-// Shows a window with a few shapes and text until Escape or closing it; says each input on stdout
+// Shows a window (and saves its first frame to the PNG file named by the argument, if any) with a few shapes and text until Escape or closing it; says each input on stdout
 // so that a script driving it under Xvfb can tell the events arrived.
 #include "RecordingScene.h"
 
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
     Device::WindowDisplay display;
     RecordingScene scene;
@@ -18,6 +18,9 @@ int main()
         canvas.drawText("Show alert", {140, 210}, {17, Device::FontWeight::Bold}, {255, 255, 255, 255});
     };
     display.attach(scene);
+    if (argc > 1) {
+        display.screenshot(argv[1]);
+    }
     std::printf("shown\n");
     std::fflush(stdout);
     std::size_t said = 0;

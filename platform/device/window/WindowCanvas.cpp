@@ -78,15 +78,23 @@ WindowCanvas::RoundedBox WindowCanvas::toPixels(Rect rect, double radius) const
     return {x, y, x + rect.size.width * scale_, y + rect.size.height * scale_, radius * scale_};
 }
 
+std::uint32_t* WindowCanvas::row(int y)
+{
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_.pixels) + y * surface_.pitch);
+}
+
+std::uint32_t WindowCanvas::opaque(Color color)
+{
+    return 0xff000000u | std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 | color.blue;
+}
+
 void WindowCanvas::blend(int x, int y, Color color, double coverage)
 {
     const int alpha = static_cast<int>(std::lround(color.alpha * coverage));
     if (alpha <= 0) {
         return;
     }
-    auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_.pixels) +
-                                                   y * surface_.pitch) +
-                  x;
+    std::uint32_t* pixel = row(y) + x;
     const auto mix = [alpha](int source, std::uint32_t destination) {
         return static_cast<std::uint32_t>((source * alpha + static_cast<int>(destination) * (255 - alpha) + 127) /
                                           255);
@@ -109,9 +117,15 @@ void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color c
         // A ring's inner box is narrower than its outer one, so its band is the outer band or within it.
         const int bandStart = insideInner ? inner->bandStart() : box.bandStart();
         const int bandEnd = insideInner ? inner->bandEnd() : box.bandEnd();
+        const bool solidRow = !inner && color.alpha == 255 && rowCoverage >= 1.0;
         for (int x = area.x0; x < area.x1; ++x) {
             if (x >= bandStart && x < bandEnd) {
-                if (!inner) {
+                if (solidRow) {
+                    // Opaque and wholly covered: the run between the corners is one store.
+                    const int end = std::min(bandEnd, area.x1);
+                    std::fill(row(y) + x, row(y) + end, opaque(color));
+                    x = end - 1;
+                } else if (!inner) {
                     blend(x, y, color, rowCoverage);
                 } else if (!insideInner) {
                     blend(x, y, color, std::max(rowCoverage - inner->coverage(x, y), 0.0));

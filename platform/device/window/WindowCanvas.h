@@ -2,6 +2,7 @@
 
 #include "device/Canvas.h"
 
+#include <cstdint>
 #include <vector>
 
 struct SDL_Surface;
@@ -46,6 +47,8 @@ private:
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);
+    std::uint32_t* row(int y);
+    static std::uint32_t opaque(Color color);
 
     SDL_Surface& surface_;
     const WindowFonts& fonts_;
