@@ -17,10 +17,19 @@ WindowFonts::WindowFonts(double scale) : scale_(scale)
     if (TTF_Init() != 0) {
         throw LaunchArgumentError(std::string("window display: cannot start SDL_ttf: ") + TTF_GetError());
     }
+    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
+    FcConfig* config = FcInitLoadConfigAndFonts();
     try {
-        regularFile_ = findFile(FontWeight::Regular);
-        boldFile_ = findFile(FontWeight::Bold);
+        if (!config) {
+            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
+        }
+        regularFile_ = findFile(*config, FontWeight::Regular);
+        boldFile_ = findFile(*config, FontWeight::Bold);
+        FcConfigDestroy(config);
     } catch (...) {
+        if (config) {
+            FcConfigDestroy(config);
+        }
         TTF_Quit();
         throw;
     }
@@ -34,7 +43,7 @@ WindowFonts::~WindowFonts()
     TTF_Quit();
 }
 
-std::string WindowFonts::findFile(FontWeight weight)
+std::string WindowFonts::findFile(FcConfig& config, FontWeight weight)
 {
     const char* name = weight == FontWeight::Bold ? "DejaVu Sans:bold" : "DejaVu Sans:regular";
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
@@ -42,11 +51,11 @@ std::string WindowFonts::findFile(FontWeight weight)
     if (!pattern) {
         throw LaunchArgumentError(std::string("window display: bad font pattern \"") + name + "\"");
     }
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+        FcFontMatch(&config, pattern.get(), &result), FcPatternDestroy);
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     // fontconfig answers with its closest font; only DejaVu Sans is the one the layout was made for.

@@ -7,6 +7,7 @@
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcConfig FcConfig;
 
 namespace Device {
 
@@ -29,7 +30,7 @@ public:
     double scale() const { return scale_; }
 
 private:
-    static std::string findFile(FontWeight weight);
+    static std::string findFile(FcConfig& config, FontWeight weight);
 
     double scale_;
     std::string regularFile_;
