@@ -21,32 +21,31 @@ fail() {
     exit 1
 }
 
-# A display number that no server holds.
-number=90
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-    number=$((number + 1))
-done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a display number that no server holds and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$number"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+number=""
 for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$number" ] && break
+    number=$(cat "$work/display")
+    [ -n "$number" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     sleep 0.05
 done
+[ -n "$number" ] || fail "Xvfb did not say its display number"
+export DISPLAY=":$number"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
 "$program" >"$work/out" 2>&1 &
 program_pid=$!
 
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --name '^TavreliOS$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
     sleep 0.05
 done
-[ -n "$window" ] || fail "no window named TavreliOS appeared"
+[ -n "$window" ] || fail "no window named TavreliOS became visible"
 
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "375x667" ] || fail "window geometry is '$geometry', expected 375x667"
