@@ -34,8 +34,8 @@ int main(int argc, char** argv)
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return fail("SDL_Init");
     }
-    SDL_Window* window = SDL_CreateWindow("TavreliOS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 375, 667,
-                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("TavreliOS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 375,
+                                          667, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         return fail("SDL_CreateWindow");
     }

@@ -1,5 +1,5 @@
-#include "core/InvalidOperationError.h"
 #include "device/window/WindowCanvas.h"
+#include "core/InvalidOperationError.h"
 #include "device/window/WindowFonts.h"
 
 #include <SDL.h>
@@ -24,7 +24,7 @@ constexpr Color magenta{255, 0, 255, 255};
 
 class WindowCanvasTest : public testing::Test
 {
-protected:
+  protected:
     WindowFonts fonts{2};
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
         SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface};
@@ -179,7 +179,8 @@ TEST(WindowFontsTest, MetricsFollowTextSizeAndWeight)
     EXPECT_LT(one, 30) << "points, not pixels";
     EXPECT_NEAR(fonts.measure("WW", regular).width, 2 * one, 0.5);
     EXPECT_GT(fonts.measure("Show alert", bold).width, fonts.measure("Show alert", regular).width);
-    EXPECT_NEAR(fonts.measure("Show alert", large).width / fonts.measure("Show alert", regular).width, 2, 0.1);
+    EXPECT_NEAR(fonts.measure("Show alert", large).width / fonts.measure("Show alert", regular).width, 2,
+                0.1);
     EXPECT_GT(fonts.measure("é", regular).width, 0);
     EXPECT_EQ(fonts.lineHeight(regular), fonts.measure("x", regular).height);
     EXPECT_NEAR(fonts.lineHeight(large) / fonts.lineHeight(regular), 2, 0.15);

@@ -1,6 +1,7 @@
 #include "RecordingScene.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/RunLoop.h"
 #include "device/LaunchArgumentError.h"
 #include "device/window/WindowDisplay.h"
 
@@ -28,7 +29,7 @@ namespace {
 // Fails the test instead of letting a wait that never ends hang it.
 class Watchdog
 {
-public:
+  public:
     Watchdog()
         : thread_([this] {
               for (int i = 0; i < 1000 && !done_; ++i) {
@@ -47,7 +48,7 @@ public:
         thread_.join();
     }
 
-private:
+  private:
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
@@ -86,7 +87,7 @@ Png readPng(const std::string& path)
 
 class WindowDisplayTest : public testing::Test
 {
-protected:
+  protected:
     // Windows of the tests stay off the developer's screen.
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
@@ -269,20 +270,24 @@ TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
         std::vector<std::string> calls;
     } cases[] = {
         {"left drag",
-         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEMOTION, 35, 45), mouse(SDL_MOUSEBUTTONUP, 36, 46)},
+         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEMOTION, 35, 45),
+          mouse(SDL_MOUSEBUTTONUP, 36, 46)},
          {"began 30,40", "moved 35,45", "ended 36,46"}},
         {"motion without a press", {mouse(SDL_MOUSEMOTION, 35, 45)}, {}},
         {"right button",
-         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_RIGHT), mouse(SDL_MOUSEBUTTONUP, 30, 40, SDL_BUTTON_RIGHT)},
+         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_RIGHT),
+          mouse(SDL_MOUSEBUTTONUP, 30, 40, SDL_BUTTON_RIGHT)},
          {}},
         {"focus lost during a touch",
-         {mouse(SDL_MOUSEBUTTONDOWN, 1, 2), window(SDL_WINDOWEVENT_FOCUS_LOST), mouse(SDL_MOUSEBUTTONUP, 1, 2)},
+         {mouse(SDL_MOUSEBUTTONDOWN, 1, 2), window(SDL_WINDOWEVENT_FOCUS_LOST),
+          mouse(SDL_MOUSEBUTTONUP, 1, 2)},
          {"began 1,2", "cancelled", "lifecycle ResignActive"}},
         {"text", {text("aé€")}, {"text aé€"}},
         {"editing keys",
-         {key(SDLK_BACKSPACE), key(SDLK_DELETE), key(SDLK_LEFT), key(SDLK_RIGHT), key(SDLK_HOME), key(SDLK_END),
-          key(SDLK_UP), key(SDLK_DOWN)},
-         {"key Backspace", "key Delete", "key Left", "key Right", "key Home", "key End", "key Up", "key Down"}},
+         {key(SDLK_BACKSPACE), key(SDLK_DELETE), key(SDLK_LEFT), key(SDLK_RIGHT), key(SDLK_HOME),
+          key(SDLK_END), key(SDLK_UP), key(SDLK_DOWN)},
+         {"key Backspace", "key Delete", "key Left", "key Right", "key Home", "key End", "key Up",
+          "key Down"}},
         {"focus and form keys",
          {key(SDLK_TAB), key(SDLK_TAB, KMOD_LSHIFT), key(SDLK_RETURN), key(SDLK_KP_ENTER), key(SDLK_ESCAPE)},
          {"key Tab", "key BackTab", "key Enter", "key Enter", "key Escape"}},
@@ -290,9 +295,11 @@ TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
          {key(SDLK_c, KMOD_LCTRL), key(SDLK_x, KMOD_RCTRL), key(SDLK_v, KMOD_LCTRL)},
          {"key Copy", "key Cut", "key Paste"}},
         {"letters without control are text, not keys", {key(SDLK_c), key(SDLK_v, KMOD_LSHIFT)}, {}},
-        {"focus", {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"focus",
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
          {"lifecycle ResignActive", "lifecycle BecomeActive"}},
-        {"minimise and restore", {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+        {"minimise and restore",
+         {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
          {"lifecycle EnterBackground", "lifecycle EnterForeground"}},
         {"window closed", {quit()}, {"lifecycle Terminate"}},
     };
@@ -320,6 +327,25 @@ TEST_F(WindowDisplayTest, WakeFromAnotherThreadEndsAWait)
     const auto waited = std::chrono::steady_clock::now() - start;
     waker.join();
     EXPECT_GE(waited, std::chrono::milliseconds(40)) << "the wait slept until woken";
+}
+
+TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
+{
+    Platform::RunLoop& loop = Platform::RunLoop::main();
+    loop.setWaiter(display->waiter());
+    bool ran = false;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        loop.post([&] {
+            ran = true;
+            loop.stop();
+        });
+    });
+    loop.run();
+    poster.join();
+    loop.setWaiter(nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(scene.draws, 1) << "the idle loop drew the attached scene before it slept";
 }
 
 TEST_F(WindowDisplayTest, ManyWakesQueueOneEvent)

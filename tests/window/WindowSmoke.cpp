@@ -1,5 +1,6 @@
-// Shows a window (and saves its first frame to the PNG file named by the argument, if any) with a few shapes and text until Escape or closing it; says each input on stdout
-// so that a script driving it under Xvfb can tell the events arrived.
+// Shows a window (and saves its first frame to the PNG file named by the argument, if any) with a few shapes
+// and text until Escape or closing it; says each input on stdout so that a script driving it under Xvfb can
+// tell the events arrived.
 #include "RecordingScene.h"
 
 #include "device/window/WindowDisplay.h"

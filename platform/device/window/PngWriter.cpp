@@ -14,8 +14,8 @@ void writePng(SDL_Surface& surface, const std::string& path)
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgb(
         SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
     if (!rgb) {
-        throw Platform::InvalidOperationError("screenshot " + path + ": cannot convert the pixels: " +
-                                              SDL_GetError());
+        throw Platform::InvalidOperationError("screenshot " + path +
+                                              ": cannot convert the pixels: " + SDL_GetError());
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -17,7 +17,7 @@ namespace Device {
 // A rounded rectangle in pixel space, by centre, half extents and corner radius.
 class WindowCanvas::RoundedBox
 {
-public:
+  public:
     RoundedBox(double x0, double y0, double x1, double y1, double radius)
         : cx_((x0 + x1) / 2), cy_((y0 + y1) / 2), hx_(std::max(0.0, (x1 - x0) / 2)),
           hy_(std::max(0.0, (y1 - y0) / 2)), r_(std::clamp(radius, 0.0, std::min(hx_, hy_)))
@@ -56,7 +56,7 @@ public:
         return std::clamp(0.5 - distance, 0.0, 1.0);
     }
 
-private:
+  private:
     double cx_, cy_, hx_, hy_, r_;
 };
 
@@ -96,12 +96,12 @@ void WindowCanvas::blend(int x, int y, Color color, double coverage)
     }
     std::uint32_t* pixel = row(y) + x;
     const auto mix = [alpha](int source, std::uint32_t destination) {
-        return static_cast<std::uint32_t>((source * alpha + static_cast<int>(destination) * (255 - alpha) + 127) /
-                                          255);
+        return static_cast<std::uint32_t>(
+            (source * alpha + static_cast<int>(destination) * (255 - alpha) + 127) / 255);
     };
     const std::uint32_t old = *pixel;
-    *pixel = 0xff000000u | mix(color.red, (old >> 16) & 0xff) << 16 | mix(color.green, (old >> 8) & 0xff) << 8 |
-             mix(color.blue, old & 0xff);
+    *pixel = 0xff000000u | mix(color.red, (old >> 16) & 0xff) << 16 |
+             mix(color.green, (old >> 8) & 0xff) << 8 | mix(color.blue, old & 0xff);
 }
 
 void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color color)
@@ -162,10 +162,12 @@ void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Colo
     }
     const std::string text(utf8);
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
-        TTF_RenderUTF8_Blended(fonts_.open(font), text.c_str(), {color.red, color.green, color.blue, color.alpha}),
+        TTF_RenderUTF8_Blended(fonts_.open(font), text.c_str(),
+                               {color.red, color.green, color.blue, color.alpha}),
         SDL_FreeSurface);
     if (!rendered) {
-        throw Platform::InvalidOperationError("window canvas: cannot render text \"" + text + "\": " + TTF_GetError());
+        throw Platform::InvalidOperationError("window canvas: cannot render text \"" + text +
+                                              "\": " + TTF_GetError());
     }
     const PixelBox& clip = state_.clip;
     SDL_Rect clipRect{clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0)};

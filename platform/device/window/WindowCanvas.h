@@ -15,7 +15,7 @@ class WindowFonts;
 // anti-aliased by pixel coverage; text is SDL_ttf's blended rendering.
 class WindowCanvas : public Canvas
 {
-public:
+  public:
     // The surface must be ARGB8888 and outlive the canvas; the clip starts as the whole surface.
     WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts);
 
@@ -31,7 +31,7 @@ public:
 
     const TextMetrics& metrics() const override;
 
-private:
+  private:
     struct PixelBox
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open

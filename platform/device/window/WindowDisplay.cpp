@@ -74,17 +74,19 @@ std::uint32_t registeredWakeEvent()
 void halve(const SDL_Surface& source, SDL_Surface& target)
 {
     for (int y = 0; y < target.h; ++y) {
-        const auto* above = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(source.pixels) +
-                                                                   2 * y * source.pitch);
-        const auto* below = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(above) +
-                                                                   source.pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
+        const auto* above = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(source.pixels) + 2 * y * source.pitch);
+        const auto* below = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(above) + source.pitch);
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
         for (int x = 0; x < target.w; ++x) {
-            const std::uint32_t a = above[2 * x], b = above[2 * x + 1], c = below[2 * x], d = below[2 * x + 1];
+            const std::uint32_t a = above[2 * x], b = above[2 * x + 1], c = below[2 * x],
+                                d = below[2 * x + 1];
             std::uint32_t pixel = 0xff000000u;
             for (int shift = 0; shift < 24; shift += 8) {
-                const std::uint32_t sum = ((a >> shift) & 0xff) + ((b >> shift) & 0xff) + ((c >> shift) & 0xff) +
-                                          ((d >> shift) & 0xff);
+                const std::uint32_t sum = ((a >> shift) & 0xff) + ((b >> shift) & 0xff) +
+                                          ((c >> shift) & 0xff) + ((d >> shift) & 0xff);
                 pixel |= ((sum + 2) / 4) << shift;
             }
             out[x] = pixel;
@@ -98,11 +100,11 @@ WindowDisplay::WindowDisplay() : fonts_(scale)
 {
     setHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw LaunchArgumentError("window display: cannot open a graphical display (" + describeEnvironment() +
-                                  "): " + SDL_GetError());
+        throw LaunchArgumentError("window display: cannot open a graphical display (" +
+                                  describeEnvironment() + "): " + SDL_GetError());
     }
-    window_ = SDL_CreateWindow("TavreliOS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pointWidth, pointHeight,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("TavreliOS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pointWidth,
+                               pointHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     framebuffer_ = window_ ? SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(pointWidth * scale),
                                                             static_cast<int>(pointHeight * scale), 32,
                                                             SDL_PIXELFORMAT_ARGB8888)
@@ -116,8 +118,8 @@ WindowDisplay::WindowDisplay() : fonts_(scale)
         throw LaunchArgumentError("window display: cannot open the window: " + reason);
     }
     SDL_SetSurfaceBlendMode(framebuffer_, SDL_BLENDMODE_NONE);
-    SDL_FillRect(framebuffer_, nullptr, SDL_MapRGB(framebuffer_->format, background.red, background.green,
-                                                   background.blue));
+    SDL_FillRect(framebuffer_, nullptr,
+                 SDL_MapRGB(framebuffer_->format, background.red, background.green, background.blue));
     wakeEvent_ = registeredWakeEvent();
 }
 
@@ -165,8 +167,8 @@ void WindowDisplay::detach()
 void WindowDisplay::redraw()
 {
     needsDisplay_ = false;
-    SDL_FillRect(framebuffer_, nullptr, SDL_MapRGB(framebuffer_->format, background.red, background.green,
-                                                   background.blue));
+    SDL_FillRect(framebuffer_, nullptr,
+                 SDL_MapRGB(framebuffer_->format, background.red, background.green, background.blue));
     WindowCanvas canvas(*framebuffer_, fonts_);
     scene_->draw(canvas);
     present();
@@ -176,13 +178,15 @@ void WindowDisplay::present()
 {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window) {
-        throw Platform::InvalidOperationError(std::string("window display: no window surface: ") + SDL_GetError());
+        throw Platform::InvalidOperationError(std::string("window display: no window surface: ") +
+                                              SDL_GetError());
     }
     if (window->w == framebuffer_->w && window->h == framebuffer_->h) {
         SDL_BlitSurface(framebuffer_, nullptr, window, nullptr);
     } else if (2 * window->w == framebuffer_->w && 2 * window->h == framebuffer_->h) {
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> half(
-            SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+            SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888),
+            SDL_FreeSurface);
         if (!half) {
             throw Platform::InvalidOperationError(std::string("window display: ") + SDL_GetError());
         }
@@ -249,7 +253,8 @@ Point WindowDisplay::toPoints(int x, int y) const
 {
     int width = pointWidth, height = pointHeight;
     SDL_GetWindowSize(window_, &width, &height);
-    return {x * Simulator::screenSize.width / std::max(width, 1), y * Simulator::screenSize.height / std::max(height, 1)};
+    return {x * Simulator::screenSize.width / std::max(width, 1),
+            y * Simulator::screenSize.height / std::max(height, 1)};
 }
 
 void WindowDisplay::dispatch(const SDL_Event& event)
@@ -338,18 +343,40 @@ void WindowDisplay::dispatchKey(const SDL_Event& event)
     const bool control = event.key.keysym.mod & KMOD_CTRL;
     const bool shift = event.key.keysym.mod & KMOD_SHIFT;
     switch (key) {
-    case SDLK_BACKSPACE: scene_->keyPressed(Key::Backspace); break;
-    case SDLK_DELETE: scene_->keyPressed(Key::Delete); break;
-    case SDLK_LEFT: scene_->keyPressed(Key::Left); break;
-    case SDLK_RIGHT: scene_->keyPressed(Key::Right); break;
-    case SDLK_UP: scene_->keyPressed(Key::Up); break;
-    case SDLK_DOWN: scene_->keyPressed(Key::Down); break;
-    case SDLK_HOME: scene_->keyPressed(Key::Home); break;
-    case SDLK_END: scene_->keyPressed(Key::End); break;
-    case SDLK_TAB: scene_->keyPressed(shift ? Key::BackTab : Key::Tab); break;
+    case SDLK_BACKSPACE:
+        scene_->keyPressed(Key::Backspace);
+        break;
+    case SDLK_DELETE:
+        scene_->keyPressed(Key::Delete);
+        break;
+    case SDLK_LEFT:
+        scene_->keyPressed(Key::Left);
+        break;
+    case SDLK_RIGHT:
+        scene_->keyPressed(Key::Right);
+        break;
+    case SDLK_UP:
+        scene_->keyPressed(Key::Up);
+        break;
+    case SDLK_DOWN:
+        scene_->keyPressed(Key::Down);
+        break;
+    case SDLK_HOME:
+        scene_->keyPressed(Key::Home);
+        break;
+    case SDLK_END:
+        scene_->keyPressed(Key::End);
+        break;
+    case SDLK_TAB:
+        scene_->keyPressed(shift ? Key::BackTab : Key::Tab);
+        break;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: scene_->keyPressed(Key::Enter); break;
-    case SDLK_ESCAPE: scene_->keyPressed(Key::Escape); break;
+    case SDLK_KP_ENTER:
+        scene_->keyPressed(Key::Enter);
+        break;
+    case SDLK_ESCAPE:
+        scene_->keyPressed(Key::Escape);
+        break;
     case SDLK_c:
         if (control) {
             scene_->keyPressed(Key::Copy);
