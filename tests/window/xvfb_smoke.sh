@@ -1,6 +1,7 @@
 #!/bin/sh
 # Opens the window on a private Xvfb, checks that it appears with the screen's size, that a click
-# and a key reach the scene, and that the program ends on Escape.
+# and a key reach the scene, that the program ends on Escape, and that its screenshot has the same
+# pixels as one taken on SDL's offscreen driver.
 # Usage: xvfb_smoke.sh PATH-TO-window_smoke
 set -u
 program=$1
@@ -35,7 +36,7 @@ done
 export DISPLAY=":$number"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
-"$program" >"$work/out" 2>&1 &
+"$program" "$work/x11.png" >"$work/out" 2>&1 &
 program_pid=$!
 
 window=""
@@ -66,4 +67,15 @@ program_pid=""
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 grep -q '^began 100,200$' "$work/out" || fail "the click did not arrive as a touch at 100,200"
 grep -q '^ended 100,200$' "$work/out" || fail "the click did not end its touch"
-echo "xvfb_smoke: window appeared as $geometry, click and Escape arrived"
+SDL_VIDEODRIVER=offscreen "$program" "$work/offscreen.png" >"$work/out" 2>&1 &
+program_pid=$!
+for _ in $(seq 100); do
+    grep -q '^shown$' "$work/out" && break
+    sleep 0.05
+done
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+[ -s "$work/offscreen.png" ] || fail "no screenshot on the offscreen driver"
+cmp -s "$work/x11.png" "$work/offscreen.png" || fail "the screenshots on X11 and offscreen differ"
+echo "xvfb_smoke: window appeared as $geometry, click and Escape arrived, screenshots alike"

@@ -47,6 +47,8 @@ void setHints()
     // SDL_VIDEODRIVER in the environment still wins (the tests' offscreen driver).
     const std::string drivers = graphicalDrivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
+    // A click that also focuses the window is still a touch on the device (SDL drops it otherwise).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Signals belong to the device core, which ends the app through termination.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without this, SDL's first window surface on Linux opens a test OpenGL context to decide
