@@ -1,7 +1,7 @@
 #!/bin/sh
-# Opens the window on a private Xvfb, checks that it appears with the screen's size, that a click
-# and a key reach the scene, that the program ends on Escape, and that its screenshot has the same
-# pixels as one taken on SDL's offscreen driver.
+# Opens the window on a private Xvfb and checks that it appears with the screen's size; that a
+# click, a drag, typing and a key reach the scene; that the program ends on Escape; and that its
+# screenshot has the same pixels as one taken on SDL's offscreen driver.
 # Usage: xvfb_smoke.sh PATH-TO-window_smoke
 set -u
 program=$1
@@ -53,6 +53,8 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool mousemove --window "$window" 100 200 click 1
+xdotool mousemove --window "$window" 50 300 mousedown 1 mousemove --window "$window" 150 310 mouseup 1
+xdotool type --window "$window" "ab"
 # The program may close its window before the key's release arrives; xdotool then complains.
 xdotool key --window "$window" Escape 2>/dev/null
 
@@ -67,6 +69,8 @@ program_pid=""
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 grep -q '^began 100,200$' "$work/out" || fail "the click did not arrive as a touch at 100,200"
 grep -q '^ended 100,200$' "$work/out" || fail "the click did not end its touch"
+grep -q '^moved 150,310$' "$work/out" || fail "the drag did not arrive as a moving touch"
+grep -q '^text b$' "$work/out" || fail "typed text did not arrive"
 SDL_VIDEODRIVER=offscreen "$program" "$work/offscreen.png" >"$work/out" 2>&1 &
 program_pid=$!
 for _ in $(seq 100); do
@@ -78,4 +82,4 @@ wait "$program_pid" 2>/dev/null
 program_pid=""
 [ -s "$work/offscreen.png" ] || fail "no screenshot on the offscreen driver"
 cmp -s "$work/x11.png" "$work/offscreen.png" || fail "the screenshots on X11 and offscreen differ"
-echo "xvfb_smoke: window appeared as $geometry, click and Escape arrived, screenshots alike"
+echo "xvfb_smoke: window appeared as $geometry, click, drag, text and Escape arrived, screenshots alike"
