@@ -12,7 +12,8 @@ namespace Device {
 class WindowFonts;
 
 // A canvas that draws into an ARGB8888 surface at a scale of pixels per point. Shape edges are
-// anti-aliased by pixel coverage; text is SDL_ttf's blended rendering.
+// anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is SDL_ttf's blended
+// rendering, its box as tall as the font's height.
 class WindowCanvas : public Canvas
 {
   public:
