@@ -149,6 +149,15 @@ pane | grep -q '^Unhandled error: Platform::InvalidOperationError: RecordingScen
     fail "the unhandled-error report is not a line of its own"
 pane | grep -q '^  #0 ' || fail "the report's stack trace is not readable"
 
+# Where the display cannot open, the app says why and exits with status 2, the terminal untouched.
+tm send-keys "clear; '$app' '$events' </dev/null; echo \"exit status\" \$?" Enter
+expect_screen "standard input and output to be a terminal"
+expect_screen "exit status 2"
+tm send-keys "clear; TERM=dumb '$app' '$events'; echo \"exit status\" \$?" Enter
+expect_screen "cannot draw on TERM=dumb"
+expect_screen "exit status 2"
+expect_cooked "after refusing to open"
+
 if [ $failures -ne 0 ]; then
     echo "$failures checks failed"
     exit 1
