@@ -17,11 +17,11 @@ TEST(CellMapping, FitsThePhoneKeepingItsAspectAndCentresIt)
         CellRect screen;
     };
     const Case cases[] = {
-        {80, 24, 667.0 / 48, {26, 0, 27, 24}},   // height limits
-        {100, 40, 667.0 / 80, {27, 0, 45, 40}},  // height limits
-        {30, 100, 12.5, {0, 36, 30, 27}},        // width limits
-        {375, 334, 1, {0, 0, 375, 334}},         // one point per column
-        {1, 1, 375, {0, 0, 1, 1}},               // degenerate, but no empty screen
+        {80, 24, 667.0 / 48, {26, 0, 27, 24}},  // height limits
+        {100, 40, 667.0 / 80, {27, 0, 45, 40}}, // height limits
+        {30, 100, 12.5, {0, 36, 30, 27}},       // width limits
+        {375, 334, 1, {0, 0, 375, 334}},        // one point per column
+        {1, 1, 375, {0, 0, 1, 1}},              // degenerate, but no empty screen
     };
     for (const Case& c : cases) {
         CellMapping mapping(c.columns, c.rows, phone);
@@ -47,8 +47,8 @@ TEST(CellMapping, TakesCellsWhoseCentresARectCoversAndOneForThinRects)
     const Case cases[] = {
         {{{0, 0}, {375, 667}}, {27, 0, 45, 40}},
         {{{20, 140}, {335, 40}}, {29, 8, 41, 3}},
-        {{{20, 234}, {335, 2}}, {29, 14, 41, 1}},  // a track: the row under its middle
-        {{{100, 100}, {0, 0}}, {39, 6, 0, 0}},     // empty stays empty
+        {{{20, 234}, {335, 2}}, {29, 14, 41, 1}}, // a track: the row under its middle
+        {{{100, 100}, {0, 0}}, {39, 6, 0, 0}},    // empty stays empty
     };
     for (const Case& c : cases) {
         CellRect cells = mapping.cells(c.rect);

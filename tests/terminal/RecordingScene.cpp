@@ -33,8 +33,8 @@ std::string decimals(double value)
 
 const char* keyName(Key key)
 {
-    static const char* names[] = {"Backspace", "Delete", "Left",  "Right", "Home", "End",  "Tab",  "BackTab",
-                                  "Enter",     "Escape", "Space", "Up",    "Down", "Copy", "Cut",  "Paste"};
+    static const char* names[] = {"Backspace", "Delete", "Left",  "Right", "Home", "End",  "Tab", "BackTab",
+                                  "Enter",     "Escape", "Space", "Up",    "Down", "Copy", "Cut", "Paste"};
     return names[static_cast<int>(key)];
 }
 
@@ -48,14 +48,15 @@ const char* lifecycleName(LifecycleRequest request)
 void drawCentred(Canvas& canvas, const std::string& text, Rect frame, Font font, Color color)
 {
     Size size = canvas.metrics().measure(text, font);
-    canvas.drawText(text, {frame.center().x - size.width / 2, frame.center().y - size.height / 2}, font, color);
+    canvas.drawText(text, {frame.center().x - size.width / 2, frame.center().y - size.height / 2}, font,
+                    color);
 }
 
 } // namespace
 
 class RecordingScene::View : public ExposedView
 {
-public:
+  public:
     View(ViewKind kind, Rect frame, std::string text) : kind_(kind), frame_(frame), text_(std::move(text)) {}
 
     ViewKind kind() const override { return kind_; }
@@ -67,7 +68,8 @@ public:
     Point pointForValue(double value) const override
     {
         double fraction = maximum_ > minimum_ ? (value - minimum_) / (maximum_ - minimum_) : 0;
-        return {frame_.minX() + thumbRadius + fraction * (frame_.size.width - 2 * thumbRadius), frame_.center().y};
+        return {frame_.minX() + thumbRadius + fraction * (frame_.size.width - 2 * thumbRadius),
+                frame_.center().y};
     }
     double valueForPoint(Point point) const
     {
@@ -106,7 +108,10 @@ RecordingScene::RecordingScene() : root_(std::make_unique<View>(ViewKind::Other,
 
 RecordingScene::~RecordingScene() = default;
 
-const ExposedView* RecordingScene::rootView() const { return root_.get(); }
+const ExposedView* RecordingScene::rootView() const
+{
+    return root_.get();
+}
 
 std::vector<ExposedAlert> RecordingScene::alerts() const
 {
@@ -146,8 +151,8 @@ void RecordingScene::draw(Canvas& canvas) const
         canvas.strokeRoundedRect(alertBox, 12, 1, grey);
         Rect titleLine{alertBox.origin, {alertBox.size.width, 60}};
         drawCentred(canvas, "Alert", titleLine, {17, FontWeight::Bold}, black);
-        drawCentred(canvas, "You tapped Show alert.", {{alertBox.minX(), alertBox.minY() + 60}, {300, 60}}, body,
-                    black);
+        drawCentred(canvas, "You tapped Show alert.", {{alertBox.minX(), alertBox.minY() + 60}, {300, 60}},
+                    body, black);
         drawCentred(canvas, "OK", cancelFrame, {17, FontWeight::Bold}, tint);
     }
 }
@@ -219,7 +224,8 @@ void RecordingScene::textInput(std::string_view utf8)
 {
     record("text " + std::string(utf8));
     if (!failingText_.empty() && utf8 == failingText_) {
-        throw Platform::InvalidOperationError("RecordingScene: typing \"" + failingText_ + "\" fails on purpose");
+        throw Platform::InvalidOperationError("RecordingScene: typing \"" + failingText_ +
+                                              "\" fails on purpose");
     }
     if (entry_->focused_) {
         entry_->text_ += utf8;
@@ -241,13 +247,25 @@ void RecordingScene::keyPressed(Key key)
     }
 }
 
-void RecordingScene::lifecycle(LifecycleRequest request) { record(std::string("lifecycle ") + lifecycleName(request)); }
+void RecordingScene::lifecycle(LifecycleRequest request)
+{
+    record(std::string("lifecycle ") + lifecycleName(request));
+}
 
-std::string RecordingScene::entryText() const { return entry_->text_; }
+std::string RecordingScene::entryText() const
+{
+    return entry_->text_;
+}
 
-bool RecordingScene::entryFocused() const { return entry_->focused_; }
+bool RecordingScene::entryFocused() const
+{
+    return entry_->focused_;
+}
 
-double RecordingScene::sliderValue() const { return slider_->value_; }
+double RecordingScene::sliderValue() const
+{
+    return slider_->value_;
+}
 
 void RecordingScene::setSliderRange(double minimum, double maximum, double value)
 {

@@ -1,5 +1,5 @@
-#include "core/InvalidOperationError.h"
 #include "device/terminal/TerminalCanvas.h"
+#include "core/InvalidOperationError.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ constexpr Color tint{0, 122, 255, 255};
 // A 100 x 40 terminal: 8.3375 points a column, 16.675 a row; the screen from column 27.
 class TerminalCanvasTest : public testing::Test
 {
-protected:
+  protected:
     CellMapping mapping{100, 40, {375, 667}};
     TerminalTextMetrics metrics{mapping};
     CellGrid grid{100, 40};
@@ -32,7 +32,9 @@ protected:
 TEST_F(TerminalCanvasTest, MeasuresTextInWholeCells)
 {
     Font font{17, FontWeight::Regular};
-    Size size = metrics.measure("\xE6\x97\xA5\xE6\x9C\xAC" "ab", font);
+    Size size = metrics.measure("\xE6\x97\xA5\xE6\x9C\xAC"
+                                "ab",
+                                font);
     EXPECT_DOUBLE_EQ(size.width, 6 * mapping.pointsPerColumn());
     EXPECT_DOUBLE_EQ(size.height, mapping.pointsPerRow());
     EXPECT_DOUBLE_EQ(metrics.lineHeight({40, FontWeight::Bold}), mapping.pointsPerRow());
@@ -40,8 +42,11 @@ TEST_F(TerminalCanvasTest, MeasuresTextInWholeCells)
 
 TEST_F(TerminalCanvasTest, PlacesTextInTheCellsItWasMeasuredFor)
 {
-    canvas.drawText("Hi \xE6\x97\xA5" "e\xCC\x81!", {column(2), row(3)}, {}, black);
-    EXPECT_EQ(grid.rowText(3).substr(27, 14), "  Hi \xE6\x97\xA5" "e\xCC\x81!  ");
+    canvas.drawText("Hi \xE6\x97\xA5"
+                    "e\xCC\x81!",
+                    {column(2), row(3)}, {}, black);
+    EXPECT_EQ(grid.rowText(3).substr(27, 14), "  Hi \xE6\x97\xA5"
+                                              "e\xCC\x81!  ");
     EXPECT_EQ(grid.at(29, 3).text, U"H");
     EXPECT_EQ(grid.at(32, 3).text, U"\u65E5");
     EXPECT_TRUE(grid.at(33, 3).text.empty()); // the right half of the wide character

@@ -1,5 +1,5 @@
-#include "device/LaunchArgumentError.h"
 #include "device/terminal/TerminalDisplay.h"
+#include "device/LaunchArgumentError.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "RecordingScene.h"
 #include "device/terminal/TerminalInput.h"
+#include "RecordingScene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 // the alert's cancel button at (87,380 200x44).
 class TerminalInputTest : public testing::Test
 {
-protected:
+  protected:
     RecordingScene scene;
     TerminalInput input{scene};
 
@@ -112,7 +112,8 @@ TEST_F(TerminalInputTest, EnterOrSpaceTapsTheButtonAndEnterOrEscapeDismissTheAle
             EXPECT_EQ(focusedKind(), ViewKind::Button);
             EXPECT_TRUE(scene.events().empty());
             input.key(dismiss);
-            EXPECT_EQ(scene.events(), (Events{"touchBegan 187 402", "touchEnded 187 402", "alert dismissed"}));
+            EXPECT_EQ(scene.events(),
+                      (Events{"touchBegan 187 402", "touchEnded 187 402", "alert dismissed"}));
             EXPECT_FALSE(scene.alertShown());
         }
     }
@@ -131,8 +132,8 @@ TEST_F(TerminalInputTest, MouseButtonsAreTouchesAndMoveTheFocus)
     EXPECT_EQ(focusedKind(), ViewKind::Slider);
     input.mouse(TerminalInput::Phase::Dragged, {187.5, 235});
     input.mouse(TerminalInput::Phase::Released, {187.5, 235});
-    EXPECT_EQ(scene.events(), (Events{"touchBegan 34 235", "touchMoved 187.5 235", "touchEnded 187.5 235",
-                                      "slider 0.50"}));
+    EXPECT_EQ(scene.events(),
+              (Events{"touchBegan 34 235", "touchMoved 187.5 235", "touchEnded 187.5 235", "slider 0.50"}));
     scene.clearEvents();
     // A terminal that reports only the release still gives a whole touch.
     input.mouse(TerminalInput::Phase::Released, {100, 300});

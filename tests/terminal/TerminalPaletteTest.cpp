@@ -12,12 +12,11 @@ TEST(TerminalPalette, FindsTheNearestColourOfEachPalette)
         int on8, on16, on256;
     };
     const Case cases[] = {
-        {{0, 122, 255, 255}, 4, 12, 33},    // the tint stays blue, never cyan
-        {{255, 255, 255, 255}, 7, 15, 231},
-        {{0, 0, 0, 255}, 0, 0, 16},
-        {{142, 142, 147, 255}, 7, 7, 246},   // a grey stays grey
-        {{255, 59, 48, 255}, 1, 9, 203},      // red
-        {{52, 199, 89, 255}, 2, 2, 77},       // green
+        {{0, 122, 255, 255}, 4, 12, 33}, // the tint stays blue, never cyan
+        {{255, 255, 255, 255}, 7, 15, 231}, {{0, 0, 0, 255}, 0, 0, 16},
+        {{142, 142, 147, 255}, 7, 7, 246}, // a grey stays grey
+        {{255, 59, 48, 255}, 1, 9, 203},   // red
+        {{52, 199, 89, 255}, 2, 2, 77},    // green
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.color.red) + "," + std::to_string(c.color.green) + "," +

@@ -22,7 +22,8 @@ void CellGrid::breakWide(int column, int row)
     }
 }
 
-void CellGrid::put(int column, int row, char32_t character, int width, std::optional<Color> foreground, bool bold)
+void CellGrid::put(int column, int row, char32_t character, int width, std::optional<Color> foreground,
+                   bool bold)
 {
     if (!contains(column, row) || (width == 2 && !contains(column + 1, row))) {
         return;

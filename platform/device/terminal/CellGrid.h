@@ -22,7 +22,7 @@ struct Cell
 // The frame the canvas draws into and the display copies to the terminal.
 class CellGrid
 {
-public:
+  public:
     CellGrid(int columns, int rows);
 
     int columns() const { return columns_; }
@@ -32,7 +32,10 @@ public:
         return column >= 0 && column < columns_ && row >= 0 && row < rows_;
     }
     Cell& at(int column, int row) { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
-    const Cell& at(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
+    const Cell& at(int column, int row) const
+    {
+        return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    }
 
     // Writes a character of the given width (1 or 2) keeping the background; a wide character
     // that it overwrites half of loses its other half too.
@@ -42,7 +45,7 @@ public:
     // What one row shows, as UTF-8, the halves of wide characters skipped.
     std::string rowText(int row) const;
 
-private:
+  private:
     void breakWide(int column, int row);
 
     int columns_;

@@ -17,9 +17,11 @@ CellRect CellRect::intersection(const CellRect& other) const
 CellMapping::CellMapping(int terminalColumns, int terminalRows, Size screen)
     : terminalColumns_(std::max(1, terminalColumns)), terminalRows_(std::max(1, terminalRows))
 {
-    pointsPerColumn_ = std::max(screen.width / terminalColumns_, screen.height / (terminalRows_ * cellAspect));
+    pointsPerColumn_ =
+        std::max(screen.width / terminalColumns_, screen.height / (terminalRows_ * cellAspect));
     // A hair under the exact quotient, so that a screen that fits exactly takes no extra cell.
-    int columns = std::min(terminalColumns_, static_cast<int>(std::ceil(screen.width / pointsPerColumn_ - 1e-9)));
+    int columns =
+        std::min(terminalColumns_, static_cast<int>(std::ceil(screen.width / pointsPerColumn_ - 1e-9)));
     int rows = std::min(terminalRows_, static_cast<int>(std::ceil(screen.height / pointsPerRow() - 1e-9)));
     screen_ = {(terminalColumns_ - columns) / 2, (terminalRows_ - rows) / 2, columns, rows};
 }
@@ -48,7 +50,10 @@ int CellMapping::columnAt(double x) const
     return screen_.column + static_cast<int>(std::floor(x / pointsPerColumn_));
 }
 
-int CellMapping::rowAt(double y) const { return screen_.row + static_cast<int>(std::floor(y / pointsPerRow())); }
+int CellMapping::rowAt(double y) const
+{
+    return screen_.row + static_cast<int>(std::floor(y / pointsPerRow()));
+}
 
 Point CellMapping::pointAt(int column, int row) const
 {

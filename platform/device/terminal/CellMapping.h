@@ -13,7 +13,10 @@ struct CellRect
     int rows = 0;
 
     bool isEmpty() const { return columns <= 0 || rows <= 0; }
-    bool contains(int c, int r) const { return c >= column && c < column + columns && r >= row && r < row + rows; }
+    bool contains(int c, int r) const
+    {
+        return c >= column && c < column + columns && r >= row && r < row + rows;
+    }
     CellRect intersection(const CellRect& other) const;
 };
 
@@ -21,7 +24,7 @@ struct CellRect
 // kept as far as cells allow (a cell is about twice as tall as it is wide), centred.
 class CellMapping
 {
-public:
+  public:
     static constexpr double cellAspect = 2;
 
     CellMapping(int terminalColumns, int terminalRows, Size screen);
@@ -42,7 +45,7 @@ public:
     // The centre of a cell, in points; what a click on it touches.
     Point pointAt(int column, int row) const;
 
-private:
+  private:
     struct Span
     {
         int first;

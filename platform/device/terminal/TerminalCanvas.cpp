@@ -49,8 +49,8 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
     double width = rect.size.width;
     // Less than half a cell across: a rule, a track or a divider, drawn as a line of characters.
     char32_t line = height < mapping_.pointsPerRow() / 2 && width >= height ? U'─'
-                    : width < mapping_.pointsPerColumn() / 2                 ? U'│'
-                                                                             : 0;
+                    : width < mapping_.pointsPerColumn() / 2                ? U'│'
+                                                                            : 0;
     if (line != 0) {
         for (int row = cells.row; row < cells.row + cells.rows; ++row) {
             for (int column = cells.column; column < cells.column + cells.columns; ++column) {
@@ -145,7 +145,10 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
     }
 }
 
-void TerminalCanvas::save() { saved_.push_back(state_); }
+void TerminalCanvas::save()
+{
+    saved_.push_back(state_);
+}
 
 void TerminalCanvas::restore()
 {
@@ -162,6 +165,9 @@ void TerminalCanvas::translate(double dx, double dy)
     state_.origin.y += dy;
 }
 
-void TerminalCanvas::clip(Rect rect) { state_.clip = state_.clip.intersection(cellsOf(rect)); }
+void TerminalCanvas::clip(Rect rect)
+{
+    state_.clip = state_.clip.intersection(cellsOf(rect));
+}
 
 } // namespace Device

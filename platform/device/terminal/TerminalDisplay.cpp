@@ -114,8 +114,8 @@ TerminalDisplay::TerminalDisplay() : mapping_(mappingForTerminal()), grid_(0, 0)
         throw LaunchArgumentError("the terminal display cannot draw on TERM=dumb");
     }
     if (tgetent(nullptr, term) != 1) {
-        throw LaunchArgumentError("the terminal display does not know the terminal TERM=" + std::string(term) +
-                                  " (no terminfo entry)");
+        throw LaunchArgumentError("the terminal display does not know the terminal TERM=" +
+                                  std::string(term) + " (no terminfo entry)");
     }
     if (pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
         throw LaunchArgumentError(std::string("the terminal display cannot make its wake-up pipe: ") +
@@ -140,7 +140,8 @@ void TerminalDisplay::attach(Scene& scene)
     }
     TerminalDisplay* none = nullptr;
     if (!attachedDisplay.compare_exchange_strong(none, this)) {
-        throw Platform::InvalidOperationError("TerminalDisplay::attach: another terminal display has the terminal");
+        throw Platform::InvalidOperationError(
+            "TerminalDisplay::attach: another terminal display has the terminal");
     }
     static std::once_flag atExit;
     std::call_once(atExit, [] { std::atexit(&TerminalDisplay::restoreAttached); });
@@ -209,7 +210,9 @@ void TerminalDisplay::enterTerminal()
     }
 
     wakeFd = wakePipe_[1];
-    struct sigaction winch{};
+    struct sigaction winch
+    {
+    };
     winch.sa_handler = onWindowChange;
     sigemptyset(&winch.sa_mask);
     sigaction(SIGWINCH, &winch, &previousWinch);
@@ -280,7 +283,10 @@ void TerminalDisplay::resize()
     needsDisplay_ = true;
 }
 
-void TerminalDisplay::wake() { poke(wakePipe_[1]); }
+void TerminalDisplay::wake()
+{
+    poke(wakePipe_[1]);
+}
 
 void TerminalDisplay::wait()
 {
@@ -396,31 +402,70 @@ void TerminalDisplay::handleKey(int code, bool isKeyCode)
 {
     if (isKeyCode) {
         switch (code) {
-        case KEY_MOUSE: handleMouse(); return;
-        case KEY_RESIZE: resize(); return;
-        case KEY_BTAB: input_->key(Key::BackTab); return;
-        case KEY_LEFT: input_->key(Key::Left); return;
-        case KEY_RIGHT: input_->key(Key::Right); return;
-        case KEY_HOME: input_->key(Key::Home); return;
-        case KEY_END: input_->key(Key::End); return;
-        case KEY_UP: input_->key(Key::Up); return;
-        case KEY_DOWN: input_->key(Key::Down); return;
-        case KEY_BACKSPACE: input_->key(Key::Backspace); return;
-        case KEY_DC: input_->key(Key::Delete); return;
-        case KEY_ENTER: input_->key(Key::Enter); return;
-        default: return;
+        case KEY_MOUSE:
+            handleMouse();
+            return;
+        case KEY_RESIZE:
+            resize();
+            return;
+        case KEY_BTAB:
+            input_->key(Key::BackTab);
+            return;
+        case KEY_LEFT:
+            input_->key(Key::Left);
+            return;
+        case KEY_RIGHT:
+            input_->key(Key::Right);
+            return;
+        case KEY_HOME:
+            input_->key(Key::Home);
+            return;
+        case KEY_END:
+            input_->key(Key::End);
+            return;
+        case KEY_UP:
+            input_->key(Key::Up);
+            return;
+        case KEY_DOWN:
+            input_->key(Key::Down);
+            return;
+        case KEY_BACKSPACE:
+            input_->key(Key::Backspace);
+            return;
+        case KEY_DC:
+            input_->key(Key::Delete);
+            return;
+        case KEY_ENTER:
+            input_->key(Key::Enter);
+            return;
+        default:
+            return;
         }
     }
     switch (code) {
-    case 3: input_->interrupt(); return; // Ctrl+C: raw mode makes no signal of it
-    case 26: suspend(); return;          // Ctrl+Z
-    case '\t': input_->key(Key::Tab); return;
+    case 3:
+        input_->interrupt();
+        return; // Ctrl+C: raw mode makes no signal of it
+    case 26:
+        suspend();
+        return; // Ctrl+Z
+    case '\t':
+        input_->key(Key::Tab);
+        return;
     case '\n':
-    case '\r': input_->key(Key::Enter); return;
-    case 27: input_->key(Key::Escape); return;
+    case '\r':
+        input_->key(Key::Enter);
+        return;
+    case 27:
+        input_->key(Key::Escape);
+        return;
     case 8:
-    case 127: input_->key(Key::Backspace); return;
-    case ' ': input_->key(Key::Space); return;
+    case 127:
+        input_->key(Key::Backspace);
+        return;
+    case ' ':
+        input_->key(Key::Space);
+        return;
     default:
         if (code > ' ') {
             input_->character(static_cast<char32_t>(code));
@@ -456,8 +501,12 @@ void TerminalDisplay::suspend()
     leaveTerminal();
 
     // Stop as the shell expects from Ctrl+Z; raise() returns once the shell continues us.
-    struct sigaction stop{};
-    struct sigaction previous{};
+    struct sigaction stop
+    {
+    };
+    struct sigaction previous
+    {
+    };
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, &previous);

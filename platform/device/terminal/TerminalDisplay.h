@@ -23,7 +23,7 @@ namespace Device {
 // unhandled-error report, Ctrl+Z).
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
-public:
+  public:
     // Raises LaunchArgumentError saying why when standard input or output is not a terminal, or
     // TERM is unset, "dumb" or unknown.
     TerminalDisplay();
@@ -44,7 +44,7 @@ public:
     std::string clipboard() const override { return clipboard_; }
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 
-private:
+  private:
     // Redraws if asked to, then sleeps until input, a resize or wake().
     void wait() override;
     // Async-signal-safe: one byte into the self-pipe.

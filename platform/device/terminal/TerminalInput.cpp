@@ -11,7 +11,8 @@ namespace {
 bool isFocusable(const ExposedView& view)
 {
     ViewKind kind = view.kind();
-    return (kind == ViewKind::Entry || kind == ViewKind::Slider || kind == ViewKind::Button) && view.isHittable();
+    return (kind == ViewKind::Entry || kind == ViewKind::Slider || kind == ViewKind::Button) &&
+           view.isHittable();
 }
 
 void collect(const ExposedView& view, std::vector<const ExposedView*>& ring)
@@ -24,7 +25,10 @@ void collect(const ExposedView& view, std::vector<const ExposedView*>& ring)
     }
 }
 
-bool is(const ExposedView* view, ViewKind kind) { return view != nullptr && view->kind() == kind; }
+bool is(const ExposedView* view, ViewKind kind)
+{
+    return view != nullptr && view->kind() == kind;
+}
 
 } // namespace
 
@@ -40,7 +44,8 @@ std::vector<const ExposedView*> TerminalInput::focusRing() const
 const ExposedView* TerminalInput::focused() const
 {
     auto ring = focusRing();
-    return focus_ >= 0 && focus_ < static_cast<int>(ring.size()) ? ring[static_cast<std::size_t>(focus_)] : nullptr;
+    return focus_ >= 0 && focus_ < static_cast<int>(ring.size()) ? ring[static_cast<std::size_t>(focus_)]
+                                                                 : nullptr;
 }
 
 bool TerminalInput::alertShown() const
@@ -76,8 +81,8 @@ void TerminalInput::slide(const ExposedView& slider, Key key)
     double maximum = slider.maximum();
     double current = slider.value();
     double step = (maximum - minimum) / 10;
-    double target = key == Key::Home  ? minimum
-                    : key == Key::End ? maximum
+    double target = key == Key::Home   ? minimum
+                    : key == Key::End  ? maximum
                     : key == Key::Left ? current - step
                                        : current + step;
     target = std::clamp(target, minimum, maximum);
@@ -129,7 +134,10 @@ void TerminalInput::key(Key key)
     }
 }
 
-void TerminalInput::interrupt() { scene_.lifecycle(LifecycleRequest::Terminate); }
+void TerminalInput::interrupt()
+{
+    scene_.lifecycle(LifecycleRequest::Terminate);
+}
 
 void TerminalInput::mouse(Phase phase, Point point)
 {

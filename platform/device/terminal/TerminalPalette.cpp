@@ -12,7 +12,10 @@ struct Rgb
     double red, green, blue;
 };
 
-Rgb rgbOf(Color c) { return {c.red / 255.0, c.green / 255.0, c.blue / 255.0}; }
+Rgb rgbOf(Color c)
+{
+    return {c.red / 255.0, c.green / 255.0, c.blue / 255.0};
+}
 
 double hueOf(Rgb c)
 {
@@ -22,8 +25,9 @@ double hueOf(Rgb c)
     if (range <= 0) {
         return 0;
     }
-    double hue = max == c.red ? (c.green - c.blue) / range : max == c.green ? 2 + (c.blue - c.red) / range
-                                                                            : 4 + (c.red - c.green) / range;
+    double hue = max == c.red     ? (c.green - c.blue) / range
+                 : max == c.green ? 2 + (c.blue - c.red) / range
+                                  : 4 + (c.red - c.green) / range;
     return std::fmod(hue * 60 + 360, 360);
 }
 

@@ -12,7 +12,10 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
 
 } // namespace
 
@@ -22,7 +25,11 @@ std::u32string TerminalText::decode(std::string_view utf8)
     std::size_t i = 0;
     while (i < utf8.size()) {
         auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + length > utf8.size()) {
             out += replacement;
             ++i;
@@ -98,7 +105,8 @@ void TerminalText::useUtf8Ctype()
     std::call_once(once, [] {
         auto isUtf8 = [] {
             const char* codeset = nl_langinfo(CODESET);
-            return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+            return codeset != nullptr &&
+                   (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
         };
         if (std::setlocale(LC_CTYPE, "") != nullptr && isUtf8()) {
             return;

@@ -9,6 +9,9 @@ Size TerminalTextMetrics::measure(std::string_view utf8, Font font) const
     return {TerminalText::columns(utf8) * mapping_.pointsPerColumn(), lineHeight(font)};
 }
 
-double TerminalTextMetrics::lineHeight(Font) const { return mapping_.pointsPerRow(); }
+double TerminalTextMetrics::lineHeight(Font) const
+{
+    return mapping_.pointsPerRow();
+}
 
 } // namespace Device
