@@ -16,9 +16,7 @@ TEST(TerminalText, DecodesUtf8AndReplacesWhatIsNotUtf8)
         {"\xC3\xA9", U"\u00E9"},
         {"\xE6\x97\xA5\xE6\x9C\xAC", U"\u65E5\u672C"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF"
-         "b",
-         U"a\uFFFDb"},
+        {"a\xFF!", U"a\uFFFD!"},
         {"\xE6\x97", U"\uFFFD\uFFFD"},           // cut short
         {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
@@ -43,8 +41,6 @@ TEST(TerminalText, CountsCellsAsTheTerminalDoes)
     EXPECT_EQ(TerminalText::width(U'\u65E5'), 2);
     EXPECT_EQ(TerminalText::width(U'\u0301'), 0); // combining acute accent
     EXPECT_EQ(TerminalText::width(U'\t'), 0);
-    EXPECT_EQ(TerminalText::columns("\xE6\x97\xA5\xE6\x9C\xAC"
-                                    "a"),
-              5);
+    EXPECT_EQ(TerminalText::columns("\xE6\x97\xA5\xE6\x9C\xAC!"), 5);
     EXPECT_EQ(TerminalText::columns("e\xCC\x81"), 1);
 }
