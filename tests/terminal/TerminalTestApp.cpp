@@ -49,11 +49,10 @@ int main(int argc, char** argv)
         scene.setFailingText(argv[2]);
     }
 
-    std::thread([endings] {
+    std::thread([endings, &scene] {
         int signal = 0;
         sigwait(&endings, &signal);
-        Platform::RunLoop::main().post([] {});
-        Platform::RunLoop::main().post([] { Platform::RunLoop::main().stop(); });
+        Platform::RunLoop::main().post([&scene] { scene.lifecycle(Device::LifecycleRequest::Terminate); });
     }).detach();
 
     try {

@@ -122,6 +122,7 @@ expect_screen "terminal test app: logged while attached"
 # SIGTERM.
 launch
 kill -TERM "$(app_pid)"
+expect_event "lifecycle Terminate"
 expect_exit 0 "after SIGTERM"
 
 # Ctrl+Z stops the app with the terminal given back; fg brings both back.
