@@ -146,9 +146,14 @@ void TerminalDisplay::attach(Scene& scene)
     static std::once_flag atExit;
     std::call_once(atExit, [] { std::atexit(&TerminalDisplay::restoreAttached); });
     Platform::UnhandledError::setBeforeReport(&TerminalDisplay::restoreAttached);
+    try {
+        enterTerminal();
+    } catch (...) {
+        attachedDisplay = nullptr;
+        throw;
+    }
     scene_ = &scene;
     input_ = std::make_unique<TerminalInput>(scene);
-    enterTerminal();
 }
 
 void TerminalDisplay::detach()
