@@ -2,7 +2,8 @@
 // the display's waiter, SIGINT/SIGTERM/SIGHUP are waited for on a thread and become termination.
 // Every event the scene receives is appended to the log file, one line each.
 //
-// Usage: terminal_test_app LOG_FILE [FAILING_TEXT]
+// Usage: terminal_test_app LOG_FILE [fail TEXT | exit TEXT]
+// Typing TEXT then raises an unhandled error, or calls exit(3) with the display still attached.
 
 #include "RecordingScene.h"
 #include "core/Log.h"
@@ -13,16 +14,20 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s LOG_FILE [FAILING_TEXT]\n", argv[0]);
+    std::string mode = argc == 4 ? argv[2] : "";
+    if ((argc != 2 && argc != 4) || (argc == 4 && mode != "fail" && mode != "exit")) {
+        std::fprintf(stderr, "usage: %s LOG_FILE [fail TEXT | exit TEXT]\n", argv[0]);
         return 2;
     }
+    std::string text = argc == 4 ? argv[3] : "";
     Platform::UnhandledError::installTerminateHandler();
 
     sigset_t endings;
@@ -38,15 +43,17 @@ int main(int argc, char** argv)
         return 2;
     }
     RecordingScene scene;
-    scene.setObserver([log](const std::string& event) {
+    scene.setObserver([log, mode, text](const std::string& event) {
         std::fprintf(log, "%s\n", event.c_str());
         std::fflush(log);
         if (event == "lifecycle Terminate") {
             Platform::RunLoop::main().stop();
+        } else if (mode == "exit" && event == "text " + text) {
+            std::exit(3);
         }
     });
-    if (argc > 2) {
-        scene.setFailingText(argv[2]);
+    if (mode == "fail") {
+        scene.setFailingText(text);
     }
 
     std::thread([endings, &scene] {

@@ -141,7 +141,7 @@ tm send-keys C-c
 expect_ended "after Ctrl+Z and fg"
 
 # An unhandled error: the report is readable and the terminal cooked.
-launch "'!'"
+launch fail "'!'"
 tm send-keys Tab
 expect_event "entry focused"
 tm send-keys -l "!"
@@ -149,6 +149,14 @@ expect_exit 134 "after an unhandled error"
 pane | grep -q '^Unhandled error: Platform::InvalidOperationError: RecordingScene: typing "!" fails on purpose$' ||
     fail "the unhandled-error report is not a line of its own"
 pane | grep -q '^  #0 ' || fail "the report's stack trace is not readable"
+
+# exit() with the display still attached.
+launch exit "'%'"
+tm send-keys Tab
+expect_event "entry focused"
+tm send-keys -l "%"
+expect_exit 3 "after exit() while attached"
+expect_screen "terminal test app: logged while attached"
 
 # Where the display cannot open, the app says why and exits with status 2, the terminal untouched.
 tm send-keys "clear; '$app' '$events' </dev/null; echo \"exit status\" \$?" Enter
