@@ -20,13 +20,14 @@ public:
     void OnSliderValueChanged(Platform::Ptr<Platform::Object> sender, const Forms::ValueChangedEventArgs& e);
     Platform::AsyncVoid OnButtonClicked(Platform::Ptr<Platform::Object> sender, const Forms::EventArgs& e);
 
-private:
-    void InitializeComponent();
-
+    // Bound by InitializeComponent to the elements that the markup names.
     Platform::Ptr<Forms::Entry> firstEntry;
     Platform::Ptr<Forms::Entry> secondEntry;
     Platform::Ptr<Forms::Entry> thirdEntry;
     Platform::Ptr<Forms::Label> readoutLabel;
+
+private:
+    void InitializeComponent();
 };
 
 } // namespace Tavrel

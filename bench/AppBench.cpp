@@ -1,0 +1,90 @@
+// The app's hot paths in one process: building its page, one slider change, one alert round trip.
+#include "App.h"
+#include "AppDelegate.h"
+#include "PageOne.h"
+
+#include "core/Locale.h"
+#include "core/RunLoop.h"
+#include "forms/Forms.h"
+#include "objc/Object.h"
+#include "objc/Runtime.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIButton.h"
+#include "uikit/UISlider.h"
+#include "uikit/UIWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+UIKit::UIApplication& launchedApp()
+{
+    static UIKit::UIApplication* application = [] {
+        Tavrel::iOS::AppDelegate::Register();
+        Platform::Locale::setCurrent("de_DE");
+        return UIKit::UIApplication::launch(nullptr, "AppDelegate", ObjC::nil);
+    }();
+    return *application;
+}
+
+template <class View> View* findNative(UIKit::UIView& root)
+{
+    if (auto* view = dynamic_cast<View*>(&root)) {
+        return view;
+    }
+    for (const auto& child : root.subviews()) {
+        if (auto* found = findNative<View>(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Loading the markup, building the elements and the four lookups.
+void constructPageOne(benchmark::State& state)
+{
+    Forms::Init();
+    for (auto _ : state) {
+        Tavrel::PageOne page;
+        benchmark::DoNotOptimize(&page);
+    }
+}
+BENCHMARK(constructPageOne);
+
+// From the native slider's value change to the label's native text, with the relayout it causes.
+void sliderChange(benchmark::State& state)
+{
+    launchedApp();
+    auto& window = *UIKit::UIWindow::keyWindow();
+    window.layoutIfNeeded();
+    auto* slider = findNative<UIKit::UISlider>(window);
+    double value = 0;
+    for (auto _ : state) {
+        value = value >= 1 ? 0 : value + 0.001;
+        slider->setValue(value);
+        slider->sendActions(UIKit::UIControlEvent::ValueChanged);
+        window.layoutIfNeeded();
+    }
+}
+BENCHMARK(sliderChange);
+
+// A tap on the button, the alert shown, dismissed, and the handler's continuation finished.
+void alertRoundTrip(benchmark::State& state)
+{
+    launchedApp();
+    auto& window = *UIKit::UIWindow::keyWindow();
+    window.layoutIfNeeded();
+    auto* button = findNative<UIKit::UIButton>(window);
+    auto centre = button->frameOnScreen().center();
+    for (auto _ : state) {
+        window.sendTouchBegan(centre);
+        window.sendTouchEnded(centre);
+        window.dismissAlert();
+        Platform::RunLoop::main().runUntilIdle();
+    }
+}
+BENCHMARK(alertRoundTrip);
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "device/terminal/TerminalCanvas.h"
+
+#include "core/InvalidOperationError.h"
+#include "device/terminal/TerminalText.h"
+
+namespace Device {
+
+namespace {
+
+constexpr Color white{255, 255, 255, 255};
+
+Color blend(Color over, Color under)
+{
+    double a = over.alpha / 255.0;
+    auto mix = [a](std::uint8_t top, std::uint8_t bottom) {
+        return static_cast<std::uint8_t>(a * top + (1 - a) * bottom + 0.5);
+    };
+    return {mix(over.red, under.red), mix(over.green, under.green), mix(over.blue, under.blue), 255};
+}
+
+} // namespace
+
+TerminalCanvas::TerminalCanvas(CellGrid& grid, const CellMapping& mapping, const TextMetrics& metrics)
+    : grid_(grid), mapping_(mapping), metrics_(metrics), state_{{}, mapping.screenCells()}
+{
+}
+
+CellRect TerminalCanvas::cellsOf(Rect rect) const
+{
+    rect.origin.x += state_.origin.x;
+    rect.origin.y += state_.origin.y;
+    return mapping_.cells(rect);
+}
+
+void TerminalCanvas::putLine(int column, int row, char32_t character, Color color)
+{
+    if (state_.clip.contains(column, row) && grid_.contains(column, row)) {
+        grid_.put(column, row, character, 1, color, false);
+    }
+}
+
+void TerminalCanvas::fillRect(Rect rect, Color color)
+{
+    if (color.alpha == 0) {
+        return;
+    }
+    CellRect cells = cellsOf(rect);
+    double height = rect.size.height;
+    double width = rect.size.width;
+    // Less than half a cell across: a rule, a track or a divider, drawn as a line of characters.
+    char32_t line = height < mapping_.pointsPerRow() / 2 && width >= height ? U'─'
+                    : width < mapping_.pointsPerColumn() / 2                ? U'│'
+                                                                            : 0;
+    if (line != 0) {
+        for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+            for (int column = cells.column; column < cells.column + cells.columns; ++column) {
+                putLine(column, row, line, color);
+            }
+        }
+        return;
+    }
+    CellRect visible = cells.intersection(state_.clip).intersection({0, 0, grid_.columns(), grid_.rows()});
+    for (int row = visible.row; row < visible.row + visible.rows; ++row) {
+        for (int column = visible.column; column < visible.column + visible.columns; ++column) {
+            Cell& cell = grid_.at(column, row);
+            if (color.alpha == 255) {
+                // An opaque fill covers whatever was drawn there, half of a wide character included.
+                grid_.put(column, row, U' ', 1, std::nullopt, false);
+                cell.background = color;
+            } else {
+                // A translucent one (an alert's dimming) tints what shows through.
+                cell.background = blend(color, cell.background.value_or(white));
+                if (cell.foreground) {
+                    cell.foreground = blend(color, *cell.foreground);
+                }
+            }
+        }
+    }
+}
+
+void TerminalCanvas::fillRoundedRect(Rect rect, double, Color color)
+{
+    // Corners smaller than a cell cannot show; the fill is the rectangle's cells.
+    fillRect(rect, color);
+}
+
+void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color color)
+{
+    CellRect cells = cellsOf(rect);
+    if (cells.isEmpty()) {
+        return;
+    }
+    int left = cells.column;
+    int right = cells.column + cells.columns - 1;
+    int top = cells.row;
+    int bottom = cells.row + cells.rows - 1;
+    if (cells.rows < 3 || cells.columns < 2) {
+        // Too low for a box around a line of text: brackets at its ends keep the text readable.
+        for (int row = top; row <= bottom; ++row) {
+            putLine(left, row, cells.columns < 2 ? U'│' : U'[', color);
+            if (cells.columns >= 2) {
+                putLine(right, row, U']', color);
+            }
+        }
+        return;
+    }
+    bool rounded = radius > 0;
+    for (int column = left + 1; column < right; ++column) {
+        putLine(column, top, U'─', color);
+        putLine(column, bottom, U'─', color);
+    }
+    for (int row = top + 1; row < bottom; ++row) {
+        putLine(left, row, U'│', color);
+        putLine(right, row, U'│', color);
+    }
+    putLine(left, top, rounded ? U'╭' : U'┌', color);
+    putLine(right, top, rounded ? U'╮' : U'┐', color);
+    putLine(left, bottom, rounded ? U'╰' : U'└', color);
+    putLine(right, bottom, rounded ? U'╯' : U'┘', color);
+}
+
+void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
+{
+    Point at{origin.x + state_.origin.x, origin.y + state_.origin.y};
+    // The line goes in the row under its middle, from the first cell whose centre it reaches.
+    int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
+    int column = mapping_.cells({at, {}}).column;
+    int previous = -1;
+    for (char32_t c : TerminalText::decode(utf8)) {
+        int width = TerminalText::width(c);
+        if (width == 0) {
+            if (c >= 0x20 && previous >= 0) {
+                grid_.combine(previous, row, c);
+            }
+            continue;
+        }
+        bool visible = state_.clip.contains(column, row) && state_.clip.contains(column + width - 1, row);
+        if (visible && grid_.contains(column, row)) {
+            grid_.put(column, row, c, width, color, font.weight == FontWeight::Bold);
+            previous = column;
+        } else {
+            previous = -1;
+        }
+        column += width;
+    }
+}
+
+void TerminalCanvas::save()
+{
+    saved_.push_back(state_);
+}
+
+void TerminalCanvas::restore()
+{
+    if (saved_.empty()) {
+        throw Platform::InvalidOperationError("TerminalCanvas: restore() without a matching save()");
+    }
+    state_ = saved_.back();
+    saved_.pop_back();
+}
+
+void TerminalCanvas::translate(double dx, double dy)
+{
+    state_.origin.x += dx;
+    state_.origin.y += dy;
+}
+
+void TerminalCanvas::clip(Rect rect)
+{
+    state_.clip = state_.clip.intersection(cellsOf(rect));
+}
+
+} // namespace Device

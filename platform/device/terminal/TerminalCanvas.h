@@ -1,0 +1,47 @@
+#pragma once
+
+#include "device/Canvas.h"
+#include "device/terminal/CellGrid.h"
+#include "device/terminal/CellMapping.h"
+
+#include <vector>
+
+namespace Device {
+
+// A canvas over character cells: fills become cell backgrounds (thin ones a line of box
+// characters), strokes box characters, text whole cells.
+class TerminalCanvas : public Canvas
+{
+  public:
+    TerminalCanvas(CellGrid& grid, const CellMapping& mapping, const TextMetrics& metrics);
+
+    void fillRect(Rect rect, Color color) override;
+    void fillRoundedRect(Rect rect, double radius, Color color) override;
+    void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) override;
+    void drawText(std::string_view utf8, Point origin, Font font, Color color) override;
+
+    void save() override;
+    void restore() override;
+    void translate(double dx, double dy) override;
+    void clip(Rect rect) override;
+
+    const TextMetrics& metrics() const override { return metrics_; }
+
+  private:
+    struct State
+    {
+        Point origin;
+        CellRect clip;
+    };
+
+    CellRect cellsOf(Rect rect) const;
+    void putLine(int column, int row, char32_t character, Color color);
+
+    CellGrid& grid_;
+    const CellMapping& mapping_;
+    const TextMetrics& metrics_;
+    State state_;
+    std::vector<State> saved_;
+};
+
+} // namespace Device

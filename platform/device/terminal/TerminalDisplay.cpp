@@ -1,0 +1,532 @@
+#include "device/terminal/TerminalDisplay.h"
+
+#include "core/InvalidOperationError.h"
+#include "core/UnhandledError.h"
+#include "device/LaunchArgumentError.h"
+#include "device/Simulator.h"
+#include "device/terminal/TerminalCanvas.h"
+#include "device/terminal/TerminalText.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <termcap.h>
+#include <unistd.h>
+
+namespace Device {
+
+namespace {
+
+// The one display that has the terminal; signal handlers and the exit paths reach it here.
+std::atomic<TerminalDisplay*> attachedDisplay{nullptr};
+std::atomic<int> wakeFd{-1};
+volatile std::sig_atomic_t resizePending = 0;
+struct sigaction previousWinch;
+
+// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told.
+constexpr const char* dragReportingOn = "\033[?1002h";
+constexpr const char* dragReportingOff = "\033[?1002l";
+
+void writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void poke(int fd)
+{
+    if (fd >= 0) {
+        int saved = errno;
+        char byte = 1;
+        [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
+        errno = saved;
+    }
+}
+
+void onWindowChange(int)
+{
+    resizePending = 1;
+    poke(wakeFd.load());
+}
+
+const char* terminalType()
+{
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' ? term : nullptr;
+}
+
+CellMapping mappingForTerminal()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        size.ws_col = 80;
+        size.ws_row = 24;
+    }
+    return CellMapping(size.ws_col, size.ws_row, Simulator::screenSize);
+}
+
+template <class F> void delivering(F&& deliver)
+{
+    // Input is delivered from inside the run loop's wait, outside any work item, so an error
+    // takes the unhandled path here as it would from a posted one.
+    try {
+        deliver();
+    } catch (...) {
+        Platform::UnhandledError::raise(std::current_exception());
+    }
+}
+
+} // namespace
+
+bool TerminalDisplay::isReachable()
+{
+    const char* term = terminalType();
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && std::strcmp(term, "dumb") != 0;
+}
+
+TerminalDisplay::TerminalDisplay() : mapping_(mappingForTerminal()), grid_(0, 0)
+{
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        throw LaunchArgumentError("the terminal display needs standard input and output to be a terminal");
+    }
+    const char* term = terminalType();
+    if (term == nullptr) {
+        throw LaunchArgumentError("the terminal display needs TERM to name the terminal, and it is not set");
+    }
+    if (std::strcmp(term, "dumb") == 0) {
+        throw LaunchArgumentError("the terminal display cannot draw on TERM=dumb");
+    }
+    if (tgetent(nullptr, term) != 1) {
+        throw LaunchArgumentError("the terminal display does not know the terminal TERM=" +
+                                  std::string(term) + " (no terminfo entry)");
+    }
+    if (pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
+        throw LaunchArgumentError(std::string("the terminal display cannot make its wake-up pipe: ") +
+                                  std::strerror(errno));
+    }
+}
+
+TerminalDisplay::~TerminalDisplay()
+{
+    detach();
+    if (screen_ != nullptr) {
+        delscreen(screen_);
+    }
+    close(wakePipe_[0]);
+    close(wakePipe_[1]);
+}
+
+void TerminalDisplay::attach(Scene& scene)
+{
+    if (scene_ != nullptr) {
+        detach();
+    }
+    TerminalDisplay* none = nullptr;
+    if (!attachedDisplay.compare_exchange_strong(none, this)) {
+        throw Platform::InvalidOperationError(
+            "TerminalDisplay::attach: another terminal display has the terminal");
+    }
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(&TerminalDisplay::restoreAttached); });
+    Platform::UnhandledError::setBeforeReport(&TerminalDisplay::restoreAttached);
+    try {
+        enterTerminal();
+    } catch (...) {
+        attachedDisplay = nullptr;
+        throw;
+    }
+    scene_ = &scene;
+    input_ = std::make_unique<TerminalInput>(scene);
+}
+
+void TerminalDisplay::detach()
+{
+    if (scene_ == nullptr) {
+        return;
+    }
+    leaveTerminal();
+    scene_ = nullptr;
+    input_.reset();
+    attachedDisplay = nullptr;
+}
+
+void TerminalDisplay::restoreAttached()
+{
+    if (TerminalDisplay* display = attachedDisplay.load()) {
+        display->leaveTerminal();
+    }
+}
+
+void TerminalDisplay::screenshot(const std::string&)
+{
+    throw Platform::InvalidOperationError("the terminal display has no pixels");
+}
+
+void TerminalDisplay::enterTerminal()
+{
+    captureStderr();
+    TerminalText::useUtf8Ctype();
+    if (screen_ == nullptr) {
+        screen_ = newterm(nullptr, stdout, stdin);
+        if (screen_ == nullptr) {
+            releaseStderr();
+            throw Platform::InvalidOperationError("TerminalDisplay::attach: curses cannot start on TERM=" +
+                                                  std::string(terminalType()));
+        }
+    } else {
+        set_term(screen_);
+        reset_prog_mode();
+    }
+    inTerminal_ = true;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    curs_set(0);
+    set_escdelay(25);
+    if (has_colors()) {
+        start_color();
+        use_default_colors();
+    }
+    palette_ = TerminalPalette(has_colors() ? COLORS : 0);
+    mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && has_key(KEY_MOUSE);
+    mouseinterval(0);
+    if (mouseDrags_) {
+        std::fputs(dragReportingOn, stdout);
+        std::fflush(stdout);
+    }
+
+    wakeFd = wakePipe_[1];
+    struct sigaction winch
+    {
+    };
+    winch.sa_handler = onWindowChange;
+    sigemptyset(&winch.sa_mask);
+    sigaction(SIGWINCH, &winch, &previousWinch);
+    resize();
+}
+
+void TerminalDisplay::leaveTerminal()
+{
+    if (!inTerminal_) {
+        return;
+    }
+    inTerminal_ = false;
+    sigaction(SIGWINCH, &previousWinch, nullptr);
+    wakeFd = -1;
+    if (mouseDrags_) {
+        std::fputs(dragReportingOff, stdout);
+        std::fflush(stdout);
+    }
+    mousemask(0, nullptr);
+    endwin();
+
+    releaseStderr();
+}
+
+void TerminalDisplay::captureStderr()
+{
+    // Log lines written while curses owns the screen would garble it; they wait in memory.
+    std::fflush(stderr);
+    savedStderr_ = dup(STDERR_FILENO);
+    stderrBuffer_ = memfd_create("terminal-display-stderr", MFD_CLOEXEC);
+    if (savedStderr_ < 0 || stderrBuffer_ < 0 || dup2(stderrBuffer_, STDERR_FILENO) < 0) {
+        for (int* fd : {&savedStderr_, &stderrBuffer_}) {
+            if (*fd >= 0) {
+                close(*fd);
+                *fd = -1;
+            }
+        }
+    }
+}
+
+void TerminalDisplay::releaseStderr()
+{
+    if (savedStderr_ < 0) {
+        return;
+    }
+    std::fflush(stderr);
+    dup2(savedStderr_, STDERR_FILENO);
+    close(savedStderr_);
+    savedStderr_ = -1;
+    // What was logged meanwhile, in order, now that it can be read.
+    char chunk[4096];
+    ssize_t n;
+    lseek(stderrBuffer_, 0, SEEK_SET);
+    while ((n = read(stderrBuffer_, chunk, sizeof chunk)) > 0) {
+        writeAll(STDERR_FILENO, chunk, static_cast<std::size_t>(n));
+    }
+    close(stderrBuffer_);
+    stderrBuffer_ = -1;
+}
+
+void TerminalDisplay::resize()
+{
+    resizePending = 0;
+    mapping_ = mappingForTerminal();
+    resize_term(mapping_.terminalRows(), mapping_.terminalColumns());
+    grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows());
+    clearok(curscr, TRUE);
+    needsDisplay_ = true;
+}
+
+void TerminalDisplay::wake()
+{
+    poke(wakePipe_[1]);
+}
+
+void TerminalDisplay::wait()
+{
+    if (inTerminal_) {
+        if (resizePending) {
+            resize();
+        }
+        if (needsDisplay_) {
+            redraw();
+        }
+    }
+    pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    bool readsInput = inTerminal_ && !inputClosed_;
+    int ready = poll(fds, readsInput ? 2 : 1, -1);
+    char drain[64];
+    while (read(wakePipe_[0], drain, sizeof drain) > 0) {
+    }
+    if (ready <= 0 || !inTerminal_) {
+        return;
+    }
+    if (resizePending) {
+        resize();
+    }
+    if (readsInput && (fds[1].revents & POLLIN) != 0) {
+        readInput();
+    } else if (readsInput && (fds[1].revents & (POLLHUP | POLLERR)) != 0) {
+        // The terminal went away: nobody is left to use the app.
+        inputClosed_ = true;
+        delivering([&] { input_->interrupt(); });
+    }
+}
+
+void TerminalDisplay::redraw()
+{
+    needsDisplay_ = false;
+    delivering([&] { paint(); });
+}
+
+void TerminalDisplay::paint()
+{
+    grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows());
+    TerminalCanvas canvas(grid_, mapping_, metrics_);
+    scene_->draw(canvas);
+
+    // The focus ring, visible without colours: the focused view underlined, a marker on its left.
+    const ExposedView* focused = input_->focused();
+    auto alerts = scene_->alerts();
+    if (focused != nullptr && (alerts.empty() || !alerts.front().shown)) {
+        CellRect cells = mapping_.cells(focused->frameOnScreen()).intersection(mapping_.screenCells());
+        for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+            for (int column = cells.column; column < cells.column + cells.columns; ++column) {
+                grid_.at(column, row).underline = true;
+            }
+        }
+        if (!cells.isEmpty() && cells.column > 0) {
+            grid_.put(cells.column - 1, cells.row + cells.rows / 2, U'▸', 1, std::nullopt, true);
+        }
+    }
+
+    for (int row = 0; row < grid_.rows(); ++row) {
+        for (int column = 0; column < grid_.columns(); ++column) {
+            const Cell& cell = grid_.at(column, row);
+            if (cell.text.empty()) {
+                continue; // the right half of a wide character
+            }
+            attr_t attributes = A_NORMAL;
+            int pair = 0;
+            if (cell.bold) {
+                attributes |= A_BOLD;
+            }
+            if (cell.underline) {
+                attributes |= A_UNDERLINE;
+            }
+            if (palette_.hasColors()) {
+                int foreground = cell.foreground ? palette_.nearest(*cell.foreground) : -1;
+                int background = cell.background ? palette_.nearest(*cell.background) : -1;
+                if (foreground >= 0 || background >= 0) {
+                    pair = std::max(0, alloc_pair(foreground, background));
+                }
+            } else {
+                if (cell.background && TerminalPalette::isDark(*cell.background)) {
+                    attributes |= A_REVERSE;
+                }
+                if (cell.foreground && TerminalPalette::isVivid(*cell.foreground)) {
+                    attributes |= A_BOLD;
+                }
+            }
+            wchar_t text[CCHARW_MAX + 1] = {};
+            std::size_t length = std::min<std::size_t>(cell.text.size(), CCHARW_MAX);
+            for (std::size_t i = 0; i < length; ++i) {
+                text[i] = static_cast<wchar_t>(cell.text[i]);
+            }
+            cchar_t character;
+            setcchar(&character, text, attributes, 0, &pair);
+            mvadd_wch(row, column, &character);
+        }
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalDisplay::readInput()
+{
+    wint_t code;
+    int kind;
+    while (inTerminal_ && (kind = wget_wch(stdscr, &code)) != ERR) {
+        delivering([&] { handleKey(static_cast<int>(code), kind == KEY_CODE_YES); });
+    }
+    needsDisplay_ = true;
+}
+
+void TerminalDisplay::handleKey(int code, bool isKeyCode)
+{
+    if (isKeyCode) {
+        switch (code) {
+        case KEY_MOUSE:
+            handleMouse();
+            return;
+        case KEY_RESIZE:
+            resize();
+            return;
+        case KEY_BTAB:
+            input_->key(Key::BackTab);
+            return;
+        case KEY_LEFT:
+            input_->key(Key::Left);
+            return;
+        case KEY_RIGHT:
+            input_->key(Key::Right);
+            return;
+        case KEY_HOME:
+            input_->key(Key::Home);
+            return;
+        case KEY_END:
+            input_->key(Key::End);
+            return;
+        case KEY_UP:
+            input_->key(Key::Up);
+            return;
+        case KEY_DOWN:
+            input_->key(Key::Down);
+            return;
+        case KEY_BACKSPACE:
+            input_->key(Key::Backspace);
+            return;
+        case KEY_DC:
+            input_->key(Key::Delete);
+            return;
+        case KEY_ENTER:
+            input_->key(Key::Enter);
+            return;
+        default:
+            return;
+        }
+    }
+    switch (code) {
+    case 3:
+        input_->interrupt();
+        return; // Ctrl+C: raw mode makes no signal of it
+    case 26:
+        suspend();
+        return; // Ctrl+Z
+    case '\t':
+        input_->key(Key::Tab);
+        return;
+    case '\n':
+    case '\r':
+        input_->key(Key::Enter);
+        return;
+    case 27:
+        input_->key(Key::Escape);
+        return;
+    case 8:
+    case 127:
+        input_->key(Key::Backspace);
+        return;
+    case ' ':
+        input_->key(Key::Space);
+        return;
+    default:
+        if (code > ' ') {
+            input_->character(static_cast<char32_t>(code));
+        }
+        return;
+    }
+}
+
+void TerminalDisplay::handleMouse()
+{
+    MEVENT event;
+    if (getmouse(&event) != OK) {
+        return;
+    }
+    Point point = mapping_.pointAt(event.x, event.y);
+    bool onScreen = mapping_.screenCells().contains(event.x, event.y);
+    if ((event.bstate & BUTTON1_PRESSED) != 0 && onScreen) {
+        input_->mouse(TerminalInput::Phase::Pressed, point);
+    } else if ((event.bstate & BUTTON1_RELEASED) != 0) {
+        input_->mouse(TerminalInput::Phase::Released, point);
+    } else if ((event.bstate & BUTTON1_CLICKED) != 0 && onScreen) {
+        input_->mouse(TerminalInput::Phase::Pressed, point);
+        input_->mouse(TerminalInput::Phase::Released, point);
+    } else if ((event.bstate & REPORT_MOUSE_POSITION) != 0) {
+        input_->mouse(TerminalInput::Phase::Dragged, point);
+    }
+}
+
+void TerminalDisplay::suspend()
+{
+    scene_->lifecycle(LifecycleRequest::ResignActive);
+    scene_->lifecycle(LifecycleRequest::EnterBackground);
+    leaveTerminal();
+
+    // Stop as the shell expects from Ctrl+Z; raise() returns once the shell continues us.
+    struct sigaction stop
+    {
+    };
+    struct sigaction previous
+    {
+    };
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &previous);
+    sigset_t tstp;
+    sigset_t mask;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &tstp, &mask);
+    raise(SIGTSTP);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGTSTP, &previous, nullptr);
+
+    enterTerminal();
+    scene_->lifecycle(LifecycleRequest::EnterForeground);
+    scene_->lifecycle(LifecycleRequest::BecomeActive);
+}
+
+} // namespace Device

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "device/Scene.h"
+
+#include <vector>
+
+namespace Device {
+
+// What keys and clicks in a terminal do to the scene. The terminal keeps its own focus ring over
+// the views a person can operate (entries, sliders, buttons, depth first), and turns each key into
+// the touches and text a person would give the app on a device.
+class TerminalInput
+{
+  public:
+    enum class Phase
+    {
+        Pressed,
+        Dragged,
+        Released,
+    };
+
+    explicit TerminalInput(Scene& scene) : scene_(scene) {}
+
+    // Entries, sliders and buttons that can be hit, in depth-first order.
+    std::vector<const ExposedView*> focusRing() const;
+    // The focused view, or nullptr.
+    const ExposedView* focused() const;
+
+    // A printable character typed (the focused entry gets it).
+    void character(char32_t character);
+    void key(Key key);
+    // Ctrl+C in raw mode: the app terminates.
+    void interrupt();
+    // A mouse button pressed, dragged or released over the point.
+    void mouse(Phase phase, Point point);
+
+  private:
+    bool alertShown() const;
+    void moveFocus(int step);
+    void tap(Point point);
+    void slide(const ExposedView& slider, Key key);
+
+    Scene& scene_;
+    int focus_ = -1;
+    bool pressed_ = false;
+};
+
+} // namespace Device

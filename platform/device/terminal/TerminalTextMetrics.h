@@ -1,0 +1,23 @@
+#pragma once
+
+#include "device/TextMetrics.h"
+#include "device/terminal/CellMapping.h"
+
+namespace Device {
+
+// Text in a terminal takes whole cells whatever the font: one column's width in points per cell
+// of text, one row's height per line.
+class TerminalTextMetrics : public TextMetrics
+{
+  public:
+    explicit TerminalTextMetrics(const CellMapping& mapping) : mapping_(mapping) {}
+
+    Size measure(std::string_view utf8, Font font) const override;
+    double lineHeight(Font font) const override;
+
+  private:
+    // The display's mapping, which changes when the terminal is resized.
+    const CellMapping& mapping_;
+};
+
+} // namespace Device

@@ -1,0 +1,32 @@
+#include "device/window/PngWriter.h"
+
+#include "core/InvalidOperationError.h"
+
+#include <SDL.h>
+#include <png.h>
+
+#include <memory>
+
+namespace Device {
+
+void writePng(SDL_Surface& surface, const std::string& path)
+{
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgb(
+        SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
+    if (!rgb) {
+        throw Platform::InvalidOperationError("screenshot " + path +
+                                              ": cannot convert the pixels: " + SDL_GetError());
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(rgb->w);
+    image.height = static_cast<png_uint_32>(rgb->h);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb->pixels, rgb->pitch, nullptr)) {
+        const std::string reason = image.message;
+        png_image_free(&image);
+        throw Platform::InvalidOperationError("screenshot " + path + ": cannot write: " + reason);
+    }
+}
+
+} // namespace Device

@@ -1,0 +1,216 @@
+#include "device/window/WindowCanvas.h"
+
+#include "core/InvalidOperationError.h"
+#include "device/window/WindowFonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Device {
+
+// A rounded rectangle in pixel space, by centre, half extents and corner radius.
+class WindowCanvas::RoundedBox
+{
+  public:
+    RoundedBox(double x0, double y0, double x1, double y1, double radius)
+        : cx_((x0 + x1) / 2), cy_((y0 + y1) / 2), hx_(std::max(0.0, (x1 - x0) / 2)),
+          hy_(std::max(0.0, (y1 - y0) / 2)), r_(std::clamp(radius, 0.0, std::min(hx_, hy_)))
+    {
+    }
+
+    bool empty() const { return hx_ <= 0 || hy_ <= 0; }
+
+    RoundedBox inset(double by) const
+    {
+        return {cx_ - hx_ + by, cy_ - hy_ + by, cx_ + hx_ - by, cy_ + hy_ - by, r_ - by};
+    }
+
+    // Pixels that any part of the box touches, clipped to clip.
+    PixelBox bounds(const PixelBox& clip) const
+    {
+        return {std::max(clip.x0, static_cast<int>(std::floor(cx_ - hx_))),
+                std::max(clip.y0, static_cast<int>(std::floor(cy_ - hy_))),
+                std::min(clip.x1, static_cast<int>(std::ceil(cx_ + hx_))),
+                std::min(clip.y1, static_cast<int>(std::ceil(cy_ + hy_)))};
+    }
+
+    // The columns whose pixels lie wholly between the corners, where only the row decides coverage.
+    int bandStart() const { return static_cast<int>(std::ceil(cx_ - hx_ + r_)); }
+    int bandEnd() const { return static_cast<int>(std::floor(cx_ + hx_ - r_)); } // exclusive
+
+    double rowCoverage(int y) const { return std::clamp(hy_ - std::abs(y + 0.5 - cy_) + 0.5, 0.0, 1.0); }
+
+    // Approximate area of pixel (x, y) inside the box, from the signed distance of its centre.
+    double coverage(int x, int y) const
+    {
+        const double qx = std::abs(x + 0.5 - cx_) - (hx_ - r_);
+        const double qy = std::abs(y + 0.5 - cy_) - (hy_ - r_);
+        const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+        const double distance = outside + std::min(std::max(qx, qy), 0.0) - r_;
+        return std::clamp(0.5 - distance, 0.0, 1.0);
+    }
+
+  private:
+    double cx_, cy_, hx_, hy_, r_;
+};
+
+WindowCanvas::WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts)
+    : surface_(surface), fonts_(fonts), scale_(fonts.scale())
+{
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        throw Platform::InvalidOperationError("window canvas: the surface is " +
+                                              std::string(SDL_GetPixelFormatName(surface.format->format)) +
+                                              ", not ARGB8888");
+    }
+    state_.clip = {0, 0, surface.w, surface.h};
+}
+
+WindowCanvas::RoundedBox WindowCanvas::toPixels(Rect rect, double radius) const
+{
+    const double x = (state_.origin.x + rect.minX()) * scale_;
+    const double y = (state_.origin.y + rect.minY()) * scale_;
+    return {x, y, x + rect.size.width * scale_, y + rect.size.height * scale_, radius * scale_};
+}
+
+std::uint32_t* WindowCanvas::row(int y)
+{
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_.pixels) + y * surface_.pitch);
+}
+
+std::uint32_t WindowCanvas::opaque(Color color)
+{
+    return 0xff000000u | std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 | color.blue;
+}
+
+void WindowCanvas::blend(int x, int y, Color color, double coverage)
+{
+    const int alpha = static_cast<int>(std::lround(color.alpha * coverage));
+    if (alpha <= 0) {
+        return;
+    }
+    std::uint32_t* pixel = row(y) + x;
+    const auto mix = [alpha](int source, std::uint32_t destination) {
+        return static_cast<std::uint32_t>(
+            (source * alpha + static_cast<int>(destination) * (255 - alpha) + 127) / 255);
+    };
+    const std::uint32_t old = *pixel;
+    *pixel = 0xff000000u | mix(color.red, (old >> 16) & 0xff) << 16 |
+             mix(color.green, (old >> 8) & 0xff) << 8 | mix(color.blue, old & 0xff);
+}
+
+void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color color)
+{
+    if (box.empty()) {
+        return;
+    }
+    const PixelBox area = box.bounds(state_.clip);
+    for (int y = area.y0; y < area.y1; ++y) {
+        const double rowCoverage = box.rowCoverage(y);
+        // Between the corners coverage is the row's alone; inside the inner box a ring has none.
+        const bool insideInner = inner && inner->rowCoverage(y) >= 1.0;
+        // A ring's inner box is narrower than its outer one, so its band is the outer band or within it.
+        const int bandStart = insideInner ? inner->bandStart() : box.bandStart();
+        const int bandEnd = insideInner ? inner->bandEnd() : box.bandEnd();
+        const bool solidRow = !inner && color.alpha == 255 && rowCoverage >= 1.0;
+        for (int x = area.x0; x < area.x1; ++x) {
+            if (x >= bandStart && x < bandEnd) {
+                if (solidRow) {
+                    // Opaque and wholly covered: the run between the corners is one store.
+                    const int end = std::min(bandEnd, area.x1);
+                    std::fill(row(y) + x, row(y) + end, opaque(color));
+                    x = end - 1;
+                } else if (!inner) {
+                    blend(x, y, color, rowCoverage);
+                } else if (!insideInner) {
+                    blend(x, y, color, std::max(rowCoverage - inner->coverage(x, y), 0.0));
+                }
+                continue;
+            }
+            const double coverage = box.coverage(x, y) - (inner ? inner->coverage(x, y) : 0.0);
+            blend(x, y, color, std::max(coverage, 0.0));
+        }
+    }
+}
+
+void WindowCanvas::fillRect(Rect rect, Color color)
+{
+    cover(toPixels(rect, 0), nullptr, color);
+}
+
+void WindowCanvas::fillRoundedRect(Rect rect, double radius, Color color)
+{
+    cover(toPixels(rect, radius), nullptr, color);
+}
+
+void WindowCanvas::strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color)
+{
+    const RoundedBox outer = toPixels(rect, radius);
+    const RoundedBox inner = outer.inset(lineWidth * scale_);
+    cover(outer, inner.empty() ? nullptr : &inner, color);
+}
+
+void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
+{
+    if (utf8.empty()) {
+        return;
+    }
+    const std::string text(utf8);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
+        TTF_RenderUTF8_Blended(fonts_.open(font), text.c_str(),
+                               {color.red, color.green, color.blue, color.alpha}),
+        SDL_FreeSurface);
+    if (!rendered) {
+        throw Platform::InvalidOperationError("window canvas: cannot render text \"" + text +
+                                              "\": " + TTF_GetError());
+    }
+    const PixelBox& clip = state_.clip;
+    SDL_Rect clipRect{clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0)};
+    SDL_SetClipRect(&surface_, &clipRect);
+    SDL_Rect at{static_cast<int>(std::lround((state_.origin.x + origin.x) * scale_)),
+                static_cast<int>(std::lround((state_.origin.y + origin.y) * scale_)), 0, 0};
+    SDL_BlitSurface(rendered.get(), nullptr, &surface_, &at);
+    SDL_SetClipRect(&surface_, nullptr);
+}
+
+void WindowCanvas::save()
+{
+    saved_.push_back(state_);
+}
+
+void WindowCanvas::restore()
+{
+    if (saved_.empty()) {
+        throw Platform::InvalidOperationError("window canvas: restore() without a save() to match");
+    }
+    state_ = saved_.back();
+    saved_.pop_back();
+}
+
+void WindowCanvas::translate(double dx, double dy)
+{
+    state_.origin.x += dx;
+    state_.origin.y += dy;
+}
+
+void WindowCanvas::clip(Rect rect)
+{
+    const auto pixel = [this](double points) { return static_cast<int>(std::lround(points * scale_)); };
+    PixelBox& clip = state_.clip;
+    clip.x0 = std::max(clip.x0, pixel(state_.origin.x + rect.minX()));
+    clip.y0 = std::max(clip.y0, pixel(state_.origin.y + rect.minY()));
+    clip.x1 = std::min(clip.x1, pixel(state_.origin.x + rect.maxX()));
+    clip.y1 = std::min(clip.y1, pixel(state_.origin.y + rect.maxY()));
+}
+
+const TextMetrics& WindowCanvas::metrics() const
+{
+    return fonts_;
+}
+
+} // namespace Device

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "device/Canvas.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace Device {
+
+class WindowFonts;
+
+// A canvas that draws into an ARGB8888 surface at a scale of pixels per point. Shape edges are
+// anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is SDL_ttf's blended
+// rendering, its box as tall as the font's height.
+class WindowCanvas : public Canvas
+{
+  public:
+    // The surface must be ARGB8888 and outlive the canvas; the clip starts as the whole surface.
+    WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts);
+
+    void fillRect(Rect rect, Color color) override;
+    void fillRoundedRect(Rect rect, double radius, Color color) override;
+    void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) override;
+    void drawText(std::string_view utf8, Point origin, Font font, Color color) override;
+
+    void save() override;
+    void restore() override;
+    void translate(double dx, double dy) override;
+    void clip(Rect rect) override;
+
+    const TextMetrics& metrics() const override;
+
+  private:
+    struct PixelBox
+    {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open
+    };
+    struct State
+    {
+        Point origin;
+        PixelBox clip;
+    };
+    class RoundedBox;
+
+    RoundedBox toPixels(Rect rect, double radius) const;
+    // Blends color into the pixels the box covers, or the ring between it and inner.
+    void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
+    void blend(int x, int y, Color color, double coverage);
+    std::uint32_t* row(int y);
+    static std::uint32_t opaque(Color color);
+
+    SDL_Surface& surface_;
+    const WindowFonts& fonts_;
+    double scale_;
+    State state_;
+    std::vector<State> saved_;
+};
+
+} // namespace Device

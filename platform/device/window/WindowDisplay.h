@@ -1,0 +1,65 @@
+#pragma once
+
+#include "device/Display.h"
+#include "device/window/WindowFonts.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace Device {
+
+// The simulated screen in an SDL2 window of 375 x 667 points. Frames are drawn at scale 2 into a
+// software framebuffer (the screenshot's pixels) and shown in the window at its own pixel density.
+// It is also the run loop's waiter: it redraws when something changed, then sleeps in SDL's event
+// wait and hands the events to the scene.
+class WindowDisplay : public Display, private Platform::RunLoopWaiter
+{
+  public:
+    // Opens the (hidden until attached) window; raises LaunchArgumentError with SDL's reason when
+    // there is no display to open it on.
+    WindowDisplay();
+    ~WindowDisplay() override;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+    // Whether a graphical display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video
+    // starts on it.
+    static bool isReachable();
+
+    std::string name() const override { return "window"; }
+    void attach(Scene& scene) override;
+    void detach() override;
+    void setNeedsDisplay() override { needsDisplay_ = true; }
+    Platform::RunLoopWaiter* waiter() override { return this; }
+    void screenshot(const std::string& path) override;
+    const TextMetrics& textMetrics() const override { return fonts_; }
+    std::string clipboard() const override;
+    void setClipboard(const std::string& text) override;
+
+  private:
+    void wait() override;
+    void wake() override;
+
+    void redraw();
+    void present();
+    void dispatch(const SDL_Event& event);
+    void dispatchWindowEvent(const SDL_Event& event);
+    void dispatchKey(const SDL_Event& event);
+    Point toPoints(int x, int y) const;
+
+    WindowFonts fonts_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* framebuffer_ = nullptr;
+    Scene* scene_ = nullptr;
+    bool needsDisplay_ = false;
+    bool touching_ = false;
+    std::uint32_t wakeEvent_ = 0;
+    std::atomic<bool> wakePending_{false};
+};
+
+} // namespace Device

@@ -1,0 +1,147 @@
+// The launch of the real app: the order of the kit's calls, what the platform receives, and the
+// lifecycle hooks that each platform event reaches.
+#include "LaunchedApp.h"
+
+#include "AppDelegate.h"
+
+#include "core/InvalidOperationError.h"
+#include "device/ExposedView.h"
+#include "forms/Forms.h"
+#include "forms/FormsApplicationDelegate.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSString.h"
+#include "objc/Class.h"
+#include "objc/Send.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Device::LifecycleRequest;
+
+std::map<Device::ViewKind, int> countKinds(const Device::ExposedView& view)
+{
+    std::map<Device::ViewKind, int> counts;
+    if (view.kind() != Device::ViewKind::Other) {
+        ++counts[view.kind()];
+    }
+    for (std::size_t i = 0; i < view.subviewCount(); ++i) {
+        for (auto [kind, count] : countKinds(view.subview(i))) {
+            counts[kind] += count;
+        }
+    }
+    return counts;
+}
+
+TEST(Launch, ShowsThePageInTheKeyWindowAndStartsOnceAtTheEnd)
+{
+    LaunchedApp launched;
+    EXPECT_TRUE(Forms::IsInitialized());
+    EXPECT_EQ(launched.application().platformClass().name(), "UIApplication");
+    EXPECT_EQ(launched.application().handle()->isa().name(), "UIApplication");
+    EXPECT_EQ(launched.application().delegate()->isa().name(), "AppDelegate");
+    EXPECT_EQ(launched.application().state(), UIKit::UIApplication::State::Active);
+    EXPECT_EQ(launched.hooks(), std::vector<std::string>{"OnStart"});
+
+    auto& window = launched.window();
+    EXPECT_TRUE(window.isKeyWindow());
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_EQ(window.frame().size.width, 375);
+    EXPECT_EQ(window.frame().size.height, 667);
+    window.layoutIfNeeded();
+    auto kinds = countKinds(window);
+    EXPECT_EQ(kinds[Device::ViewKind::Entry], 3);
+    EXPECT_EQ(kinds[Device::ViewKind::Label], 1);
+    EXPECT_EQ(kinds[Device::ViewKind::Slider], 1);
+    EXPECT_EQ(kinds[Device::ViewKind::Button], 1);
+}
+
+// The delegate answers the platform with exactly what the base answered, with or without options.
+TEST(Launch, DidFinishLaunchingAnswersTrueWithAndWithoutOptions)
+{
+    LaunchedApp::registerClasses();
+    Forms::Init();
+    ObjC::id key = Foundation::NSString::newWithString("url");
+    ObjC::id value = Foundation::NSString::newWithString("tavrel://open");
+    ObjC::id options = Foundation::NSDictionary::newWithEntries({{"UIApplicationLaunchOptionsURLKey", value}});
+    for (ObjC::id given : {ObjC::nil, options}) {
+        ObjC::id delegate = ObjC::send<ObjC::id>(ObjC::Class::named("AppDelegate").alloc(), "init");
+        bool answer =
+            ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, given);
+        EXPECT_TRUE(answer);
+        delegate->release(); // the app and its window go with the delegate
+    }
+    options->release();
+    value->release();
+    key->release();
+}
+
+// Without LoadApplication the base refuses to finish launching.
+TEST(Launch, BaseFinishedLaunchingWithoutAnApplicationFails)
+{
+    Forms::Init();
+    ObjC::id delegate =
+        ObjC::send<ObjC::id>(Forms::FormsApplicationDelegate::platformClass().alloc(), "init");
+    EXPECT_THROW(ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, ObjC::nil),
+                 Platform::InvalidOperationError);
+    delegate->release();
+}
+
+// The registered class is exactly what the platform must find.
+TEST(Launch, AppDelegateIsRegisteredWithItsTwoMethods)
+{
+    LaunchedApp::registerClasses();
+    const auto& appDelegate = ObjC::Class::named("AppDelegate");
+    ASSERT_NE(appDelegate.superclass(), nullptr);
+    EXPECT_EQ(appDelegate.superclass()->name(), "FormsApplicationDelegate");
+    ASSERT_NE(appDelegate.superclass()->superclass(), nullptr);
+    EXPECT_EQ(appDelegate.superclass()->superclass()->name(), "NSObject");
+    EXPECT_EQ(appDelegate.ownMethodCount(), 2U);
+    EXPECT_TRUE(appDelegate.instancesRespondToSelector("applicationWillResignActive:"));
+}
+
+struct LifecycleCase
+{
+    const char* name;
+    std::vector<LifecycleRequest> requests;
+    std::vector<std::string> hooks; // after OnStart
+};
+
+class Lifecycle : public testing::TestWithParam<LifecycleCase>
+{
+};
+
+TEST_P(Lifecycle, ReachesTheHooksOfEachEvent)
+{
+    LaunchedApp launched;
+    for (auto request : GetParam().requests) {
+        launched.application().handle(request);
+    }
+    std::vector<std::string> expected{"OnStart"};
+    expected.insert(expected.end(), GetParam().hooks.begin(), GetParam().hooks.end());
+    EXPECT_EQ(launched.hooks(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealAppDelegate, Lifecycle,
+    testing::Values(
+        LifecycleCase{"ResignOnlySleeps", {LifecycleRequest::ResignActive}, {"OnSleep"}},
+        LifecycleCase{"ResignThenActivateDoesNotResume",
+                      {LifecycleRequest::ResignActive, LifecycleRequest::BecomeActive}, {"OnSleep"}},
+        LifecycleCase{"BackgroundSleepsOnce", {LifecycleRequest::EnterBackground}, {"OnSleep"}},
+        LifecycleCase{"ForegroundResumes", {LifecycleRequest::EnterBackground, LifecycleRequest::EnterForeground},
+                      {"OnSleep", "OnResume"}},
+        LifecycleCase{"ActivateFromBackgroundResumes",
+                      {LifecycleRequest::EnterBackground, LifecycleRequest::BecomeActive}, {"OnSleep", "OnResume"}},
+        LifecycleCase{"TwiceAround",
+                      {LifecycleRequest::EnterBackground, LifecycleRequest::EnterForeground,
+                       LifecycleRequest::ResignActive, LifecycleRequest::BecomeActive},
+                      {"OnSleep", "OnResume", "OnSleep"}},
+        LifecycleCase{"TerminateFromActiveSleeps", {LifecycleRequest::Terminate}, {"OnSleep"}},
+        LifecycleCase{"TerminateFromBackgroundAddsNothing",
+                      {LifecycleRequest::EnterBackground, LifecycleRequest::Terminate}, {"OnSleep"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

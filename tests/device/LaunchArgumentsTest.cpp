@@ -1,0 +1,111 @@
+#include "device/LaunchArguments.h"
+#include "device/LaunchArgumentError.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using Device::LaunchArgumentError;
+using Device::LaunchArguments;
+
+namespace {
+
+struct GoodCase
+{
+    std::vector<std::string> arguments;
+    std::optional<std::string> locale;
+    std::optional<std::string> display;
+    std::optional<std::string> script;
+    bool help = false;
+};
+
+struct BadCase
+{
+    std::vector<std::string> arguments;
+    // What the message names.
+    std::string named;
+};
+
+} // namespace
+
+TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
+{
+    const GoodCase cases[] = {
+        {{"app"}, {}, {}, {}},
+        {{"app", "-AppleLocale", "de_DE"}, "de_DE", {}, {}},
+        {{"app", "-AppleLocale", "en_US_POSIX", "-SimulatorDisplay", "headless"},
+         "en_US_POSIX",
+         "headless",
+         {}},
+        {{"app", "-AppleLocale", "zh_Hans_CN"}, "zh_Hans_CN", {}, {}},
+        {{"app", "-AppleLocale", "de-DE"}, "de-DE", {}, {}},
+        {{"app", "-AppleLocale", "de_DE@currency=EUR"}, "de_DE@currency=EUR", {}, {}},
+        {{"app", "-SimulatorDisplay", "window"}, {}, "window", {}},
+        {{"app", "-SimulatorDisplay", "terminal"}, {}, "terminal", {}},
+        {{"app", "-SimulatorScript", "-"}, {}, {}, "-"},
+        {{"app", "-SimulatorScript", "my script.txt"}, {}, {}, "my script.txt"},
+        // The program name is never read as a key.
+        {{"-SimulatorDisplay", "-SimulatorScript", "s"}, {}, {}, "s"},
+        // Unknown arguments and their values are ignored, wherever they stand.
+        {{"app", "-NSDebug", "YES", "-SimulatorDisplay", "headless", "stray", "-x"}, {}, "headless", {}},
+        {{"app", "-simulatordisplay", "nonsense"}, {}, {}, {}},
+        // The last of a repeated key wins.
+        {{"app", "-AppleLocale", "de_DE", "-AppleLocale", "fr_FR"}, "fr_FR", {}, {}},
+        {{"app", "--help"}, {}, {}, {}, true},
+        // --help wins over a mistake elsewhere: asking for help never ends in an error.
+        {{"app", "-SimulatorDisplay", "nonsense", "--help"}, {}, {}, {}, true},
+        {{"app", "--help", "-SimulatorScript"}, {}, {}, {}, true},
+        {{"app", "-SimulatorDisplay", "--help"}, {}, {}, {}, true},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        LaunchArguments parsed = LaunchArguments::parse(c.arguments);
+        EXPECT_EQ(parsed.locale, c.locale);
+        EXPECT_EQ(parsed.display, c.display);
+        EXPECT_EQ(parsed.script, c.script);
+        EXPECT_EQ(parsed.help, c.help);
+    }
+}
+
+TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
+{
+    const BadCase cases[] = {
+        {{"app", "-AppleLocale"}, "-AppleLocale: missing value"},
+        {{"app", "-SimulatorDisplay"}, "-SimulatorDisplay: missing value"},
+        {{"app", "-SimulatorScript"}, "-SimulatorScript: missing value"},
+        // A known key is never taken as another key's value.
+        {{"app", "-SimulatorScript", "-SimulatorDisplay", "headless"}, "-SimulatorScript: missing value"},
+        {{"app", "-SimulatorDisplay", "sdl"}, "-SimulatorDisplay \"sdl\""},
+        {{"app", "-SimulatorDisplay", "Headless"}, "-SimulatorDisplay \"Headless\""},
+        {{"app", "-SimulatorDisplay", ""}, "-SimulatorDisplay \"\""},
+        {{"app", "-AppleLocale", ""}, "-AppleLocale \"\""},
+        {{"app", "-AppleLocale", "de DE"}, "-AppleLocale \"de DE\""},
+        {{"app", "-AppleLocale", "_DE"}, "-AppleLocale \"_DE\""},
+        {{"app", "-AppleLocale", "de__DE"}, "-AppleLocale \"de__DE\""},
+        {{"app", "-AppleLocale", "de_DE@"}, "-AppleLocale \"de_DE@\""},
+        {{"app", "-SimulatorScript", ""}, "-SimulatorScript"},
+        // The first mistake is the one reported.
+        {{"app", "-AppleLocale", "", "-SimulatorDisplay", "x"}, "-AppleLocale \"\""},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        try {
+            LaunchArguments::parse(c.arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const LaunchArgumentError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(c.named)) << error.what();
+        }
+    }
+}
+
+TEST(LaunchArguments, UsageNamesTheProgramAndEveryKey)
+{
+    std::string usage = LaunchArguments::usage("TavreliOS");
+    EXPECT_TRUE(usage.starts_with("Usage: TavreliOS ")) << usage;
+    for (const char* key : {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal",
+                            "-SimulatorScript FILE", "--help"}) {
+        EXPECT_NE(usage.find(key), std::string::npos) << key;
+    }
+}

@@ -1,0 +1,254 @@
+#include "FakeScene.h"
+#include "Watchdog.h"
+
+#include "core/RunLoop.h"
+#include "device/HeadlessDisplay.h"
+#include "device/Script.h"
+#include "device/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+using namespace Device;
+using DeviceTest::FakeScene;
+using DeviceTest::FakeView;
+using DeviceTest::view;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// The page of the app: three entries, a label, a slider, and a button that shows an alert a turn
+// of the run loop after it is tapped, as an awaited handler does.
+class ScriptRunnerTest : public testing::Test
+{
+protected:
+    ScriptRunnerTest()
+    {
+        FakeView& root = scene.root();
+        FakeView& stack = root.add(view(ViewKind::Other, {{0, 20}, {375, 400}}));
+        const char* placeholders[] = {"First", "Second", "Third"};
+        for (int i = 0; i < 3; ++i) {
+            stack.add(view(ViewKind::Entry, {{20, 40.0 + 50 * i}, {335, 40}})).placeholder_ = placeholders[i];
+        }
+        label = &stack.add(view(ViewKind::Label, {{20, 200}, {335, 30}}, "0.00"));
+        slider = &stack.add(view(ViewKind::Slider, {{20, 250}, {200, 30}}));
+        button = &stack.add(view(ViewKind::Button, {{20, 300}, {100, 40}}, "Show alert"));
+        button->onTap = [this] {
+            Platform::RunLoop::main().post([this] {
+                Platform::RunLoop::main().post(
+                    [this] { scene.addAlert("Alert", "You tapped " + button->text() + ".", "OK"); });
+            });
+        };
+    }
+
+    // Runs the script to its end on the main run loop, as the simulator does.
+    void run(const std::string& text)
+    {
+        ScriptRunner runner(
+            Script::parse(text, "s"), scene, display, [this](int status) { exitStatus = status; }, output);
+        DeviceTest::Watchdog watchdog;
+        runner.start();
+        testing::internal::CaptureStderr();
+        Platform::RunLoop::main().run();
+        errors = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(watchdog.fired()) << "the script did not end";
+        EXPECT_TRUE(runner.isFinished());
+    }
+
+    FakeScene scene;
+    HeadlessDisplay display;
+    FakeView* label = nullptr;
+    FakeView* slider = nullptr;
+    FakeView* button = nullptr;
+    std::ostringstream output;
+    std::string errors;
+    std::optional<int> exitStatus;
+};
+
+} // namespace
+
+TEST_F(ScriptRunnerTest, TheEndOfTheScriptIsAnImplicitQuit)
+{
+    run("");
+    EXPECT_EQ(exitStatus, 0);
+    EXPECT_EQ(scene.events, Strings{"lifecycle Terminate"});
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheScriptAtOnce)
+{
+    run("quit\ntap button[0]");
+    EXPECT_EQ(exitStatus, 0);
+    EXPECT_EQ(scene.events, Strings{"lifecycle Terminate"});
+}
+
+TEST_F(ScriptRunnerTest, TapTouchesTheCentreOfTheButton)
+{
+    run("tap button[0]");
+    EXPECT_EQ(scene.events, (Strings{"began 70,320", "ended 70,320", "lifecycle Terminate"}));
+}
+
+TEST_F(ScriptRunnerTest, SlideDragsFromTheCurrentValueToTheTargetClampedIntoTheRange)
+{
+    slider->value_ = 0.25;
+    run("slide slider[0] 0.75\nslide slider[0] 7\nslide slider[0] -2");
+    EXPECT_EQ(scene.events, (Strings{"began 75,265", "moved 165,265", "ended 165,265",  // 0.25 -> 0.75
+                                     "began 165,265", "moved 210,265", "ended 210,265", // -> 1
+                                     "began 210,265", "moved 30,265", "ended 30,265",   // -> 0
+                                     "lifecycle Terminate"}));
+    EXPECT_EQ(slider->value(), 0);
+}
+
+TEST_F(ScriptRunnerTest, TypeTapsTheEntryThenTypesAtTheEndOfItsText)
+{
+    run("type entry[1] \"ab\"\ntype entry[1] \"c\\n\"\nexpect entry[1] \"abc\\n\"");
+    EXPECT_EQ(exitStatus, 0) << errors;
+    EXPECT_EQ(scene.events, (Strings{"began 187.5,110", "ended 187.5,110", "text ab", "began 187.5,110",
+                                     "ended 187.5,110", "text c\n", "lifecycle Terminate"}));
+}
+
+TEST_F(ScriptRunnerTest, LifecycleCommandsGoToTheSceneInOrder)
+{
+    run("resign\nbackground\nforeground\nactivate\nquit");
+    EXPECT_EQ(scene.events,
+              (Strings{"lifecycle ResignActive", "lifecycle EnterBackground", "lifecycle EnterForeground",
+                       "lifecycle BecomeActive", "lifecycle Terminate"}));
+}
+
+TEST_F(ScriptRunnerTest, EachCommandWaitsUntilTheLoopIsIdleFromTheOneBefore)
+{
+    // The alert appears two turns after the tap; expect sees it, and dismiss taps its cancel button.
+    run("tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\ndismiss\nexpect no-alert");
+    EXPECT_EQ(exitStatus, 0) << errors;
+    EXPECT_EQ(scene.events, (Strings{"began 70,320", "ended 70,320", "began 187.5,422", "ended 187.5,422",
+                                     "lifecycle Terminate"}));
+}
+
+TEST_F(ScriptRunnerTest, ViewsAreCountedByKindInDepthFirstOrder)
+{
+    // A second button after the page's stack, holding a label of its own that is not counted, and a
+    // container nested in a container.
+    FakeView& other = scene.root().add(view(ViewKind::Button, {{200, 500}, {100, 40}}, "Other"));
+    other.add(view(ViewKind::Label, {{210, 505}, {80, 30}}, "inner"));
+    FakeView& outer = scene.root().add(view(ViewKind::Other, {{0, 550}, {375, 100}}));
+    outer.add(view(ViewKind::Other, {{0, 550}, {375, 100}}))
+        .add(view(ViewKind::Label, {{0, 560}, {50, 20}}, "deep"));
+    scene.root().add(view(ViewKind::Label, {{0, 600}, {50, 20}}, "last"));
+
+    run("tap button[1]\nexpect label[0] \"0.00\"\nexpect label[1] \"deep\"\nexpect label[2] \"last\"\n"
+        "expect entry[2] \"\"\nexpect label[3] \"inner\"");
+    EXPECT_EQ(errors, "s:6: no label[3]\n");
+    EXPECT_EQ(scene.events, (Strings{"began 250,520", "ended 250,520", "lifecycle Terminate"}));
+}
+
+struct FailureCase
+{
+    std::string name;
+    std::string script;
+    std::string error;
+};
+
+// Test names (and ctest's) show the case's name rather than its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailedCommand : public ScriptRunnerTest, public testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(FailedCommand, IsReportedWithFileAndLineThenTheAppTerminatesWithStatus1)
+{
+    // Nothing after the failed command runs.
+    run(GetParam().script + "\nresign");
+    EXPECT_EQ(errors, GetParam().error + "\n");
+    EXPECT_EQ(exitStatus, 1);
+    ASSERT_FALSE(scene.events.empty());
+    EXPECT_EQ(scene.events.back(), "lifecycle Terminate");
+    EXPECT_EQ(std::count(scene.events.begin(), scene.events.end(), "lifecycle ResignActive"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptRunner, FailedCommand,
+    testing::Values(
+        FailureCase{"LabelText", "dump\n\nexpect label[0] \"0,50\"",
+                    "s:3: expected label[0] \"0,50\", got \"0.00\""},
+        FailureCase{"NoAlert", "# nothing yet\nexpect alert \"Alert\" \"x\" \"OK\"",
+                    "s:2: expected an alert, got no alert"},
+        FailureCase{"NoButton", "tap button[3]", "s:1: no button[3]"},
+        FailureCase{"NoEntry", "type entry[3] \"x\"", "s:1: no entry[3]"},
+        FailureCase{"NoSlider", "slide slider[1] 0", "s:1: no slider[1]"},
+        // Never the placeholder.
+        FailureCase{"EntryTextNotPlaceholder", "expect entry[0] \"First\"",
+                    "s:1: expected entry[0] \"First\", got \"\""},
+        FailureCase{"DismissWithoutAlert", "dismiss", "s:1: dismiss: no alert"},
+        FailureCase{"HeadlessScreenshot", "screenshot out.png",
+                    "s:1: screenshot: the headless display has no pixels"},
+        FailureCase{"UnexpectedAlert", "tap button[0]\nexpect no-alert",
+                    "s:2: expected no alert, got alert \"Alert\" \"You tapped Show alert.\" \"OK\""},
+        FailureCase{"OtherAlert", "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert!\" \"OK\"",
+                    "s:2: expected alert \"Alert\" \"You tapped Show alert!\" \"OK\", got alert \"Alert\" "
+                    "\"You tapped Show alert.\" \"OK\""},
+        // What was typed comes back with the script's escapes.
+        FailureCase{"EscapedText", "type entry[0] \"say \\\"hi\\\"\\n\"\nexpect entry[0] \"say hi\"",
+                    "s:2: expected entry[0] \"say hi\", got \"say \\\"hi\\\"\\n\""}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
+{
+    run("dump\ntap button[0]\ndump");
+    EXPECT_EQ(exitStatus, 0) << errors;
+    const std::string page = "window 375x667\n"
+                             "  entry[0] text=\"\" placeholder=\"First\"\n"
+                             "  entry[1] text=\"\" placeholder=\"Second\"\n"
+                             "  entry[2] text=\"\" placeholder=\"Third\"\n"
+                             "  label[0] text=\"0.00\"\n"
+                             "  slider[0] value=0 min=0 max=1\n"
+                             "  button[0] text=\"Show alert\"\n";
+    EXPECT_EQ(output.str(),
+              page + page + "alert title=\"Alert\" message=\"You tapped Show alert.\" cancel=\"OK\"\n");
+}
+
+TEST_F(ScriptRunnerTest, DumpEscapesStringsAndWritesShortestNumbers)
+{
+    label->text_ = "a \"quoted\"\nline \\ ü";
+    slider->minimum_ = -0.5;
+    slider->maximum_ = 2.5;
+    slider->value_ = 0.1;
+    scene.addAlert("T", "waiting", "Cancel");
+    scene.addAlert("Second", "", "OK");
+    run("dump");
+    EXPECT_EQ(output.str(), "window 375x667\n"
+                            "  entry[0] text=\"\" placeholder=\"First\"\n"
+                            "  entry[1] text=\"\" placeholder=\"Second\"\n"
+                            "  entry[2] text=\"\" placeholder=\"Third\"\n"
+                            "  label[0] text=\"a \\\"quoted\\\"\\nline \\\\ ü\"\n"
+                            "  slider[0] value=0.1 min=-0.5 max=2.5\n"
+                            "  button[0] text=\"Show alert\"\n"
+                            "alert title=\"T\" message=\"waiting\" cancel=\"Cancel\"\n"
+                            "alert title=\"Second\" message=\"\" cancel=\"OK\"\n");
+}
+
+TEST_F(ScriptRunnerTest, WithoutAWindowNoViewIsFound)
+{
+    scene.removeRoot();
+    run("dump\ntap button[0]");
+    EXPECT_EQ(output.str(), "no window\n");
+    EXPECT_EQ(errors, "s:2: no button[0]\n");
+}
+
+TEST_F(ScriptRunnerTest, NothingRunsAfterStop)
+{
+    ScriptRunner runner(
+        Script::parse("tap button[0]", "s"), scene, display, [](int) {}, output);
+    DeviceTest::Watchdog watchdog;
+    runner.start();
+    runner.stop();
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(scene.events.empty());
+    EXPECT_FALSE(runner.isFinished());
+}

@@ -1,0 +1,277 @@
+#include "device/Script.h"
+#include "device/LaunchArgumentError.h"
+#include "device/ScriptFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+using Device::LaunchArgumentError;
+using Device::Script;
+using Device::ScriptCommand;
+using Device::ScriptFormat;
+using Device::ViewKind;
+using Verb = ScriptCommand::Verb;
+
+namespace {
+
+struct CommandCase
+{
+    std::string line;
+    Verb verb;
+    ViewKind kind = ViewKind::Other;
+    std::size_t index = 0;
+    double value = 0;
+    std::vector<std::string> strings = {};
+};
+
+struct ErrorCase
+{
+    std::string text;
+    std::string message;
+};
+
+std::string parseError(const std::string& text, const std::string& file = "s")
+{
+    try {
+        Script::parse(text, file);
+    } catch (const LaunchArgumentError& error) {
+        return error.what();
+    }
+    return "(parsed)";
+}
+
+// Sets the process locale for one test and puts "C" back after it.
+class ProcessLocale
+{
+public:
+    explicit ProcessLocale(const char* name) : ok_(std::setlocale(LC_ALL, name) != nullptr) {}
+    ~ProcessLocale() { std::setlocale(LC_ALL, "C"); }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+} // namespace
+
+TEST(Script, ParsesEveryCommand)
+{
+    const CommandCase cases[] = {
+        {"tap button[0]", Verb::Tap, ViewKind::Button, 0},
+        {"tap button[12]", Verb::Tap, ViewKind::Button, 12},
+        {"slide slider[0] 0.5", Verb::Slide, ViewKind::Slider, 0, 0.5},
+        {"slide slider[1] -3", Verb::Slide, ViewKind::Slider, 1, -3},
+        {"slide slider[0] +2.5e-1", Verb::Slide, ViewKind::Slider, 0, 0.25},
+        {"slide slider[0] .75", Verb::Slide, ViewKind::Slider, 0, 0.75},
+        {"type entry[2] \"hello world\"", Verb::Type, ViewKind::Entry, 2, 0, {"hello world"}},
+        {"type entry[0] \"\"", Verb::Type, ViewKind::Entry, 0, 0, {""}},
+        {"dismiss", Verb::Dismiss},
+        {"resign", Verb::Resign},
+        {"background", Verb::Background},
+        {"foreground", Verb::Foreground},
+        {"activate", Verb::Activate},
+        {"expect label[0] \"0.50\"", Verb::ExpectText, ViewKind::Label, 0, 0, {"0.50"}},
+        {"expect entry[1] \"x\"", Verb::ExpectText, ViewKind::Entry, 1, 0, {"x"}},
+        {"expect alert \"Alert\" \"You tapped Show alert.\" \"OK\"",
+         Verb::ExpectAlert,
+         ViewKind::Other,
+         0,
+         0,
+         {"Alert", "You tapped Show alert.", "OK"}},
+        {"expect no-alert", Verb::ExpectNoAlert},
+        {"dump", Verb::Dump},
+        {"screenshot out.png", Verb::Screenshot, ViewKind::Other, 0, 0, {"out.png"}},
+        {"screenshot \"my shot.png\"", Verb::Screenshot, ViewKind::Other, 0, 0, {"my shot.png"}},
+        {"quit", Verb::Quit},
+        // Blanks around and between tokens, a comment after them, a CRLF line end.
+        {"\t tap   button[3]  # the last one\r", Verb::Tap, ViewKind::Button, 3},
+        // A '#' inside a word or a string is no comment.
+        {"screenshot shot#1.png", Verb::Screenshot, ViewKind::Other, 0, 0, {"shot#1.png"}},
+        {"type entry[0] \"# not a comment\" # a comment",
+         Verb::Type,
+         ViewKind::Entry,
+         0,
+         0,
+         {"# not a comment"}},
+        // Escapes; other characters, UTF-8 included, stay as they are.
+        {R"(type entry[0] "say \"hi\"\\ \n done")",
+         Verb::Type,
+         ViewKind::Entry,
+         0,
+         0,
+         {"say \"hi\"\\ \n done"}},
+        {"type entry[0] \"grüße\ttab\"", Verb::Type, ViewKind::Entry, 0, 0, {"grüße\ttab"}},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        Script script = Script::parse(c.line, "s");
+        ASSERT_EQ(script.commands().size(), 1u);
+        const ScriptCommand& command = script.commands()[0];
+        EXPECT_EQ(command.verb, c.verb);
+        EXPECT_EQ(command.line, 1u);
+        if (c.kind != ViewKind::Other) {
+            EXPECT_EQ(command.view.kind, c.kind);
+            EXPECT_EQ(command.view.index, c.index);
+        }
+        EXPECT_EQ(command.value, c.value);
+        EXPECT_EQ(command.strings, c.strings);
+    }
+}
+
+TEST(Script, SkipsBlankLinesAndCommentsButCountsThem)
+{
+    Script script = Script::parse("# a script\n\n   \ntap button[0]\n  # indented comment\ndump", "s");
+    ASSERT_EQ(script.commands().size(), 2u);
+    EXPECT_EQ(script.commands()[0].line, 4u);
+    EXPECT_EQ(script.commands()[1].line, 6u);
+    EXPECT_EQ(script.fileName(), "s");
+    EXPECT_TRUE(Script::parse("", "s").commands().empty());
+    EXPECT_TRUE(Script::parse("\n\n# only comments\n", "s").commands().empty());
+}
+
+TEST(Script, NamesFileAndLineOfEachMistake)
+{
+    const ErrorCase cases[] = {
+        {"dump\nfly away", "s:2: unknown command \"fly\""},
+        {"Tap button[0]", "s:1: unknown command \"Tap\""},
+        {"\"tap\" button[0]", "s:1: expected a command, got the string \"tap\""},
+        {"tap", "s:1: usage: tap button[N]"},
+        {"tap button[0] button[1]", "s:1: usage: tap button[N]"},
+        {"tap label[0]", "s:1: tap: expected button[N], got \"label[0]\""},
+        {"tap button", "s:1: tap: expected button[N], got \"button\""},
+        {"tap \"button[0]\"", "s:1: tap: expected button[N], got the string \"button[0]\""},
+        {"tap button[]", "s:1: tap: \"button[]\": the index must be a whole number from 0"},
+        {"tap button[-1]", "s:1: tap: \"button[-1]\": the index must be a whole number from 0"},
+        {"tap button[x]", "s:1: tap: \"button[x]\": the index must be a whole number from 0"},
+        {"tap button[99999999999999999999999]",
+         "s:1: tap: \"button[99999999999999999999999]\": the index must be a whole number from 0"},
+        {"slide slider[0]", "s:1: usage: slide slider[N] VALUE"},
+        {"slide slider[0] abc", "s:1: slide: \"abc\" is not a number"},
+        {"slide slider[0] 0,5", "s:1: slide: \"0,5\" is not a number"},
+        {"slide slider[0] 0.5x", "s:1: slide: \"0.5x\" is not a number"},
+        {"slide slider[0] 0x1p3", "s:1: slide: \"0x1p3\" is not a number"},
+        {"slide slider[0] \"0.5\"", "s:1: slide: the string \"0.5\" is not a number"},
+        {"slide slider[0] 1e999", "s:1: slide: \"1e999\" is out of range"},
+        {"slide slider[0] nan", "s:1: slide: \"nan\" is not a finite number"},
+        {"slide slider[0] -inf", "s:1: slide: \"-inf\" is not a finite number"},
+        {"type entry[0] hello", "s:1: type: expected a string in double quotes, got \"hello\""},
+        {"type entry[0]", "s:1: usage: type entry[N] \"TEXT\""},
+        {"type entry[0] \"unterminated", "s:1: unterminated string"},
+        {"type entry[0] \"ends in a backslash\\", "s:1: unterminated string"},
+        {"type entry[0] \"tab \\t\"", "s:1: unknown escape \\t in a string (known: \\\" \\\\ \\n)"},
+        {"type entry[0] \"a\"\"b\"", "s:1: expected a space after the closing quote"},
+        {"type entry[0] \"a\"b", "s:1: expected a space after the closing quote"},
+        {"type entry[0] a\"b\"", "s:1: unexpected quote in \"a\\\"b\\\"\" (strings stand apart)"},
+        {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | alert \"TITLE\" \"MESSAGE\" "
+                   "\"CANCEL\" | no-alert"},
+        {"expect slider[0] \"1\"",
+         "s:1: expect: expected label[N], entry[N], alert or no-alert, got \"slider[0]\""},
+        {"expect label[0]", "s:1: usage: expect label[N] \"TEXT\""},
+        {"expect labels[0] \"x\"", "s:1: expect: expected label[N], got \"labels[0]\""},
+        {"expect alert \"A\" \"B\"", "s:1: usage: expect alert \"TITLE\" \"MESSAGE\" \"CANCEL\""},
+        {"expect alert \"A\" \"B\" C", "s:1: expect: expected a string in double quotes, got \"C\""},
+        {"expect no-alert now", "s:1: usage: expect no-alert"},
+        {"screenshot", "s:1: usage: screenshot FILE.png"},
+        {"screenshot \"\"", "s:1: screenshot: the file name is empty"},
+        {"dismiss now", "s:1: usage: dismiss"},
+        {"quit 0", "s:1: usage: quit"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseError(c.text), c.message);
+    }
+    // Standard input is named "-"; the whole script is refused even when the mistake comes last.
+    EXPECT_EQ(parseError("tap button[0]\ndump\n\nbogus", "-"), "-:4: unknown command \"bogus\"");
+}
+
+TEST(Script, RefusesOverlongLines)
+{
+    std::string longLine(Script::maxLineLength + 1, 'x');
+    EXPECT_EQ(parseError("dump\n" + longLine + "\ndump"), "s:2: line too long (the limit is 65536 bytes)");
+    // A line exactly at the limit is read (and then found wrong for what it says).
+    std::string atLimit = "#" + std::string(Script::maxLineLength - 1, 'x');
+    EXPECT_TRUE(Script::parse(atLimit + "\n", "s").commands().empty());
+}
+
+TEST(Script, ReadsNumbersInTheCLocaleWhateverTheProcessLocale)
+{
+    ProcessLocale german("de_DE.UTF-8");
+    if (!german.ok()) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+    }
+    Script script = Script::parse("slide slider[0] 0.25\nslide slider[0] 1e3", "s");
+    EXPECT_EQ(script.commands()[0].value, 0.25);
+    EXPECT_EQ(script.commands()[1].value, 1000);
+    EXPECT_EQ(parseError("slide slider[0] 0,25"), "s:1: slide: \"0,25\" is not a number");
+    EXPECT_EQ(ScriptFormat::number(0.25), "0.25");
+}
+
+TEST(Script, ReadsAFileOrSaysWhyItCannot)
+{
+    std::filesystem::path directory = testing::TempDir();
+    std::filesystem::path path = directory / "device_script_test.txt";
+    {
+        std::ofstream file(path);
+        file << "tap button[0]\nexpect no-alert\n";
+    }
+    Script script = Script::read(path.string());
+    EXPECT_EQ(script.fileName(), path.string());
+    EXPECT_EQ(script.commands().size(), 2u);
+
+    // "-" is standard input, and errors name it "-".
+    int savedInput = dup(STDIN_FILENO);
+    int file = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    dup2(file, STDIN_FILENO);
+    close(file);
+    Script fromInput = Script::read("-");
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    std::cin.clear();
+    EXPECT_EQ(fromInput.fileName(), "-");
+    ASSERT_EQ(fromInput.commands().size(), 2u);
+    EXPECT_EQ(fromInput.commands()[1].verb, Verb::ExpectNoAlert);
+    std::filesystem::remove(path);
+
+    auto readError = [](const std::string& name) -> std::string {
+        try {
+            Script::read(name);
+        } catch (const LaunchArgumentError& error) {
+            return error.what();
+        }
+        return "(read)";
+    };
+    EXPECT_EQ(readError(path.string()),
+              path.string() + ": cannot read the script: No such file or directory");
+    EXPECT_EQ(readError(directory.string()),
+              directory.string() + ": cannot read the script: it is a directory");
+}
+
+TEST(ScriptFormat, QuotesWithTheScriptsEscapesAndWritesShortestNumbers)
+{
+    EXPECT_EQ(ScriptFormat::quoted(""), "\"\"");
+    EXPECT_EQ(ScriptFormat::quoted("a \"b\" \\ c\nd\tü"), "\"a \\\"b\\\" \\\\ c\\nd\tü\"");
+    const std::pair<double, const char*> numbers[] = {
+        {0, "0"},     {1, "1"},     {0.5, "0.5"},    {-3, "-3"},
+        {0.1, "0.1"}, {375, "375"}, {1e21, "1e+21"}, {1.0 / 3, "0.3333333333333333"},
+    };
+    for (const auto& [value, text] : numbers) {
+        EXPECT_EQ(ScriptFormat::number(value), text);
+    }
+    // What a dump writes, a script reads back exactly.
+    for (double value : {0.1, 1.0 / 3, 123456.789, std::numeric_limits<double>::denorm_min(),
+                         std::numeric_limits<double>::max()}) {
+        std::string line = "slide slider[0] " + ScriptFormat::number(value);
+        EXPECT_EQ(Script::parse(line, "s").commands()[0].value, value) << line;
+    }
+}

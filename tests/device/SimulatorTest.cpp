@@ -1,0 +1,128 @@
+#include "FakeScene.h"
+#include "Watchdog.h"
+
+#include "core/RunLoop.h"
+#include "device/LaunchArgumentError.h"
+#include "device/Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace Device;
+
+namespace {
+
+class SimulatorTest : public testing::Test
+{
+protected:
+    ~SimulatorTest() override
+    {
+        Simulator::shared().reset();
+        std::filesystem::remove(scriptPath);
+    }
+
+    std::string writeScript(const std::string& text)
+    {
+        std::ofstream(scriptPath) << text;
+        return scriptPath.string();
+    }
+
+    static std::string configureError(const std::vector<std::string>& arguments)
+    {
+        try {
+            Simulator::shared().configure(LaunchArguments::parse(arguments));
+        } catch (const LaunchArgumentError& error) {
+            return error.what();
+        }
+        return "(configured)";
+    }
+
+    // One file per test: ctest runs the tests in parallel processes.
+    std::filesystem::path scriptPath =
+        std::filesystem::path(testing::TempDir()) /
+        (std::string("device_simulator_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+};
+
+} // namespace
+
+TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
+{
+    Simulator& simulator = Simulator::shared();
+    simulator.configure(LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorScript",
+                                                writeScript("resign\ntap button[0]\n")}));
+    EXPECT_EQ(simulator.display().name(), "headless");
+
+    DeviceTest::FakeScene scene;
+    DeviceTest::Watchdog watchdog;
+    simulator.start(scene);
+    testing::internal::CaptureStderr();
+    Platform::RunLoop::main().run();
+    std::string errors = testing::internal::GetCapturedStderr();
+    simulator.stop();
+
+    ASSERT_FALSE(watchdog.fired());
+    EXPECT_EQ(errors, scriptPath.string() + ":2: no button[0]\n");
+    EXPECT_EQ(simulator.exitStatus(), 1);
+    EXPECT_EQ(scene.events, (std::vector<std::string>{"lifecycle ResignActive", "lifecycle Terminate"}));
+
+    simulator.reset();
+    EXPECT_EQ(simulator.exitStatus(), 0);
+}
+
+TEST_F(SimulatorTest, AScriptThatCannotBeReadOrParsedIsALaunchArgumentError)
+{
+    EXPECT_EQ(
+        configureError({"app", "-SimulatorDisplay", "headless", "-SimulatorScript", scriptPath.string()}),
+        scriptPath.string() + ": cannot read the script: No such file or directory");
+    EXPECT_EQ(configureError(
+                  {"app", "-SimulatorDisplay", "headless", "-SimulatorScript", writeScript("dump\ntap\n")}),
+              scriptPath.string() + ":2: usage: tap button[N]");
+}
+
+TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSaidInOneLine)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // Standard input from /dev/null: not a terminal, however the test was started.
+    int savedInput = dup(STDIN_FILENO);
+    int null = open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    dup2(null, STDIN_FILENO);
+    close(null);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Simulator::shared().configure(LaunchArguments::parse({"app"}));
+    std::string errors = testing::internal::GetCapturedStderr();
+    std::string output = testing::internal::GetCapturedStdout();
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+
+    EXPECT_EQ(Simulator::shared().display().name(), "headless");
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(errors.starts_with("Simulator: ")) << errors;
+    EXPECT_TRUE(errors.ends_with("; using the headless display\n")) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+#if !TAVREL_WINDOW_DISPLAY && !TAVREL_TERMINAL_DISPLAY
+TEST_F(SimulatorTest, WithoutWindowOrTerminalInTheBuildAskingForThemIsRefusedAndTheDefaultSaysWhy)
+{
+    EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "window"}),
+              "-SimulatorDisplay window: this build has no window display; use headless");
+    EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "terminal"}),
+              "-SimulatorDisplay terminal: this build has no terminal display; use headless");
+
+    testing::internal::CaptureStderr();
+    Simulator::shared().configure(LaunchArguments::parse({"app"}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Simulator: no window display in this build, and no terminal display in this build; "
+              "using the headless display\n");
+}
+#endif

@@ -1,0 +1,129 @@
+#include "device/terminal/TerminalCanvas.h"
+#include "core/InvalidOperationError.h"
+#include "device/terminal/TerminalTextMetrics.h"
+
+#include <gtest/gtest.h>
+
+using namespace Device;
+
+namespace {
+
+constexpr Color black{0, 0, 0, 255};
+constexpr Color white{255, 255, 255, 255};
+constexpr Color tint{0, 122, 255, 255};
+
+// A 100 x 40 terminal: 8.3375 points a column, 16.675 a row; the screen from column 27.
+class TerminalCanvasTest : public testing::Test
+{
+  protected:
+    CellMapping mapping{100, 40, {375, 667}};
+    TerminalTextMetrics metrics{mapping};
+    CellGrid grid{100, 40};
+    TerminalCanvas canvas{grid, mapping, metrics};
+
+    // The cells of one row inside the screen, as text.
+    std::string screenRow(int row) const { return grid.rowText(row).substr(27, 45); }
+    double column(int c) const { return c * mapping.pointsPerColumn(); }
+    double row(int r) const { return r * mapping.pointsPerRow(); }
+};
+
+} // namespace
+
+TEST_F(TerminalCanvasTest, MeasuresTextInWholeCells)
+{
+    Font font{17, FontWeight::Regular};
+    Size size = metrics.measure("\xE6\x97\xA5\xE6\x9C\xAC"
+                                "ab",
+                                font);
+    EXPECT_DOUBLE_EQ(size.width, 6 * mapping.pointsPerColumn());
+    EXPECT_DOUBLE_EQ(size.height, mapping.pointsPerRow());
+    EXPECT_DOUBLE_EQ(metrics.lineHeight({40, FontWeight::Bold}), mapping.pointsPerRow());
+}
+
+TEST_F(TerminalCanvasTest, PlacesTextInTheCellsItWasMeasuredFor)
+{
+    canvas.drawText("Hi \xE6\x97\xA5"
+                    "e\xCC\x81!",
+                    {column(2), row(3)}, {}, black);
+    EXPECT_EQ(grid.rowText(3).substr(27, 14), "  Hi \xE6\x97\xA5"
+                                              "e\xCC\x81!  ");
+    EXPECT_EQ(grid.at(29, 3).text, U"H");
+    EXPECT_EQ(grid.at(32, 3).text, U"\u65E5");
+    EXPECT_TRUE(grid.at(33, 3).text.empty()); // the right half of the wide character
+    EXPECT_EQ(grid.at(34, 3).text, U"e\u0301");
+    EXPECT_EQ(grid.at(29, 3).foreground->blue, 0);
+}
+
+TEST_F(TerminalCanvasTest, BoldFontsAreBoldCells)
+{
+    canvas.drawText("B", {0, 0}, {17, FontWeight::Bold}, black);
+    canvas.drawText("r", {column(1), 0}, {}, black);
+    EXPECT_TRUE(grid.at(27, 0).bold);
+    EXPECT_FALSE(grid.at(28, 0).bold);
+}
+
+TEST_F(TerminalCanvasTest, ClipsTranslatesAndRestores)
+{
+    canvas.save();
+    canvas.translate(column(10), row(5));
+    canvas.clip({{0, 0}, {column(3), row(1)}});
+    canvas.drawText("abcdef", {0, 0}, {}, black);
+    canvas.drawText("below", {0, row(1)}, {}, black);
+    canvas.restore();
+    canvas.drawText("xy", {0, row(5)}, {}, black);
+
+    EXPECT_EQ(screenRow(5).substr(0, 16), "xy        abc   ");
+    EXPECT_EQ(screenRow(6).find_first_not_of(' '), std::string::npos);
+    EXPECT_THROW(canvas.restore(), Platform::InvalidOperationError);
+}
+
+TEST_F(TerminalCanvasTest, NothingIsDrawnOutsideTheScreen)
+{
+    canvas.drawText("abc", {-column(2), 0}, {}, black);
+    canvas.fillRect({{300, 0}, {200, row(1)}}, tint);
+    EXPECT_EQ(grid.rowText(0).substr(25, 3), "  c");
+    EXPECT_TRUE(grid.at(71, 0).background.has_value());
+    EXPECT_FALSE(grid.at(72, 0).background.has_value());
+}
+
+TEST_F(TerminalCanvasTest, StrokesAreBoxesOrBracketsWhenTooLow)
+{
+    canvas.strokeRoundedRect({{0, 0}, {column(4), row(3)}}, 5, 1, black);
+    canvas.strokeRoundedRect({{0, row(4)}, {column(4), row(3)}}, 0, 1, black);
+    canvas.strokeRoundedRect({{0, row(8)}, {column(4), row(1)}}, 5, 1, black);
+    const char* expected[] = {"╭──╮", "│  │", "╰──╯", "    ", "┌──┐", "│  │", "└──┘", "    ", "[  ]"};
+    for (int r = 0; r < 9; ++r) {
+        EXPECT_EQ(grid.rowText(r).substr(27, std::string(expected[r]).size()), expected[r]) << "row " << r;
+    }
+}
+
+TEST_F(TerminalCanvasTest, OpaqueFillsCoverTranslucentOnesTint)
+{
+    canvas.drawText("abcd", {0, 0}, {}, black);
+    canvas.fillRect({{0, 0}, {column(2), row(1)}}, white);
+    canvas.fillRect({{0, 0}, {column(4), row(1)}}, {0, 0, 0, 102});
+    EXPECT_EQ(screenRow(0).substr(0, 4), "  cd");
+    // 40 % black over white, and over the default background, which counts as white.
+    EXPECT_EQ(grid.at(27, 0).background->red, 153);
+    EXPECT_EQ(grid.at(29, 0).background->red, 153);
+    EXPECT_EQ(grid.at(29, 0).text, U"c");
+}
+
+TEST_F(TerminalCanvasTest, ThinFillsAreLinesInTheirColour)
+{
+    canvas.fillRect({{0, row(2)}, {column(4), 2}}, tint);
+    canvas.fillRect({{column(6), row(4)}, {1, row(2)}}, black);
+    EXPECT_EQ(grid.rowText(2).substr(27, 13), "──── ");
+    EXPECT_EQ(grid.at(27, 2).foreground->blue, 255);
+    EXPECT_FALSE(grid.at(27, 2).background.has_value());
+    EXPECT_EQ(grid.at(33, 4).text, U"│");
+    EXPECT_EQ(grid.at(33, 5).text, U"│");
+}
+
+TEST_F(TerminalCanvasTest, OverwritingHalfAWideCharacterBlanksTheOtherHalf)
+{
+    canvas.drawText("\xE6\x97\xA5\xE6\x9C\xAC", {0, 0}, {}, black);
+    canvas.drawText("x", {column(1), 0}, {}, black);
+    canvas.drawText("y", {column(2), 0}, {}, black);
+    EXPECT_EQ(screenRow(0).substr(0, 4), " xy ");
+}

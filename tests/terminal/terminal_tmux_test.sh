@@ -1,0 +1,174 @@
+#!/bin/sh
+# Runs the terminal test app in a tmux server of its own, types at it and reads what the terminal
+# shows, and checks that the terminal is given back on each way out. Every wait is bounded.
+# Usage: terminal_tmux_test.sh TERMINAL_TEST_APP
+set -u
+app=$1
+work=$(mktemp -d)
+events="$work/events"
+socket="tavrel-terminal-test-$$"
+failures=0
+
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+pane() { tm capture-pane -p; }
+fail() {
+    echo "FAIL: $*"
+    echo "--- the pane:"
+    pane
+    echo "--- the events:"
+    cat "$events" 2>/dev/null
+    echo "---"
+    failures=$((failures + 1))
+}
+# Polls until the command succeeds, for at most ten seconds.
+within() {
+    tries=0
+    while ! "$@"; do
+        tries=$((tries + 1))
+        [ $tries -ge 100 ] && return 1
+        sleep 0.1
+    done
+}
+shows() { pane | grep -qF -- "$1"; }
+shows_line() { pane | grep -q -- "$1"; }
+shows_no() { ! pane | grep -qF -- "$1"; }
+received() { grep -qxF -- "$1" "$events" 2>/dev/null; }
+
+expect_screen() { within shows "$1" || fail "the screen never showed \"$1\""; }
+expect_gone() { within shows_no "$1" || fail "the screen still shows \"$1\""; }
+expect_event() { within received "$1" || fail "the scene never received \"$1\""; }
+# The terminal the shell gets back: canonical input with echo, as before the app.
+expect_cooked() {
+    settings=$(stty -a <"$tty")
+    for flag in icanon echo icrnl opost; do
+        echo "$settings" | tr ' ;' '\n\n' | grep -qx -- "$flag" || fail "$1: the terminal was left with -$flag"
+    done
+}
+launch() {
+    : >"$events"
+    tm send-keys "clear; '$app' '$events' $*; echo \"exit status\" \$?" Enter
+    within grep -q '^attached pid' "$events" || fail "the app did not start"
+    expect_screen "Show alert"
+}
+app_pid() { sed -n 's/^attached pid //p' "$events"; }
+expect_exit() {
+    expect_screen "exit status $1"
+    expect_gone "Show alert"
+    expect_cooked "$2"
+}
+expect_ended() {
+    expect_screen "terminal test app: ended normally"
+    expect_gone "Show alert"
+    expect_cooked "$1"
+}
+# A press, a drag and a release of mouse button 1 on cells (0-based), as xterm's normal
+# encoding that the tmux terminal type declares.
+mouse_byte() { printf "\\$(printf %o $(($1 + 32)))"; }
+mouse() { tm send-keys -l "$(printf '\033[M')$(mouse_byte "$1")$(mouse_byte $(($2 + 1)))$(mouse_byte $(($3 + 1)))"; }
+
+tm new-session -d -x 100 -y 40 "env TERM=tmux-256color PS1='$ ' sh" || exit 1
+tty=$(tm display-message -p '#{pane_tty}')
+within shows '$' || fail "the shell did not start"
+
+# Drawing, focus, typing, the slider, the button and its alert; then Ctrl+C.
+launch
+for text in "Value 0.00" "First" "Show alert" "╭─" "╰─"; do
+    expect_screen "$text"
+done
+settings=$(stty -a <"$tty")
+echo "$settings" | grep -q -- "-icanon" || fail "the terminal is not in raw mode while the app runs"
+tm send-keys Tab
+expect_event "entry focused"
+expect_screen "▸│First"
+tm send-keys -l "hé日"
+expect_event "text 日"
+expect_screen "│hé日 "
+tm send-keys BSpace
+expect_event "key Backspace"
+expect_screen "│hé "
+tm send-keys Tab
+within shows_line "▸ *─" || fail "the focus marker is not on the slider's line"
+tm send-keys Right
+expect_event "slider 0.10"
+expect_screen "Value 0.10"
+tm send-keys Tab Enter
+expect_event "button tapped"
+expect_screen "You tapped Show alert."
+tm send-keys Escape
+expect_event "alert dismissed"
+expect_gone "You tapped Show alert."
+# The slider's track is on row 14, the screen from column 27: drag the thumb to the middle.
+mouse 0 29 14
+mouse 32 49 14
+mouse 3 49 14
+expect_event "slider 0.50"
+expect_screen "Value 0.50"
+tm resize-window -x 60 -y 20
+expect_screen "[hé "
+tm resize-window -x 100 -y 40
+expect_screen "╭─"
+tm send-keys C-c
+expect_event "lifecycle Terminate"
+expect_exit 0 "after Ctrl+C"
+expect_screen "terminal test app: ended normally"
+expect_screen "terminal test app: logged while attached"
+
+# SIGTERM.
+launch
+kill -TERM "$(app_pid)"
+expect_event "lifecycle Terminate"
+expect_exit 0 "after SIGTERM"
+
+# Ctrl+Z stops the app with the terminal given back; fg brings both back.
+launch
+tm send-keys C-z
+expect_event "lifecycle EnterBackground"
+expect_screen "Stopped"
+expect_cooked "while stopped"
+tm send-keys "fg" Enter
+expect_event "lifecycle BecomeActive"
+expect_screen "Show alert"
+grep -x "lifecycle.*" "$events" | tr '\n' ' ' | grep -qF "ResignActive lifecycle EnterBackground lifecycle EnterForeground lifecycle BecomeActive" ||
+    fail "Ctrl+Z and fg sent the lifecycle out of order"
+tm send-keys C-c
+# The shell already reported the stop as the command's end; the app's own line tells this one.
+expect_ended "after Ctrl+Z and fg"
+
+# An unhandled error: the report is readable and the terminal cooked.
+launch fail "'!'"
+tm send-keys Tab
+expect_event "entry focused"
+tm send-keys -l "!"
+expect_exit 134 "after an unhandled error"
+pane | grep -q '^Unhandled error: Platform::InvalidOperationError: RecordingScene: typing "!" fails on purpose$' ||
+    fail "the unhandled-error report is not a line of its own"
+pane | grep -q '^  #0 ' || fail "the report's stack trace is not readable"
+
+# exit() with the display still attached.
+launch exit "'%'"
+tm send-keys Tab
+expect_event "entry focused"
+tm send-keys -l "%"
+expect_exit 3 "after exit() while attached"
+expect_screen "terminal test app: logged while attached"
+
+# Where the display cannot open, the app says why and exits with status 2, the terminal untouched.
+tm send-keys "clear; '$app' '$events' </dev/null; echo \"exit status\" \$?" Enter
+expect_screen "standard input and output to be a terminal"
+expect_screen "exit status 2"
+tm send-keys "clear; TERM=dumb '$app' '$events'; echo \"exit status\" \$?" Enter
+expect_screen "cannot draw on TERM=dumb"
+expect_screen "exit status 2"
+expect_cooked "after refusing to open"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures checks failed"
+    exit 1
+fi
+echo "all terminal checks passed"

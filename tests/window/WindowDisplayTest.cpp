@@ -1,0 +1,400 @@
+#include "RecordingScene.h"
+
+#include "core/InvalidOperationError.h"
+#include "core/RunLoop.h"
+#include "device/LaunchArgumentError.h"
+#include "device/window/WindowDisplay.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace Device;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+// Fails the test instead of letting a wait that never ends hang it.
+class Watchdog
+{
+  public:
+    Watchdog()
+        : thread_([this] {
+              for (int i = 0; i < 1000 && !done_; ++i) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+              if (!done_) {
+                  std::fprintf(stderr, "watchdog: a wait did not end within 10 s\n");
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+  private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+struct Png
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    Color at(int x, int y) const
+    {
+        const auto* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+        return {p[0], p[1], p[2], 255};
+    }
+};
+
+Png readPng(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Png png;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
+        return png;
+    }
+    image.format = PNG_FORMAT_RGB;
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    png.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << "cannot decode " << path << ": " << image.message;
+    }
+    return png;
+}
+
+class WindowDisplayTest : public testing::Test
+{
+  protected:
+    // Windows of the tests stay off the developer's screen.
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    std::unique_ptr<WindowDisplay> display = std::make_unique<WindowDisplay>();
+    RecordingScene scene;
+    Watchdog watchdog;
+
+    void SetUp() override { display->attach(scene); }
+
+    // One turn of the run loop's idle wait, with a wake queued so that it returns.
+    void turn()
+    {
+        display->waiter()->wake();
+        display->waiter()->wait();
+    }
+
+    std::vector<std::string> deliver(const std::vector<SDL_Event>& events)
+    {
+        turn();
+        scene.calls.clear();
+        for (SDL_Event event : events) {
+            EXPECT_EQ(SDL_PushEvent(&event), 1);
+        }
+        turn();
+        return scene.calls;
+    }
+
+    static std::string temporaryPath(const char* name)
+    {
+        return testing::TempDir() + name + std::to_string(getpid()) + ".png";
+    }
+};
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    return event;
+}
+
+SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Event text(const char* utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8);
+    return event;
+}
+
+SDL_Event window(SDL_WindowEventID id)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    return event;
+}
+
+SDL_Event quit()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+
+} // namespace
+
+TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
+{
+    scene.drawing = [](Canvas& canvas) {
+        canvas.fillRect({{0, 0}, {375, 667}}, {240, 240, 240, 255});
+        canvas.fillRect({{10, 10}, {100, 50}}, {255, 0, 0, 255});
+        canvas.fillRoundedRect({{10, 100}, {100, 50}}, 10, {0, 0, 255, 255});
+        canvas.drawText("Show alert", {20, 200}, {17, FontWeight::Regular}, {0, 0, 0, 255});
+    };
+    const std::string path = temporaryPath("window-screenshot");
+    display->screenshot(path);
+    const Png png = readPng(path);
+    std::remove(path.c_str());
+
+    ASSERT_EQ(png.width, 750);
+    ASSERT_EQ(png.height, 1334);
+    const auto is = [](Color c, int r, int g, int b) { return c.red == r && c.green == g && c.blue == b; };
+    EXPECT_TRUE(is(png.at(120, 70), 255, 0, 0));
+    EXPECT_TRUE(is(png.at(120, 250), 0, 0, 255));
+    EXPECT_TRUE(is(png.at(700, 1300), 240, 240, 240));
+    const Size box = display->textMetrics().measure("Show alert", {17, FontWeight::Regular});
+    int dark = 0;
+    for (int y = 400; y < 400 + 2 * box.height; ++y) {
+        for (int x = 40; x < 40 + 2 * box.width; ++x) {
+            dark += png.at(x, y).red < 128;
+        }
+    }
+    EXPECT_GT(dark, 200) << "text is drawn in its box";
+    EXPECT_EQ(scene.draws, 1) << "the screenshot drew the pending frame once";
+}
+
+TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
+{
+    scene.drawing = [](Canvas& canvas) {
+        canvas.fillRect({{0, 0}, {375, 667}}, {0, 0, 0, 255});
+        canvas.fillRect({{10, 10}, {100, 50}}, {255, 0, 0, 255});
+        canvas.fillRect({{10.5, 100}, {100, 50}}, {255, 255, 255, 255});
+    };
+    turn();
+    SDL_Window* shown = SDL_GetWindowFromID(1);
+    ASSERT_NE(shown, nullptr);
+    SDL_Surface* surface = SDL_GetWindowSurface(shown);
+    ASSERT_NE(surface, nullptr);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(shown, &width, &height);
+    ASSERT_EQ(width, 375);
+    ASSERT_EQ(height, 667);
+    const double scale = surface->w / 375.0;
+    const auto at = [&](double x, double y) {
+        Uint8 r = 0, g = 0, b = 0;
+        const int px = static_cast<int>(x * scale), py = static_cast<int>(y * scale);
+        const auto value = static_cast<const Uint32*>(surface->pixels)[py * surface->pitch / 4 + px];
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    };
+    EXPECT_EQ(at(60, 35), "255,0,0");
+    EXPECT_EQ(at(200, 300), "0,0,0");
+    if (scale == 1) {
+        // A point half covered at scale 2 is an even grey when halved.
+        EXPECT_EQ(at(10, 120), "128,128,128");
+    }
+}
+
+TEST_F(WindowDisplayTest, ScreenshotToAnUnwritablePathNamesIt)
+{
+    try {
+        display->screenshot("/nonexistent-dir/shot.png");
+        FAIL() << "no error";
+    } catch (const Platform::InvalidOperationError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("/nonexistent-dir/shot.png"));
+    }
+}
+
+TEST_F(WindowDisplayTest, DrawsOnlyWhenSomethingChanged)
+{
+    turn();
+    EXPECT_EQ(scene.draws, 1) << "attaching shows the scene";
+    turn();
+    EXPECT_EQ(scene.draws, 1);
+    deliver({mouse(SDL_MOUSEMOTION, 5, 5), window(SDL_WINDOWEVENT_EXPOSED)});
+    turn();
+    EXPECT_EQ(scene.draws, 1) << "input and exposure alone do not redraw the scene";
+    display->setNeedsDisplay();
+    display->setNeedsDisplay();
+    turn();
+    EXPECT_EQ(scene.draws, 2);
+    display->detach();
+    display->setNeedsDisplay();
+    turn();
+    EXPECT_EQ(scene.draws, 2) << "a detached display draws nothing";
+}
+
+TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"left drag",
+         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEMOTION, 35, 45),
+          mouse(SDL_MOUSEBUTTONUP, 36, 46)},
+         {"began 30,40", "moved 35,45", "ended 36,46"}},
+        {"motion without a press", {mouse(SDL_MOUSEMOTION, 35, 45)}, {}},
+        {"right button",
+         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_RIGHT),
+          mouse(SDL_MOUSEBUTTONUP, 30, 40, SDL_BUTTON_RIGHT)},
+         {}},
+        {"focus lost during a touch",
+         {mouse(SDL_MOUSEBUTTONDOWN, 1, 2), window(SDL_WINDOWEVENT_FOCUS_LOST),
+          mouse(SDL_MOUSEBUTTONUP, 1, 2)},
+         {"began 1,2", "cancelled", "lifecycle ResignActive"}},
+        {"text", {text("aé€")}, {"text aé€"}},
+        {"editing keys",
+         {key(SDLK_BACKSPACE), key(SDLK_DELETE), key(SDLK_LEFT), key(SDLK_RIGHT), key(SDLK_HOME),
+          key(SDLK_END), key(SDLK_UP), key(SDLK_DOWN)},
+         {"key Backspace", "key Delete", "key Left", "key Right", "key Home", "key End", "key Up",
+          "key Down"}},
+        {"focus and form keys",
+         {key(SDLK_TAB), key(SDLK_TAB, KMOD_LSHIFT), key(SDLK_RETURN), key(SDLK_KP_ENTER), key(SDLK_ESCAPE)},
+         {"key Tab", "key BackTab", "key Enter", "key Enter", "key Escape"}},
+        {"clipboard keys",
+         {key(SDLK_c, KMOD_LCTRL), key(SDLK_x, KMOD_RCTRL), key(SDLK_v, KMOD_LCTRL)},
+         {"key Copy", "key Cut", "key Paste"}},
+        {"letters without control are text, not keys", {key(SDLK_c), key(SDLK_v, KMOD_LSHIFT)}, {}},
+        {"focus",
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         {"lifecycle ResignActive", "lifecycle BecomeActive"}},
+        {"minimise and restore",
+         {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+         {"lifecycle EnterBackground", "lifecycle EnterForeground"}},
+        {"window closed", {quit()}, {"lifecycle Terminate"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(deliver(c.events), ElementsAreArray(c.calls)) << c.what;
+    }
+}
+
+TEST_F(WindowDisplayTest, DetachedDisplayDeliversNothing)
+{
+    display->detach();
+    display->detach();
+    EXPECT_THAT(deliver({mouse(SDL_MOUSEBUTTONDOWN, 1, 2), key(SDLK_TAB), quit()}), IsEmpty());
+}
+
+TEST_F(WindowDisplayTest, WakeFromAnotherThreadEndsAWait)
+{
+    turn();
+    std::thread waker([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        display->waiter()->wake();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    display->waiter()->wait();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    waker.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(40)) << "the wait slept until woken";
+}
+
+TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
+{
+    Platform::RunLoop& loop = Platform::RunLoop::main();
+    loop.setWaiter(display->waiter());
+    bool ran = false;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        loop.post([&] {
+            ran = true;
+            loop.stop();
+        });
+    });
+    loop.run();
+    poster.join();
+    loop.setWaiter(nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(scene.draws, 1) << "the idle loop drew the attached scene before it slept";
+}
+
+TEST_F(WindowDisplayTest, ManyWakesQueueOneEvent)
+{
+    turn();
+    for (int i = 0; i < 100000; ++i) {
+        display->waiter()->wake();
+    }
+    display->waiter()->wait();
+    SDL_Event event;
+    EXPECT_EQ(SDL_PollEvent(&event), 0) << "the wait took the one wake event";
+}
+
+TEST_F(WindowDisplayTest, ClipboardRoundTrips)
+{
+    display->setClipboard("Grüße");
+    EXPECT_EQ(display->clipboard(), "Grüße");
+}
+
+TEST(WindowDisplayOpenTest, WithoutAGraphicalDisplayOpeningFailsWithTheReason)
+{
+    const struct
+    {
+        const char* display;
+        const char* driver;
+        const char* reason;
+    } cases[] = {
+        {":59999", nullptr, "DISPLAY=:59999"},
+        {nullptr, nullptr, "DISPLAY unset"},
+        {":59999", "nosuchdriver", "nosuchdriver"},
+    };
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& c : cases) {
+        c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+        c.driver ? setenv("SDL_VIDEODRIVER", c.driver, 1) : unsetenv("SDL_VIDEODRIVER");
+        EXPECT_FALSE(WindowDisplay::isReachable()) << c.reason;
+        try {
+            WindowDisplay display;
+            ADD_FAILURE() << "opened with " << c.reason;
+        } catch (const LaunchArgumentError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("window display: cannot open a graphical display"));
+            EXPECT_THAT(error.what(), HasSubstr(c.reason));
+        }
+    }
+}
+
+TEST(WindowDisplayOpenTest, TheOffscreenDriverIsNoGraphicalDisplay)
+{
+    setenv("DISPLAY", ":59999", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_FALSE(WindowDisplay::isReachable());
+}

@@ -1,0 +1,85 @@
+#!/bin/sh
+# Opens the window on a private Xvfb and checks that it appears with the screen's size; that a
+# click, a drag, typing and a key reach the scene; that the program ends on Escape; and that its
+# screenshot has the same pixels as one taken on SDL's offscreen driver.
+# Usage: xvfb_smoke.sh PATH-TO-window_smoke
+set -u
+program=$1
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "xvfb_smoke: $*" >&2
+    [ -f "$work/out" ] && sed 's/^/  program: /' "$work/out" >&2
+    exit 1
+}
+
+# Xvfb picks a display number that no server holds and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+number=""
+for _ in $(seq 100); do
+    number=$(cat "$work/display")
+    [ -n "$number" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+[ -n "$number" ] || fail "Xvfb did not say its display number"
+export DISPLAY=":$number"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+
+"$program" "$work/x11.png" >"$work/out" 2>&1 &
+program_pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.05
+done
+[ -n "$window" ] || fail "no window named TavreliOS became visible"
+
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "375x667" ] || fail "window geometry is '$geometry', expected 375x667"
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool mousemove --window "$window" 100 200 click 1
+xdotool mousemove --window "$window" 50 300 mousedown 1 mousemove --window "$window" 150 310 mouseup 1
+xdotool type --window "$window" "ab"
+# The program may close its window before the key's release arrives; xdotool then complains.
+xdotool key --window "$window" Escape 2>/dev/null
+
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end on Escape"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+grep -q '^began 100,200$' "$work/out" || fail "the click did not arrive as a touch at 100,200"
+grep -q '^ended 100,200$' "$work/out" || fail "the click did not end its touch"
+grep -q '^moved 150,310$' "$work/out" || fail "the drag did not arrive as a moving touch"
+grep -q '^text b$' "$work/out" || fail "typed text did not arrive"
+SDL_VIDEODRIVER=offscreen "$program" "$work/offscreen.png" >"$work/out" 2>&1 &
+program_pid=$!
+for _ in $(seq 100); do
+    grep -q '^shown$' "$work/out" && break
+    sleep 0.05
+done
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+[ -s "$work/offscreen.png" ] || fail "no screenshot on the offscreen driver"
+cmp -s "$work/x11.png" "$work/offscreen.png" || fail "the screenshots on X11 and offscreen differ"
+echo "xvfb_smoke: window appeared as $geometry, click, drag, text and Escape arrived, screenshots alike"
