@@ -1,0 +1,32 @@
+#pragma once
+
+#include "forms/Element.h"
+#include "forms/MarkupHandler.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Forms {
+
+// The markup that belongs to a page class, with the page's methods that it may name as handlers.
+struct MarkupDocument
+{
+    // The file name that errors give ("PageOne.xaml").
+    std::string file;
+    std::string_view text;
+    std::vector<MarkupHandler> handlers;
+    // The page class's name, and whether an element is one (the handlers are its methods).
+    std::string pageClass;
+    std::function<bool(const Element&)> isPage;
+
+    template <class T>
+    static MarkupDocument For(std::string file, std::string_view text, std::vector<MarkupHandler> handlers)
+    {
+        return {std::move(file), text, std::move(handlers), Platform::typeName<T>(),
+                [](const Element& element) { return dynamic_cast<const T*>(&element) != nullptr; }};
+    }
+};
+
+} // namespace Forms

@@ -1,0 +1,41 @@
+#include "forms/Slider.h"
+
+#include "core/InvalidOperationError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Forms {
+
+void Slider::SetRange(double minimum, double maximum)
+{
+    if (!(minimum <= maximum)) {
+        throw Platform::InvalidOperationError("Slider: the minimum " + std::to_string(minimum) +
+                                              " is above the maximum " + std::to_string(maximum));
+    }
+    bool changed = minimum != minimum_ || maximum != maximum_;
+    minimum_ = minimum;
+    maximum_ = maximum;
+    if (changed) {
+        OnPropertyChanged("Minimum");
+        OnPropertyChanged("Maximum");
+    }
+    SetValue(value_);
+}
+
+void Slider::SetValue(double value)
+{
+    if (std::isnan(value)) {
+        throw Platform::InvalidOperationError("Slider: the value is not a number");
+    }
+    double clamped = std::clamp(value, minimum_, maximum_);
+    if (clamped == value_) {
+        return;
+    }
+    double old = std::exchange(value_, clamped);
+    OnPropertyChanged("Value");
+    ValueChanged.Raise(this, ValueChangedEventArgs(old, clamped));
+}
+
+} // namespace Forms
