@@ -195,8 +195,9 @@ void ApplicationProperties::Save()
     }
     std::filesystem::path folder = file_.parent_path();
     makeFolders(folder);
-    std::string temporary = (folder / file_.filename()).string();
-    temporary.insert(temporary.size() - file_.filename().string().size(), ".");
+    std::string temporary = folder.string();
+    temporary += "/.";
+    temporary += file_.filename().string();
     temporary += ".XXXXXX";
     // mkstemp creates the file 0600: only the user reads the saved properties.
     int fd = ::mkstemp(temporary.data());

@@ -14,11 +14,12 @@ void Slider::SetRange(double minimum, double maximum)
         throw Platform::InvalidOperationError("Slider: the minimum " + std::to_string(minimum) +
                                               " is above the maximum " + std::to_string(maximum));
     }
-    bool changed = minimum != minimum_ || maximum != maximum_;
-    minimum_ = minimum;
-    maximum_ = maximum;
-    if (changed) {
+    if (minimum != minimum_) {
+        minimum_ = minimum;
         OnPropertyChanged("Minimum");
+    }
+    if (maximum != maximum_) {
+        maximum_ = maximum;
         OnPropertyChanged("Maximum");
     }
     SetValue(value_);
