@@ -1,0 +1,20 @@
+#pragma once
+
+#include "device/TextMetrics.h"
+
+namespace Device {
+
+// Text sizes without a font file: a fixed advance per code point and a fixed line height. The same
+// text always measures the same, so layouts on displays that draw no glyphs are reproducible.
+class ApproximateTextMetrics : public TextMetrics
+{
+public:
+    static constexpr double advancePerEm = 0.55;
+    static constexpr double boldAdvancePerEm = 0.6;
+    static constexpr double lineHeightPerEm = 1.2;
+
+    Size measure(std::string_view utf8, Font font) const override;
+    double lineHeight(Font font) const override;
+};
+
+} // namespace Device

@@ -1,0 +1,149 @@
+#include "device/LaunchArguments.h"
+
+#include "device/LaunchArgumentError.h"
+
+#include <array>
+#include <cctype>
+
+namespace Device {
+
+namespace {
+
+constexpr std::string_view localeKey = "-AppleLocale";
+constexpr std::string_view displayKey = "-SimulatorDisplay";
+constexpr std::string_view scriptKey = "-SimulatorScript";
+constexpr std::string_view helpFlag = "--help";
+constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
+
+bool isKnown(std::string_view argument)
+{
+    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == helpFlag;
+}
+
+bool isAlphanumeric(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// A locale identifier: a language of letters, then parts of letters and digits joined by '_' or
+// '-', then an optional "@keyword=value;..." (de_DE, en_US_POSIX, zh_Hans_CN, de_DE@currency=EUR).
+bool isLocaleIdentifier(std::string_view id)
+{
+    std::size_t at = id.find('@');
+    std::string_view name = id.substr(0, at);
+    std::size_t i = 0;
+    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) {
+        ++i;
+    }
+    if (i == 0) {
+        return false;
+    }
+    while (i < name.size()) {
+        if (name[i] != '_' && name[i] != '-') {
+            return false;
+        }
+        std::size_t start = ++i;
+        while (i < name.size() && isAlphanumeric(name[i])) {
+            ++i;
+        }
+        if (i == start) {
+            return false;
+        }
+    }
+    if (at == std::string_view::npos) {
+        return true;
+    }
+    std::string_view keywords = id.substr(at + 1);
+    if (keywords.empty()) {
+        return false;
+    }
+    for (char c : keywords) {
+        if (!isAlphanumeric(c) && c != '=' && c != ';' && c != '_' && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string checkedValue(std::string_view key, const std::string& value)
+{
+    std::string named = std::string(key) + " \"" + value + "\"";
+    if (key == localeKey && !isLocaleIdentifier(value)) {
+        throw LaunchArgumentError(named + ": not a locale identifier (e.g. de_DE, en_US)");
+    }
+    if (key == displayKey) {
+        for (std::string_view name : displayNames) {
+            if (value == name) {
+                return value;
+            }
+        }
+        throw LaunchArgumentError(named + ": the display is one of headless, window, terminal");
+    }
+    if (key == scriptKey && value.empty()) {
+        throw LaunchArgumentError(std::string(key) + ": the script's file name is empty");
+    }
+    return value;
+}
+
+} // namespace
+
+LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments)
+{
+    LaunchArguments result;
+    // --help wins over any mistake in the other arguments, so the first mistake waits until the end.
+    std::optional<LaunchArgumentError> mistake;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == helpFlag) {
+            result.help = true;
+            continue;
+        }
+        if (!isKnown(argument)) {
+            continue;
+        }
+        // A known key never stands for a value, so "-SimulatorScript -SimulatorDisplay x" is a
+        // missing script rather than a script named "-SimulatorDisplay".
+        if (i + 1 == arguments.size() || isKnown(arguments[i + 1])) {
+            if (!mistake) {
+                mistake.emplace(argument + ": missing value");
+            }
+            continue;
+        }
+        const std::string& raw = arguments[++i];
+        try {
+            std::string value = checkedValue(argument, raw);
+            if (argument == localeKey) {
+                result.locale = value;
+            } else if (argument == displayKey) {
+                result.display = value;
+            } else {
+                result.script = value;
+            }
+        } catch (const LaunchArgumentError& error) {
+            if (!mistake) {
+                mistake = error;
+            }
+        }
+    }
+    if (mistake && !result.help) {
+        throw *mistake;
+    }
+    return result;
+}
+
+std::string LaunchArguments::usage(const std::string& programName)
+{
+    return "Usage: " + programName +
+           " [-AppleLocale ID] [-SimulatorDisplay headless|window|terminal] [-SimulatorScript FILE]\n"
+           "\n"
+           "  -AppleLocale ID        the current locale, e.g. de_DE. Without it: the first non-empty of\n"
+           "                         LC_ALL, LC_NUMERIC, LANG; C and POSIX are en_US_POSIX\n"
+           "  -SimulatorDisplay D    headless draws nothing, window is a window, terminal draws in the\n"
+           "                         terminal. Default: window when a graphical display is reachable;\n"
+           "                         else terminal when standard input and output are terminals and the\n"
+           "                         script is not -; else headless\n"
+           "  -SimulatorScript FILE  runs an automation script once launching has finished; - reads\n"
+           "                         standard input\n"
+           "  --help                 prints this and exits\n"
+           "\n"
+           "Other arguments are ignored. The simulated screen is 375 x 667 points.\n";
+}
+
+} // namespace Device

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "device/ExposedView.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Device {
+
+// A view as a script names it: kind and index in depth-first order, e.g. label[0].
+struct ViewReference
+{
+    ViewKind kind = ViewKind::Other;
+    std::size_t index = 0;
+
+    // "label[0]".
+    std::string name() const;
+    // "label", "entry", "slider", "button"; "view" for the kinds that are not counted.
+    static std::string kindName(ViewKind kind);
+};
+
+// One parsed line of an automation script.
+struct ScriptCommand
+{
+    enum class Verb
+    {
+        Tap,           // tap button[N]
+        Slide,         // slide slider[N] VALUE
+        Type,          // type entry[N] "TEXT"
+        Dismiss,       // dismiss
+        Resign,        // resign
+        Background,    // background
+        Foreground,    // foreground
+        Activate,      // activate
+        ExpectText,    // expect label[N] "TEXT", expect entry[N] "TEXT"
+        ExpectAlert,   // expect alert "TITLE" "MESSAGE" "CANCEL"
+        ExpectNoAlert, // expect no-alert
+        Dump,          // dump
+        Screenshot,    // screenshot FILE.png
+        Quit,          // quit
+    };
+
+    Verb verb = Verb::Quit;
+    // 1-based line in the script, for error reports.
+    std::size_t line = 0;
+    // The view that tap, slide, type and expect-text name.
+    ViewReference view;
+    // slide's VALUE.
+    double value = 0;
+    // type's and expect-text's TEXT; expect-alert's TITLE, MESSAGE and CANCEL; screenshot's FILE.
+    std::vector<std::string> strings;
+};
+
+} // namespace Device

@@ -1,0 +1,263 @@
+#include "device/ScriptRunner.h"
+
+#include "core/Log.h"
+#include "core/RunLoop.h"
+#include "device/ScriptFormat.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace Device {
+
+namespace {
+
+using Verb = ScriptCommand::Verb;
+
+// A command that did not do what the script asked; the runner adds FILE:LINE.
+struct CommandFailure
+{
+    std::string what;
+};
+
+bool isCounted(ViewKind kind) { return kind != ViewKind::Other; }
+
+std::string alertText(const ExposedAlert& alert)
+{
+    return "alert " + ScriptFormat::quoted(alert.title) + " " + ScriptFormat::quoted(alert.message) + " " +
+           ScriptFormat::quoted(alert.cancel);
+}
+
+std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
+{
+    switch (verb) {
+    case Verb::Resign:
+        return LifecycleRequest::ResignActive;
+    case Verb::Background:
+        return LifecycleRequest::EnterBackground;
+    case Verb::Foreground:
+        return LifecycleRequest::EnterForeground;
+    case Verb::Activate:
+        return LifecycleRequest::BecomeActive;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output)
+    : script_(std::move(script)), scene_(scene), display_(display), finish_(std::move(finish)), output_(output),
+      alive_(std::make_shared<bool>(true))
+{
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::start() { scheduleNext(); }
+
+void ScriptRunner::stop() { alive_.reset(); }
+
+void ScriptRunner::scheduleNext()
+{
+    if (!alive_) {
+        return;
+    }
+    Platform::RunLoop::main().postWhenIdle([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) {
+            runNext();
+        }
+    });
+}
+
+void ScriptRunner::runNext()
+{
+    const std::vector<ScriptCommand>& commands = script_.commands();
+    // The script's end is an implicit quit.
+    if (next_ == commands.size()) {
+        finish(0);
+        return;
+    }
+    const ScriptCommand& command = commands[next_++];
+    if (command.verb == Verb::Quit) {
+        finish(0);
+        return;
+    }
+    try {
+        perform(command);
+    } catch (const CommandFailure& failure) {
+        Platform::Log::error(script_.fileName() + ":" + std::to_string(command.line) + ": " + failure.what);
+        finish(1);
+        return;
+    }
+    scheduleNext();
+}
+
+void ScriptRunner::finish(int exitStatus)
+{
+    finished_ = true;
+    alive_.reset();
+    Scene& scene = scene_;
+    if (finish_) {
+        finish_(exitStatus);
+    }
+    scene.lifecycle(LifecycleRequest::Terminate);
+}
+
+void ScriptRunner::perform(const ScriptCommand& command)
+{
+    if (auto request = lifecycleRequest(command.verb)) {
+        scene_.lifecycle(*request);
+        return;
+    }
+    switch (command.verb) {
+    case Verb::Tap:
+        tapAt(view(command.view).frameOnScreen().center());
+        break;
+    case Verb::Slide: {
+        const ExposedView& slider = view(command.view);
+        // Not std::clamp: a range that a faulty slider reports upside down must not be undefined.
+        double target = std::max(slider.minimum(), std::min(command.value, slider.maximum()));
+        Point from = slider.pointForValue(slider.value());
+        Point to = slider.pointForValue(target);
+        scene_.touchBegan(from);
+        scene_.touchMoved(to);
+        scene_.touchEnded(to);
+        break;
+    }
+    case Verb::Type:
+        tapAt(view(command.view).frameOnScreen().center());
+        scene_.textInput(command.strings.at(0));
+        break;
+    case Verb::Dismiss: {
+        std::vector<ExposedAlert> alerts = scene_.alerts();
+        if (alerts.empty()) {
+            throw CommandFailure{"dismiss: no alert"};
+        }
+        if (!alerts.front().shown) {
+            throw CommandFailure{"dismiss: the " + alertText(alerts.front()) + " is not shown yet"};
+        }
+        tapAt(alerts.front().cancelFrame.center());
+        break;
+    }
+    case Verb::ExpectText: {
+        const std::string& expected = command.strings.at(0);
+        std::string actual = view(command.view).text();
+        if (actual != expected) {
+            throw CommandFailure{"expected " + command.view.name() + " " + ScriptFormat::quoted(expected) +
+                                 ", got " + ScriptFormat::quoted(actual)};
+        }
+        break;
+    }
+    case Verb::ExpectAlert: {
+        ExposedAlert expected{command.strings.at(0), command.strings.at(1), command.strings.at(2), {}, true};
+        std::vector<ExposedAlert> alerts = scene_.alerts();
+        if (alerts.empty()) {
+            throw CommandFailure{"expected an alert, got no alert"};
+        }
+        const ExposedAlert& front = alerts.front();
+        if (front.title != expected.title || front.message != expected.message || front.cancel != expected.cancel) {
+            throw CommandFailure{"expected " + alertText(expected) + ", got " + alertText(front)};
+        }
+        break;
+    }
+    case Verb::ExpectNoAlert: {
+        std::vector<ExposedAlert> alerts = scene_.alerts();
+        if (!alerts.empty()) {
+            throw CommandFailure{"expected no alert, got " + alertText(alerts.front())};
+        }
+        break;
+    }
+    case Verb::Dump:
+        dump();
+        break;
+    case Verb::Screenshot:
+        try {
+            display_.screenshot(command.strings.at(0));
+        } catch (const std::exception& error) {
+            throw CommandFailure{std::string("screenshot: ") + error.what()};
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<const ExposedView*> ScriptRunner::countedViews() const
+{
+    std::vector<const ExposedView*> counted;
+    const ExposedView* root = scene_.rootView();
+    if (root == nullptr) {
+        return counted;
+    }
+    // An explicit stack: a deep view tree cannot exhaust the call stack.
+    std::vector<const ExposedView*> pending{root};
+    while (!pending.empty()) {
+        const ExposedView* view = pending.back();
+        pending.pop_back();
+        if (isCounted(view->kind())) {
+            counted.push_back(view);
+            continue;
+        }
+        for (std::size_t i = view->subviewCount(); i > 0; --i) {
+            pending.push_back(&view->subview(i - 1));
+        }
+    }
+    return counted;
+}
+
+const ExposedView& ScriptRunner::view(const ViewReference& reference) const
+{
+    std::size_t seen = 0;
+    for (const ExposedView* view : countedViews()) {
+        if (view->kind() == reference.kind && seen++ == reference.index) {
+            return *view;
+        }
+    }
+    throw CommandFailure{"no " + reference.name()};
+}
+
+void ScriptRunner::tapAt(Point point)
+{
+    scene_.touchBegan(point);
+    scene_.touchEnded(point);
+}
+
+void ScriptRunner::dump()
+{
+    std::string text;
+    const ExposedView* root = scene_.rootView();
+    if (root == nullptr) {
+        text += "no window\n";
+    } else {
+        Size size = root->frameOnScreen().size;
+        text += "window " + ScriptFormat::number(size.width) + "x" + ScriptFormat::number(size.height) + "\n";
+    }
+    // Indexed by kind: the four counted kinds come first in ViewKind.
+    std::size_t indices[4] = {};
+    for (const ExposedView* view : countedViews()) {
+        ViewReference reference{view->kind(), indices[static_cast<std::size_t>(view->kind())]++};
+        text += "  " + reference.name();
+        switch (view->kind()) {
+        case ViewKind::Entry:
+            text += " text=" + ScriptFormat::quoted(view->text()) +
+                    " placeholder=" + ScriptFormat::quoted(view->placeholder());
+            break;
+        case ViewKind::Slider:
+            text += " value=" + ScriptFormat::number(view->value()) + " min=" +
+                    ScriptFormat::number(view->minimum()) + " max=" + ScriptFormat::number(view->maximum());
+            break;
+        default:
+            text += " text=" + ScriptFormat::quoted(view->text());
+        }
+        text += "\n";
+    }
+    for (const ExposedAlert& alert : scene_.alerts()) {
+        text += "alert title=" + ScriptFormat::quoted(alert.title) + " message=" +
+                ScriptFormat::quoted(alert.message) + " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
+    }
+    output_ << text;
+    output_.flush();
+}
+
+} // namespace Device

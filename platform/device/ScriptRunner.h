@@ -1,0 +1,62 @@
+#pragma once
+
+#include "device/Display.h"
+#include "device/Scene.h"
+#include "device/Script.h"
+
+#include <cstddef>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace Device {
+
+// Runs an automation script against the scene on the main run loop, each command once the loop has
+// gone idle from the one before, acting only through the input a person would give.
+class ScriptRunner
+{
+public:
+    // Told the exit status (0, or 1 after a failed command) just before the scene is asked to
+    // terminate.
+    using Finish = std::function<void(int exitStatus)>;
+
+    // dump writes to output.
+    ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output = std::cout);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Runs the first command once Platform::RunLoop::main() is idle.
+    void start();
+    // No further command runs. Idempotent.
+    void stop();
+    bool isFinished() const { return finished_; }
+
+private:
+    void scheduleNext();
+    void runNext();
+    void perform(const ScriptCommand& command);
+    // Ends the script: tells finish_, then asks the scene to terminate. Touches nothing of this
+    // runner after that, since termination may destroy it.
+    void finish(int exitStatus);
+
+    // The four counted kinds in depth-first order; a counted view's own parts are not looked into.
+    std::vector<const ExposedView*> countedViews() const;
+    const ExposedView& view(const ViewReference& reference) const;
+    void tapAt(Point point);
+    void dump();
+
+    Script script_;
+    Scene& scene_;
+    Display& display_;
+    Finish finish_;
+    std::ostream& output_;
+    std::size_t next_ = 0;
+    bool finished_ = false;
+    // Work posted to the run loop holds a weak reference, so that it does nothing after stop().
+    std::shared_ptr<bool> alive_;
+};
+
+} // namespace Device

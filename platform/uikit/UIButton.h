@@ -1,0 +1,38 @@
+#pragma once
+
+#include "uikit/Palette.h"
+#include "uikit/UIControl.h"
+
+#include <string>
+
+namespace UIKit {
+
+// A title that sends TouchUpInside when a touch ends inside it (not when dragged out first).
+class UIButton : public UIControl
+{
+public:
+    using UIControl::UIControl;
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    Device::Color tintColor() const { return tintColor_; }
+    void setTintColor(Device::Color color);
+    Device::Font font() const { return font_; }
+    void setFont(Device::Font font);
+
+    Device::Size sizeThatFits(Device::Size size) const override;
+    void draw(Device::Canvas& canvas) const override;
+
+    Device::ViewKind kind() const override { return Device::ViewKind::Button; }
+    std::string text() const override { return title_; }
+
+protected:
+    void endTracking(Device::Point point) override;
+
+private:
+    std::string title_;
+    Device::Color tintColor_ = Palette::tint;
+    Device::Font font_;
+};
+
+} // namespace UIKit

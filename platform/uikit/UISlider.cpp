@@ -1,0 +1,178 @@
+#include "uikit/UISlider.h"
+
+#include "uikit/UIWindow.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace UIKit {
+
+namespace {
+constexpr double thumbRadius = UISlider::thumbDiameter / 2;
+constexpr double defaultHeight = 34;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+// How far around the estimated point pointForValue looks, in steps of one double.
+constexpr int searchSteps = 64;
+
+// The shortest decimal in [low, high], or value when there is none shorter: a touch at one point
+// covers a sliver of values, and the round number in it is the one a person (or a script) means.
+double roundestIn(double value, double low, double high)
+{
+    char digits[64];
+    for (int precision = 1; precision < 17; ++precision) {
+        auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
+        double rounded = value;
+        std::from_chars(digits, end, rounded);
+        if (rounded >= low && rounded <= high) {
+            return rounded;
+        }
+    }
+    return value;
+}
+} // namespace
+
+void UISlider::setValue(double value)
+{
+    double clamped = std::isnan(value) ? minimum_ : std::clamp(value, minimum_, maximum_);
+    if (clamped != value_) {
+        value_ = clamped;
+        setNeedsDisplay();
+    }
+}
+
+void UISlider::setMinimumValue(double minimum)
+{
+    minimum_ = minimum;
+    maximum_ = std::max(maximum_, minimum_);
+    setValue(value_);
+}
+
+void UISlider::setMaximumValue(double maximum)
+{
+    maximum_ = maximum;
+    minimum_ = std::min(minimum_, maximum_);
+    setValue(value_);
+}
+
+void UISlider::setTintColor(Device::Color color)
+{
+    tintColor_ = color;
+    setNeedsDisplay();
+}
+
+double UISlider::linearValueAt(double x) const
+{
+    double trackWidth = bounds().size.width - thumbDiameter;
+    double fraction = trackWidth > 0 ? (x - thumbRadius) / trackWidth : 0;
+    if (fraction <= 0) {
+        return minimum_;
+    }
+    if (fraction >= 1) {
+        return maximum_;
+    }
+    return std::clamp(minimum_ + fraction * (maximum_ - minimum_), minimum_, maximum_);
+}
+
+double UISlider::valueForLocation(Device::Point windowPoint) const
+{
+    double x = convertFromWindow(windowPoint).x;
+    double value = linearValueAt(x);
+    if (value == minimum_ || value == maximum_) {
+        return value;
+    }
+    // Half way to what the neighbouring touch points give: the values this point stands for.
+    auto neighbour = [&](double direction) {
+        return linearValueAt(convertFromWindow({std::nextafter(windowPoint.x, direction), windowPoint.y}).x);
+    };
+    double below = neighbour(-infinity);
+    double above = neighbour(infinity);
+    return roundestIn(value, value - (value - below) / 2, value + (above - value) / 2);
+}
+
+Device::Point UISlider::pointForValue(double value) const
+{
+    double target = std::isnan(value) ? minimum_ : std::clamp(value, minimum_, maximum_);
+    Device::Rect screen = frameOnScreen();
+    double centreY = screen.center().y;
+    double localX;
+    if (target == minimum_) {
+        localX = thumbRadius / 2;
+    } else if (target == maximum_) {
+        localX = bounds().size.width - thumbRadius / 2;
+    } else {
+        localX = thumbRadius + (target - minimum_) / (maximum_ - minimum_) * (bounds().size.width - thumbDiameter);
+    }
+    // Screen points are window points moved by the window's origin; the search goes through the
+    // same conversion a touch does, so a touch at the point found gives exactly the value.
+    UIWindow* owner = window();
+    Device::Point windowOrigin = owner != nullptr ? owner->frame().origin : Device::Point{};
+    auto valueAtScreenX = [&](double x) { return valueForLocation({x - windowOrigin.x, 0}); };
+
+    double estimate = screen.origin.x + localX;
+    double best = estimate;
+    double bestError = std::abs(valueAtScreenX(estimate) - target);
+    double below = estimate;
+    double above = estimate;
+    for (int step = 0; step <= searchSteps && bestError != 0; ++step) {
+        for (double x : {above, below}) {
+            double error = std::abs(valueAtScreenX(x) - target);
+            if (error < bestError) {
+                best = x;
+                bestError = error;
+            }
+        }
+        below = std::nextafter(below, -infinity);
+        above = std::nextafter(above, infinity);
+    }
+    return {best, centreY};
+}
+
+double UISlider::thumbCentreX() const
+{
+    double fraction = maximum_ > minimum_ ? (value_ - minimum_) / (maximum_ - minimum_) : 0;
+    return thumbRadius + fraction * std::max(bounds().size.width - thumbDiameter, 0.0);
+}
+
+void UISlider::touchesBegan(Device::Point windowPoint)
+{
+    UIControl::touchesBegan(windowPoint);
+    track(windowPoint);
+}
+
+void UISlider::touchesMoved(Device::Point windowPoint)
+{
+    if (isTracking()) {
+        UIControl::touchesMoved(windowPoint);
+        track(windowPoint);
+    }
+}
+
+void UISlider::track(Device::Point windowPoint)
+{
+    double before = value_;
+    setValue(valueForLocation(windowPoint));
+    if (value_ != before) {
+        sendActions(UIControlEvent::ValueChanged);
+    }
+}
+
+Device::Size UISlider::sizeThatFits(Device::Size size) const { return {size.width, defaultHeight}; }
+
+void UISlider::draw(Device::Canvas& canvas) const
+{
+    double width = bounds().size.width;
+    double middle = bounds().size.height / 2;
+    double thumbX = thumbCentreX();
+    double trackTop = middle - trackHeight / 2;
+    canvas.fillRoundedRect({{thumbRadius, trackTop}, {std::max(width - thumbDiameter, 0.0), trackHeight}},
+                           trackHeight / 2, Palette::track);
+    canvas.fillRoundedRect({{thumbRadius, trackTop}, {thumbX - thumbRadius, trackHeight}}, trackHeight / 2,
+                           tintColor_);
+    Device::Rect thumb{{thumbX - thumbRadius, middle - thumbRadius}, {thumbDiameter, thumbDiameter}};
+    canvas.fillRoundedRect(thumb, thumbRadius, Palette::white);
+    canvas.strokeRoundedRect(thumb, thumbRadius, 0.5, Palette::thumbBorder);
+}
+
+} // namespace UIKit

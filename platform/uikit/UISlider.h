@@ -1,0 +1,59 @@
+#pragma once
+
+#include "uikit/Palette.h"
+#include "uikit/UIControl.h"
+
+namespace UIKit {
+
+// A thumb on a track between a minimum and a maximum. Touches move the value and send
+// ValueChanged when it changed; setting it in code sends nothing.
+class UISlider : public UIControl
+{
+public:
+    static constexpr double thumbDiameter = 28;
+    static constexpr double trackHeight = 4;
+
+    using UIControl::UIControl;
+
+    // Clamped into [minimum, maximum].
+    void setValue(double value);
+    // The range is kept ordered (a minimum above the maximum raises the maximum) and the value
+    // clamped into it.
+    void setMinimumValue(double minimum);
+    void setMaximumValue(double maximum);
+    double minimumValue() const { return minimum_; }
+    double maximumValue() const { return maximum_; }
+    Device::Color tintColor() const { return tintColor_; }
+    void setTintColor(Device::Color color);
+
+    // The value a touch at this window point gives.
+    double valueForLocation(Device::Point windowPoint) const;
+
+    Device::Size sizeThatFits(Device::Size size) const override;
+    void draw(Device::Canvas& canvas) const override;
+
+    Device::ViewKind kind() const override { return Device::ViewKind::Slider; }
+    std::string text() const override { return {}; }
+    double value() const override { return value_; }
+    double minimum() const override { return minimum_; }
+    double maximum() const override { return maximum_; }
+    // A window point where valueForLocation gives exactly the value (clamped into the range).
+    Device::Point pointForValue(double value) const override;
+
+    // The value follows the window point of the touch: its resolution is what a touch can say.
+    void touchesBegan(Device::Point windowPoint) override;
+    void touchesMoved(Device::Point windowPoint) override;
+
+private:
+    void track(Device::Point windowPoint);
+    // x in the slider's bounds.
+    double linearValueAt(double x) const;
+    double thumbCentreX() const;
+
+    double value_ = 0;
+    double minimum_ = 0;
+    double maximum_ = 1;
+    Device::Color tintColor_ = Palette::tint;
+};
+
+} // namespace UIKit

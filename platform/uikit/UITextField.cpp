@@ -1,0 +1,228 @@
+#include "uikit/UITextField.h"
+
+#include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
+
+#include <algorithm>
+
+namespace UIKit {
+
+namespace {
+constexpr double padding = 8;
+constexpr double cornerRadius = 5;
+constexpr double caretWidth = 2;
+constexpr double minimumHeight = 34;
+
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Character boundaries of UTF-8 text next to an offset.
+std::size_t previousBoundary(const std::string& text, std::size_t offset)
+{
+    while (offset > 0) {
+        --offset;
+        if (!isContinuation(text[offset])) {
+            break;
+        }
+    }
+    return offset;
+}
+
+std::size_t nextBoundary(const std::string& text, std::size_t offset)
+{
+    if (offset < text.size()) {
+        ++offset;
+    }
+    while (offset < text.size() && isContinuation(text[offset])) {
+        ++offset;
+    }
+    return offset;
+}
+
+void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
+{
+    if (view.isHidden() || !view.isUserInteractionEnabled()) {
+        return;
+    }
+    if (auto* field = dynamic_cast<UITextField*>(&view)) {
+        fields.push_back(field);
+    }
+    for (const auto& subview : view.subviews()) {
+        collectTextFields(*subview, fields);
+    }
+}
+} // namespace
+
+void UITextField::setText(std::string text)
+{
+    text_ = std::move(text);
+    caret_ = text_.size();
+    setNeedsDisplay();
+}
+
+void UITextField::setPlaceholder(std::string placeholder)
+{
+    placeholder_ = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void UITextField::setFont(Device::Font font)
+{
+    font_ = font;
+    setNeedsDisplay();
+}
+
+void UITextField::setTextColor(Device::Color color)
+{
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+void UITextField::insertText(std::string_view utf8)
+{
+    if (utf8.empty()) {
+        return;
+    }
+    text_.insert(caret_, utf8);
+    caret_ += utf8.size();
+    edited();
+}
+
+void UITextField::keyPressed(Device::Key key)
+{
+    Device::Display& display = UIScreen::mainScreen().display();
+    switch (key) {
+    case Device::Key::Backspace:
+        if (caret_ > 0) {
+            std::size_t start = previousBoundary(text_, caret_);
+            text_.erase(start, caret_ - start);
+            caret_ = start;
+            edited();
+        }
+        break;
+    case Device::Key::Delete:
+        if (caret_ < text_.size()) {
+            text_.erase(caret_, nextBoundary(text_, caret_) - caret_);
+            edited();
+        }
+        break;
+    case Device::Key::Left:
+        caret_ = previousBoundary(text_, caret_);
+        setNeedsDisplay();
+        break;
+    case Device::Key::Right:
+        caret_ = nextBoundary(text_, caret_);
+        setNeedsDisplay();
+        break;
+    case Device::Key::Home:
+    case Device::Key::Up:
+        caret_ = 0;
+        setNeedsDisplay();
+        break;
+    case Device::Key::End:
+    case Device::Key::Down:
+        caret_ = text_.size();
+        setNeedsDisplay();
+        break;
+    case Device::Key::Tab:
+        focusNeighbour(true);
+        break;
+    case Device::Key::BackTab:
+        focusNeighbour(false);
+        break;
+    case Device::Key::Enter:
+        resignFirstResponder();
+        break;
+    case Device::Key::Space:
+        insertText(" ");
+        break;
+    case Device::Key::Copy:
+        display.setClipboard(text_);
+        break;
+    case Device::Key::Cut:
+        display.setClipboard(text_);
+        if (!text_.empty()) {
+            text_.clear();
+            caret_ = 0;
+            edited();
+        }
+        break;
+    case Device::Key::Paste:
+        insertText(display.clipboard());
+        break;
+    case Device::Key::Escape:
+        break;
+    }
+}
+
+void UITextField::edited()
+{
+    setNeedsDisplay();
+    sendActions(UIControlEvent::EditingChanged);
+}
+
+void UITextField::focusNeighbour(bool forward)
+{
+    UIWindow* owner = window();
+    if (owner == nullptr) {
+        return;
+    }
+    std::vector<UITextField*> fields;
+    collectTextFields(*owner, fields);
+    auto self = std::find(fields.begin(), fields.end(), this);
+    if (self == fields.end()) {
+        return;
+    }
+    std::size_t index = static_cast<std::size_t>(self - fields.begin());
+    std::size_t next = forward ? (index + 1) % fields.size() : (index + fields.size() - 1) % fields.size();
+    fields[next]->becomeFirstResponder();
+}
+
+void UITextField::endTracking(Device::Point point)
+{
+    if (pointInside(point)) {
+        becomeFirstResponder();
+        // Typing after a tap goes to the end, where a script expects it.
+        caret_ = text_.size();
+        setNeedsDisplay();
+    }
+}
+
+void UITextField::didBecomeFirstResponder()
+{
+    caret_ = text_.size();
+    sendActions(UIControlEvent::EditingDidBegin);
+}
+
+void UITextField::didResignFirstResponder() { sendActions(UIControlEvent::EditingDidEnd); }
+
+Device::Size UITextField::sizeThatFits(Device::Size size) const
+{
+    double lineHeight = UIScreen::mainScreen().textMetrics().lineHeight(font_);
+    return {size.width, std::max(lineHeight + 2 * padding, minimumHeight)};
+}
+
+void UITextField::draw(Device::Canvas& canvas) const
+{
+    Device::Rect box = bounds();
+    canvas.fillRoundedRect(box, cornerRadius, Palette::white);
+    canvas.strokeRoundedRect({{0.5, 0.5}, {box.size.width - 1, box.size.height - 1}}, cornerRadius, 1,
+                             Palette::fieldBorder);
+
+    const Device::TextMetrics& metrics = canvas.metrics();
+    double lineHeight = metrics.lineHeight(font_);
+    double top = (box.size.height - lineHeight) / 2;
+    canvas.save();
+    canvas.clip({{padding, 0}, {std::max(box.size.width - 2 * padding, 0.0), box.size.height}});
+    if (text_.empty()) {
+        canvas.drawText(placeholder_, {padding, top}, font_, Palette::placeholder);
+    } else {
+        canvas.drawText(text_, {padding, top}, font_, textColor_);
+    }
+    if (isFirstResponder()) {
+        double x = padding + metrics.measure(std::string_view(text_).substr(0, caret_), font_).width;
+        canvas.fillRect({{x, top}, {caretWidth, lineHeight}}, Palette::tint);
+    }
+    canvas.restore();
+}
+
+} // namespace UIKit

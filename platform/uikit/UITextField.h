@@ -1,0 +1,57 @@
+#pragma once
+
+#include "uikit/Palette.h"
+#include "uikit/UIControl.h"
+
+#include <string>
+
+namespace UIKit {
+
+// One line of editable UTF-8 text with a caret. A tap makes it the first responder with the caret
+// at the end; Tab and BackTab move to the next and previous text field of the window.
+// Copy, Cut and Paste use the display's clipboard; without a selection Copy and Cut take the
+// whole text. EditingChanged follows every edit.
+class UITextField : public UIControl
+{
+public:
+    using UIControl::UIControl;
+
+    // Moves the caret to the end; sends no event.
+    void setText(std::string text);
+    void setPlaceholder(std::string placeholder);
+    Device::Font font() const { return font_; }
+    void setFont(Device::Font font);
+    Device::Color textColor() const { return textColor_; }
+    void setTextColor(Device::Color color);
+    // A byte offset into the text, always at a character boundary.
+    std::size_t caret() const { return caret_; }
+
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view utf8) override;
+    void keyPressed(Device::Key key) override;
+
+    Device::Size sizeThatFits(Device::Size size) const override;
+    void draw(Device::Canvas& canvas) const override;
+
+    Device::ViewKind kind() const override { return Device::ViewKind::Entry; }
+    std::string text() const override { return text_; }
+    std::string placeholder() const override { return placeholder_; }
+    bool isFocused() const override { return isFirstResponder(); }
+
+protected:
+    void endTracking(Device::Point point) override;
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+
+private:
+    void edited();
+    void focusNeighbour(bool forward);
+
+    std::string text_;
+    std::string placeholder_;
+    Device::Font font_;
+    Device::Color textColor_ = Palette::text;
+    std::size_t caret_ = 0;
+};
+
+} // namespace UIKit

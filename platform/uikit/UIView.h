@@ -1,0 +1,123 @@
+#pragma once
+
+#include "device/Canvas.h"
+#include "device/ExposedView.h"
+#include "device/InputEvent.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace UIKit {
+
+class UIWindow;
+
+// A rectangle of the screen that draws itself, lays out the views it owns and handles touches.
+// Coordinates: frame in the superview's, bounds (origin 0,0) in the view's own.
+class UIView : public Device::ExposedView
+{
+public:
+    using LayoutHandler = std::function<void(UIView&)>;
+
+    explicit UIView(Device::Rect frame = {});
+    ~UIView() override;
+    UIView(const UIView&) = delete;
+    UIView& operator=(const UIView&) = delete;
+
+    Device::Rect frame() const { return frame_; }
+    // A new size also asks for layout.
+    void setFrame(Device::Rect frame);
+    Device::Rect bounds() const { return {{0, 0}, frame_.size}; }
+
+    UIView* superview() const { return superview_; }
+    const std::vector<std::unique_ptr<UIView>>& subviews() const { return subviews_; }
+    // Takes ownership and returns the view added, typed as it was given. Null raises the
+    // missing-argument error.
+    template <class T> T& addSubview(std::unique_ptr<T> view)
+    {
+        T& added = *view;
+        adoptSubview(std::unique_ptr<UIView>(std::move(view)));
+        return added;
+    }
+    // Gives the view back to the caller (it keeps its own subviews); nullptr at the top.
+    std::unique_ptr<UIView> removeFromSuperview();
+    // The window at the top of this view's chain, if any.
+    UIWindow* window() const;
+
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    // Transparent (alpha 0) by default.
+    Device::Color backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(Device::Color color);
+
+    // Layout: setNeedsLayout marks the view; layoutIfNeeded lays out this view and its subtree
+    // where marked. layoutSubviews runs the layout handler, if any; subclasses may override it.
+    void setNeedsLayout() { needsLayout_ = true; }
+    bool needsLayout() const { return needsLayout_; }
+    void layoutIfNeeded();
+    virtual void layoutSubviews();
+    void setLayoutHandler(LayoutHandler handler);
+    // The size the view would like within the given one; its current size by default.
+    virtual Device::Size sizeThatFits(Device::Size size) const;
+
+    // Asks the display to redraw; coalesced, cheap when a redraw is already pending.
+    void setNeedsDisplay() const;
+    // The view's own content in bounds coordinates (the background is already filled).
+    virtual void draw(Device::Canvas& canvas) const;
+    // Background, draw(), then the visible subviews, each translated to and clipped by its frame.
+    void drawHierarchy(Device::Canvas& canvas) const;
+
+    // The deepest visible, interaction-enabled view containing the point (in this view's bounds).
+    UIView* hitTest(Device::Point point);
+    virtual bool pointInside(Device::Point point) const;
+    // Between window coordinates and this view's bounds.
+    Device::Point convertFromWindow(Device::Point point) const;
+    Device::Point convertToWindow(Device::Point point) const;
+
+    // Touches in window coordinates; the view the touch began in receives all of them.
+    virtual void touchesBegan(Device::Point windowPoint);
+    virtual void touchesMoved(Device::Point windowPoint);
+    virtual void touchesEnded(Device::Point windowPoint);
+    virtual void touchesCancelled();
+
+    // The first responder gets typed text and keys; only a view in a window can become it.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+    virtual void insertText(std::string_view utf8);
+    virtual void keyPressed(Device::Key key);
+
+    // What the device sees.
+    Device::ViewKind kind() const override { return Device::ViewKind::Other; }
+    std::string text() const override { return {}; }
+    Device::Rect frameOnScreen() const override;
+    bool isHittable() const override;
+    std::size_t subviewCount() const override { return subviews_.size(); }
+    const Device::ExposedView& subview(std::size_t index) const override;
+
+protected:
+    // Called after the view gained or lost its place in a window's chain.
+    virtual void didMoveToWindow() {}
+    // Called when the first responder status changes.
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
+
+private:
+    void adoptSubview(std::unique_ptr<UIView> view);
+    void notifyMovedToWindow();
+
+    Device::Rect frame_;
+    UIView* superview_ = nullptr;
+    std::vector<std::unique_ptr<UIView>> subviews_;
+    bool hidden_ = false;
+    bool userInteractionEnabled_ = true;
+    bool needsLayout_ = true;
+    Device::Color backgroundColor_{0, 0, 0, 0};
+    LayoutHandler layoutHandler_;
+};
+
+} // namespace UIKit

@@ -1,0 +1,110 @@
+#include "uikit/WindowScene.h"
+
+#include "core/MissingArgumentError.h"
+#include "uikit/Palette.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
+
+namespace UIKit {
+
+namespace {
+// The key window, laid out: what it answers and where touches land must match what is drawn.
+UIWindow* laidOutKeyWindow()
+{
+    UIWindow* window = UIWindow::keyWindow();
+    if (window != nullptr) {
+        window->layoutIfNeeded();
+    }
+    return window;
+}
+
+Device::Point toWindow(const UIWindow& window, Device::Point point)
+{
+    return {point.x - window.frame().origin.x, point.y - window.frame().origin.y};
+}
+} // namespace
+
+WindowScene::WindowScene(LifecycleHandler lifecycle) : lifecycle_(std::move(lifecycle))
+{
+    if (!lifecycle_) {
+        throw Platform::MissingArgumentError("WindowScene: the lifecycle handler is missing");
+    }
+}
+
+const Device::ExposedView* WindowScene::rootView() const { return laidOutKeyWindow(); }
+
+std::vector<Device::ExposedAlert> WindowScene::alerts() const
+{
+    std::vector<Device::ExposedAlert> exposed;
+    UIWindow* window = laidOutKeyWindow();
+    if (window == nullptr) {
+        return exposed;
+    }
+    for (const auto& alert : window->alerts()) {
+        exposed.push_back({alert->title(), alert->message(), alert->cancelTitle(), {}, exposed.empty()});
+    }
+    if (!exposed.empty()) {
+        Device::Rect cancel = window->visibleAlertCancelFrame();
+        cancel.origin.x += window->frame().origin.x;
+        cancel.origin.y += window->frame().origin.y;
+        exposed.front().cancelFrame = cancel;
+    }
+    return exposed;
+}
+
+void WindowScene::draw(Device::Canvas& canvas) const
+{
+    UIScreen::mainScreen().didDisplay();
+    UIWindow* window = laidOutKeyWindow();
+    if (window == nullptr) {
+        canvas.fillRect(UIScreen::mainScreen().bounds(), Palette::white);
+        return;
+    }
+    window->drawScreen(canvas);
+}
+
+void WindowScene::touchBegan(Device::Point point)
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendTouchBegan(toWindow(*window, point));
+    }
+}
+
+void WindowScene::touchMoved(Device::Point point)
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendTouchMoved(toWindow(*window, point));
+    }
+}
+
+void WindowScene::touchEnded(Device::Point point)
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendTouchEnded(toWindow(*window, point));
+    }
+}
+
+void WindowScene::touchCancelled()
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendTouchCancelled();
+    }
+}
+
+void WindowScene::textInput(std::string_view utf8)
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendText(utf8);
+    }
+}
+
+void WindowScene::keyPressed(Device::Key key)
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendKey(key);
+    }
+}
+
+void WindowScene::lifecycle(Device::LifecycleRequest request) { lifecycle_(request); }
+
+} // namespace UIKit

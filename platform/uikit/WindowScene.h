@@ -1,0 +1,34 @@
+#pragma once
+
+#include "device/Scene.h"
+
+#include <functional>
+
+namespace UIKit {
+
+// The device's view of the app: the key window, its alerts, input and lifecycle requests.
+// Lays out the key window before it answers, draws or delivers a touch.
+class WindowScene : public Device::Scene
+{
+public:
+    using LifecycleHandler = std::function<void(Device::LifecycleRequest)>;
+
+    explicit WindowScene(LifecycleHandler lifecycle);
+
+    const Device::ExposedView* rootView() const override;
+    std::vector<Device::ExposedAlert> alerts() const override;
+    void draw(Device::Canvas& canvas) const override;
+
+    void touchBegan(Device::Point point) override;
+    void touchMoved(Device::Point point) override;
+    void touchEnded(Device::Point point) override;
+    void touchCancelled() override;
+    void textInput(std::string_view utf8) override;
+    void keyPressed(Device::Key key) override;
+    void lifecycle(Device::LifecycleRequest request) override;
+
+private:
+    LifecycleHandler lifecycle_;
+};
+
+} // namespace UIKit
