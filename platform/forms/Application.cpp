@@ -30,7 +30,10 @@ Application::~Application()
     }
 }
 
-Platform::Ptr<Application> Application::Current() { return current; }
+Platform::Ptr<Application> Application::Current()
+{
+    return current;
+}
 
 void Application::SetMainPage(std::unique_ptr<Page> page)
 {
@@ -42,7 +45,10 @@ void Application::SetMainPage(std::unique_ptr<Page> page)
     OnPropertyChanged("MainPage");
 }
 
-void Application::SendStart() { OnStart(); }
+void Application::SendStart()
+{
+    OnStart();
+}
 
 void Application::SendSleep()
 {
@@ -52,7 +58,10 @@ void Application::SendSleep()
     }
 }
 
-void Application::SendResume() { OnResume(); }
+void Application::SendResume()
+{
+    OnResume();
+}
 
 ApplicationProperties& Application::Properties()
 {

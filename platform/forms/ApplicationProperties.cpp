@@ -162,7 +162,8 @@ void ApplicationProperties::LoadOnce()
         ++number;
         auto tab = line.find('\t');
         auto key = tab == std::string::npos ? std::nullopt : unescaped(std::string_view(line).substr(0, tab));
-        auto value = tab == std::string::npos ? std::nullopt : unescaped(std::string_view(line).substr(tab + 1));
+        auto value =
+            tab == std::string::npos ? std::nullopt : unescaped(std::string_view(line).substr(tab + 1));
         if (!key || !value) {
             Platform::Log::warning("Forms: " + file_.string() + ":" + std::to_string(number) +
                                    ": not a property line; skipped");
@@ -182,7 +183,8 @@ bool ApplicationProperties::SaveIfChanged()
         changed_ = false;
         return true;
     } catch (const std::exception& error) {
-        Platform::Log::error(std::string("Forms: the application properties were not saved: ") + error.what());
+        Platform::Log::error(std::string("Forms: the application properties were not saved: ") +
+                             error.what());
         return false;
     }
 }

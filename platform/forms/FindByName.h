@@ -18,7 +18,8 @@ template <class T> Platform::Ptr<T> FindByName(Platform::Ptr<Element> element, s
 {
     auto scope = element->FindNameScope();
     if (!scope) {
-        throw Platform::InvalidOperationError("FindByName(\"" + std::string(name) + "\"): no name scope on this " +
+        throw Platform::InvalidOperationError("FindByName(\"" + std::string(name) +
+                                              "\"): no name scope on this " +
                                               Platform::typeName(typeid(*element)) + " or its parents");
     }
     auto found = scope->Find(name);

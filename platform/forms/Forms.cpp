@@ -6,8 +6,14 @@ namespace {
 bool initialized = false;
 }
 
-void Init() { initialized = true; }
+void Init()
+{
+    initialized = true;
+}
 
-bool IsInitialized() { return initialized; }
+bool IsInitialized()
+{
+    return initialized;
+}
 
 } // namespace Forms

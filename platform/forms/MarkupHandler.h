@@ -17,14 +17,13 @@ namespace Forms {
 // method's result (void, or a task it starts) is ignored.
 class MarkupHandler
 {
-public:
+  public:
     using Invoker = std::function<void(Platform::Object& page, Platform::Ptr<Platform::Object> sender,
                                        const EventArgs& args)>;
 
     template <class T, class R, class... P> static MarkupHandler Of(std::string name, R (T::*method)(P...))
     {
-        return MarkupHandler(std::move(name), {&typeid(std::remove_cvref_t<P>)...},
-                             invoker(method));
+        return MarkupHandler(std::move(name), {&typeid(std::remove_cvref_t<P>)...}, invoker(method));
     }
 
     const std::string& Name() const { return name_; }
@@ -36,7 +35,7 @@ public:
         invoke_(page, sender, args);
     }
 
-private:
+  private:
     MarkupHandler(std::string name, std::vector<const std::type_info*> parameterTypes, Invoker invoke)
         : name_(std::move(name)), parameterTypes_(std::move(parameterTypes)), invoke_(std::move(invoke))
     {
@@ -47,7 +46,8 @@ private:
         using Args = std::remove_cvref_t<A>;
         if constexpr (std::is_base_of_v<EventArgs, Args> &&
                       std::is_invocable_v<R (T::*)(S, A), T&, Platform::Ptr<Platform::Object>, const Args&>) {
-            return [method](Platform::Object& page, Platform::Ptr<Platform::Object> sender, const EventArgs& args) {
+            return [method](Platform::Object& page, Platform::Ptr<Platform::Object> sender,
+                            const EventArgs& args) {
                 (void)(dynamic_cast<T&>(page).*method)(sender, dynamic_cast<const Args&>(args));
             };
         } else {

@@ -31,8 +31,9 @@ template <class T, class Args> ElementKind::EventSlot event(Event<Args> T::*memb
     }
     return {std::move(types), [member](Element& element, ElementKind::Listener listener) {
                 (dynamic_cast<T&>(element).*member)
-                    .Subscribe([listener = std::move(listener)](Platform::Ptr<Platform::Object> sender,
-                                                                 const Args& args) { listener(sender, args); });
+                    .Subscribe(
+                        [listener = std::move(listener)](Platform::Ptr<Platform::Object> sender,
+                                                         const Args& args) { listener(sender, args); });
             }};
 }
 
@@ -44,13 +45,17 @@ template <class T> ElementKind kind(std::string name)
         kind.create = [] { return std::make_unique<T>(); };
     }
     kind.isKindOf = [](const Element& element) { return dynamic_cast<const T*>(&element) != nullptr; };
-    kind.attributes.emplace("IsVisible", setter<VisualElement>([](VisualElement& element, std::string_view value) {
+    kind.attributes.emplace("IsVisible",
+                            setter<VisualElement>([](VisualElement& element, std::string_view value) {
                                 element.SetIsVisible(ValueConverter::ToBool(value));
                             }));
     return kind;
 }
 
-std::string text(std::string_view value) { return std::string(value); }
+std::string text(std::string_view value)
+{
+    return std::string(value);
+}
 
 std::string shortest(double value)
 {
@@ -111,11 +116,13 @@ std::map<std::string, ElementKind, std::less<>> makeKinds()
     kinds.push_back(std::move(stack));
 
     auto label = kind<Label>("Label");
-    label.attributes.emplace("Text", setter<Label>([](Label& l, std::string_view value) { l.SetText(text(value)); }));
+    label.attributes.emplace("Text",
+                             setter<Label>([](Label& l, std::string_view value) { l.SetText(text(value)); }));
     kinds.push_back(std::move(label));
 
     auto entry = kind<Entry>("Entry");
-    entry.attributes.emplace("Text", setter<Entry>([](Entry& e, std::string_view value) { e.SetText(text(value)); }));
+    entry.attributes.emplace("Text",
+                             setter<Entry>([](Entry& e, std::string_view value) { e.SetText(text(value)); }));
     entry.attributes.emplace("Placeholder", setter<Entry>([](Entry& e, std::string_view value) {
                                  e.SetPlaceholder(text(value));
                              }));
@@ -133,7 +140,8 @@ std::map<std::string, ElementKind, std::less<>> makeKinds()
     kinds.push_back(std::move(slider));
 
     auto button = kind<Button>("Button");
-    button.attributes.emplace("Text", setter<Button>([](Button& b, std::string_view value) { b.SetText(text(value)); }));
+    button.attributes.emplace(
+        "Text", setter<Button>([](Button& b, std::string_view value) { b.SetText(text(value)); }));
     button.events.emplace("Clicked", event(&Button::Clicked));
     kinds.push_back(std::move(button));
 

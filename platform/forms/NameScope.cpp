@@ -7,7 +7,8 @@ namespace Forms {
 void NameScope::Register(std::string name, Element& element)
 {
     if (Contains(name)) {
-        throw Platform::InvalidOperationError("the name \"" + name + "\" is already registered in this scope");
+        throw Platform::InvalidOperationError("the name \"" + name +
+                                              "\" is already registered in this scope");
     }
     names_.emplace(std::move(name), &element);
 }

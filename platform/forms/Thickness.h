@@ -19,8 +19,9 @@ struct Thickness
     // `rect` with this space taken off its edges (never below zero size).
     Device::Rect Inset(Device::Rect rect) const
     {
-        return {{rect.origin.x + left, rect.origin.y + top},
-                {std::max(0.0, rect.size.width - Horizontal()), std::max(0.0, rect.size.height - Vertical())}};
+        return {
+            {rect.origin.x + left, rect.origin.y + top},
+            {std::max(0.0, rect.size.width - Horizontal()), std::max(0.0, rect.size.height - Vertical())}};
     }
     friend bool operator==(const Thickness&, const Thickness&) = default;
 };

@@ -49,7 +49,8 @@ double ValueConverter::ToDouble(std::string_view text)
     }
     double value = 0;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+        !std::isfinite(value)) {
         refuse(text, "a number");
     }
     return value;
@@ -73,7 +74,8 @@ Thickness ValueConverter::ToThickness(std::string_view text)
     std::size_t start = 0;
     for (;;) {
         auto comma = text.find(',', start);
-        auto part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        auto part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         try {
             parts.push_back(ToDouble(part));
         } catch (const Platform::InvalidOperationError&) {

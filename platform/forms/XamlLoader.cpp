@@ -40,12 +40,15 @@ std::string describe(const std::vector<const std::type_info*>& types)
     return text + ")";
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // One load of one document; it throws at the first fault.
 class Loading
 {
-public:
+  public:
     Loading(Element& page, const MarkupDocument& document) : page_(page), document_(document) {}
 
     void Run()
@@ -64,7 +67,7 @@ public:
         Walk(xml.document_element());
     }
 
-private:
+  private:
     struct Pending
     {
         pugi::xml_node node;
@@ -112,8 +115,8 @@ private:
     }
 
     // Children go on the stack last first, so that they are built in document order.
-    void PushChildren(std::vector<Pending>& pending, pugi::xml_node node, Element& element, const ElementKind& kind,
-                      int depth)
+    void PushChildren(std::vector<Pending>& pending, pugi::xml_node node, Element& element,
+                      const ElementKind& kind, int depth)
     {
         std::vector<pugi::xml_node> children;
         for (auto child : node.children()) {
@@ -127,7 +130,8 @@ private:
             Fail(ElementOffset(children.front()), "<" + kind.name + "> holds no child elements");
         }
         if (kind.children == ElementKind::Children::One && children.size() > 1) {
-            Fail(ElementOffset(children[1]), "<" + kind.name + "> holds one child element; this is a second one");
+            Fail(ElementOffset(children[1]),
+                 "<" + kind.name + "> holds one child element; this is a second one");
         }
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             pending.push_back({*child, &element, &kind, depth + 1});
@@ -143,11 +147,11 @@ private:
         }
         const ElementKind* kind = MarkupSchema::Find(local);
         if (space != XamlLoader::ElementsNamespace || kind == nullptr) {
-            Fail(ElementOffset(node), "unknown element <" + std::string(node.name()) + ">" +
-                                          (space == XamlLoader::ElementsNamespace
-                                               ? std::string()
-                                               : " (elements are in " + std::string(XamlLoader::ElementsNamespace) +
-                                                     ")"));
+            Fail(ElementOffset(node),
+                 "unknown element <" + std::string(node.name()) + ">" +
+                     (space == XamlLoader::ElementsNamespace
+                          ? std::string()
+                          : " (elements are in " + std::string(XamlLoader::ElementsNamespace) + ")"));
         }
         return *kind;
     }
@@ -180,21 +184,25 @@ private:
                 } else if (space == XamlLoader::MarkupNamespace && local == "Class") {
                     CheckClass(value, isRoot);
                 } else {
-                    Fail(value.offset, "<" + kind.name + "> has no attribute \"" + std::string(value.name) + "\"");
+                    Fail(value.offset,
+                         "<" + kind.name + "> has no attribute \"" + std::string(value.name) + "\"");
                 }
             } else if (kind.attributes.count(local)) {
                 properties.push_back(value);
             } else if (kind.events.count(local)) {
                 events.push_back(value);
             } else {
-                Fail(value.offset, "<" + kind.name + "> has no attribute \"" + std::string(value.name) + "\"");
+                Fail(value.offset,
+                     "<" + kind.name + "> has no attribute \"" + std::string(value.name) + "\"");
             }
         }
         auto first = [&](const Value& value) {
-            return std::find(kind.appliedFirst.begin(), kind.appliedFirst.end(), value.name) != kind.appliedFirst.end();
+            return std::find(kind.appliedFirst.begin(), kind.appliedFirst.end(), value.name) !=
+                   kind.appliedFirst.end();
         };
         std::stable_partition(properties.begin(), properties.end(), first);
-        ElementKind::SiblingLookup siblings = [node](std::string_view name) -> std::optional<std::string_view> {
+        ElementKind::SiblingLookup siblings =
+            [node](std::string_view name) -> std::optional<std::string_view> {
             auto attribute = node.attribute(std::string(name).c_str());
             return attribute ? std::optional<std::string_view>(attribute.value()) : std::nullopt;
         };
@@ -202,8 +210,8 @@ private:
             try {
                 kind.attributes.find(property.name)->second(element, property.value, siblings);
             } catch (const Platform::Error& error) {
-                Fail(property.offset, "bad value for " + kind.name + "." + std::string(property.name) + ": " +
-                                          error.what());
+                Fail(property.offset,
+                     "bad value for " + kind.name + "." + std::string(property.name) + ": " + error.what());
             }
         }
         for (const auto& event : events) {
@@ -239,13 +247,13 @@ private:
             cppName += c == '.' ? std::string("::") : std::string(1, c);
         }
         if (cppName != document_.pageClass) {
-            Fail(value.offset, "x:Class \"" + std::string(value.value) + "\" is not the page class " +
-                                   document_.pageClass);
+            Fail(value.offset,
+                 "x:Class \"" + std::string(value.value) + "\" is not the page class " + document_.pageClass);
         }
     }
 
-    void Attach(Element& element, const ElementKind& kind, std::string_view eventName, std::string_view handlerName,
-                std::ptrdiff_t offset)
+    void Attach(Element& element, const ElementKind& kind, std::string_view eventName,
+                std::string_view handlerName, std::ptrdiff_t offset)
     {
         const auto& slot = kind.events.find(eventName)->second;
         auto handler = std::find_if(document_.handlers.begin(), document_.handlers.end(),
@@ -259,12 +267,13 @@ private:
                     std::any_of(slot.argumentTypes.begin(), slot.argumentTypes.end(),
                                 [&](const std::type_info* type) { return *type == *parameters[1]; });
         if (!fits) {
-            Fail(offset, "the handler \"" + handler->Name() + "\" takes " + describe(parameters) + " but " +
-                             kind.name + "." + std::string(eventName) + " gives " +
-                             describe({&typeid(Platform::Ptr<Platform::Object>), slot.argumentTypes.front()}));
+            Fail(offset,
+                 "the handler \"" + handler->Name() + "\" takes " + describe(parameters) + " but " +
+                     kind.name + "." + std::string(eventName) + " gives " +
+                     describe({&typeid(Platform::Ptr<Platform::Object>), slot.argumentTypes.front()}));
         }
         slot.subscribe(element, [&page = page_, handler = *handler](Platform::Ptr<Platform::Object> sender,
-                                                                     const EventArgs& args) {
+                                                                    const EventArgs& args) {
             handler.Invoke(page, sender, args);
         });
     }
@@ -285,7 +294,10 @@ private:
     }
 
     // Where the element's "<" is.
-    static std::ptrdiff_t ElementOffset(pugi::xml_node node) { return std::max<std::ptrdiff_t>(0, node.offset_debug() - 1); }
+    static std::ptrdiff_t ElementOffset(pugi::xml_node node)
+    {
+        return std::max<std::ptrdiff_t>(0, node.offset_debug() - 1);
+    }
 
     // pugixml keeps no offsets of attributes: read them off the start tag, in document order.
     std::vector<std::ptrdiff_t> AttributeOffsets(pugi::xml_node node) const
@@ -315,7 +327,8 @@ private:
             at = close + 1;
         }
         // A start tag that the scan could not follow still gives the element's own place.
-        while (offsets.size() < static_cast<std::size_t>(std::distance(node.attributes_begin(), node.attributes_end()))) {
+        while (offsets.size() <
+               static_cast<std::size_t>(std::distance(node.attributes_begin(), node.attributes_end()))) {
             offsets.push_back(ElementOffset(node));
         }
         return offsets;
@@ -323,10 +336,12 @@ private:
 
     std::pair<int, int> LineAndColumn(std::ptrdiff_t offset) const
     {
-        std::string_view before = document_.text.substr(0, std::min<std::size_t>(offset, document_.text.size()));
+        std::string_view before =
+            document_.text.substr(0, std::min<std::size_t>(offset, document_.text.size()));
         int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
         auto lineStart = before.rfind('\n');
-        int column = static_cast<int>(before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
+        int column =
+            static_cast<int>(before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
         return {line, column};
     }
 
@@ -343,6 +358,9 @@ private:
 
 } // namespace
 
-void XamlLoader::Load(Element& page, const MarkupDocument& document) { Loading(page, document).Run(); }
+void XamlLoader::Load(Element& page, const MarkupDocument& document)
+{
+    Loading(page, document).Run();
+}
 
 } // namespace Forms

@@ -1,5 +1,5 @@
-#include "forms/Application.h"
 #include "forms/ApplicationProperties.h"
+#include "forms/Application.h"
 #include "forms/Forms.h"
 
 #include <gmock/gmock.h>
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // A private data home for each case, removed afterwards.
 class Properties : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "forms-properties-XXXXXX").string();
@@ -49,17 +49,23 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    static fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
+    static fs::perms permissionsOf(const fs::path& path)
+    {
+        return fs::status(path).permissions() & fs::perms::all;
+    }
     static ino_t inodeOf(const fs::path& path)
     {
-        struct stat info{};
+        struct stat info
+        {
+        };
         ::stat(path.c_str(), &info);
         return info.st_ino;
     }
     // Only the properties file may be in the folder: no temporary file left behind.
     std::size_t filesInFolder() const
     {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder()), fs::directory_iterator()));
     }
 
     fs::path home_;
@@ -68,7 +74,7 @@ protected:
 // Standard error into a pipe, which the file size limit does not touch (a capture file would be).
 class StderrPipe
 {
-public:
+  public:
     StderrPipe()
     {
         EXPECT_EQ(::pipe(ends_), 0);
@@ -89,14 +95,14 @@ public:
         return text;
     }
 
-private:
+  private:
     int ends_[2] = {-1, -1};
     int saved_ = -1;
 };
 
 class NamedApp : public Forms::Application
 {
-public:
+  public:
     NamedApp() { SetName("props-test"); }
 };
 

@@ -1,8 +1,8 @@
+#include "forms/FindByName.h"
 #include "core/CastError.h"
 #include "core/InvalidOperationError.h"
 #include "core/NullReferenceError.h"
 #include "forms/Entry.h"
-#include "forms/FindByName.h"
 #include "forms/Label.h"
 #include "forms/StackLayout.h"
 

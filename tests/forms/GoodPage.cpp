@@ -14,7 +14,8 @@ GoodPage::GoodPage()
     readout = Forms::FindByName<Forms::Label>(this, "readout");
 }
 
-void GoodPage::OnSliderValueChanged(Platform::Ptr<Platform::Object> sender, const Forms::ValueChangedEventArgs& e)
+void GoodPage::OnSliderValueChanged(Platform::Ptr<Platform::Object> sender,
+                                    const Forms::ValueChangedEventArgs& e)
 {
     senders.push_back(sender);
     lastOldValue = e.OldValue();

@@ -14,7 +14,7 @@ namespace FormsTests {
 // A page built from its own markup, compiled by xamlc, as an app's page is.
 class GoodPage : public Forms::ContentPage
 {
-public:
+  public:
     GoodPage();
 
     void OnSliderValueChanged(Platform::Ptr<Platform::Object> sender, const Forms::ValueChangedEventArgs& e);

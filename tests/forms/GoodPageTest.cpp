@@ -26,15 +26,18 @@ TEST(GoodPage, BuildsTheTreeWithItsAttributesInDocumentOrder)
     EXPECT_EQ(stack->Padding(), (Forms::Thickness{4, 4, 4, 4}));
     ASSERT_EQ(stack->Children().size(), 4u);
 
-    auto entry = Platform::cast<Forms::Entry>(Platform::Ptr<Forms::VisualElement>(stack->Children()[0].get()));
+    auto entry =
+        Platform::cast<Forms::Entry>(Platform::Ptr<Forms::VisualElement>(stack->Children()[0].get()));
     EXPECT_EQ(entry->Placeholder(), "Name");
     EXPECT_EQ(entry->Text(), std::nullopt);
-    auto slider = Platform::cast<Forms::Slider>(Platform::Ptr<Forms::VisualElement>(stack->Children()[2].get()));
+    auto slider =
+        Platform::cast<Forms::Slider>(Platform::Ptr<Forms::VisualElement>(stack->Children()[2].get()));
     // The range is applied before the value, though the markup gives the value first.
     EXPECT_EQ(slider->Minimum(), -1);
     EXPECT_EQ(slider->Maximum(), 2);
     EXPECT_EQ(slider->Value(), 1.5);
-    auto button = Platform::cast<Forms::Button>(Platform::Ptr<Forms::VisualElement>(stack->Children()[3].get()));
+    auto button =
+        Platform::cast<Forms::Button>(Platform::Ptr<Forms::VisualElement>(stack->Children()[3].get()));
     EXPECT_EQ(button->Text(), "Go & see");
 }
 
@@ -55,7 +58,8 @@ TEST(GoodPage, AttachesHandlersByNameOnly)
     GoodPage page;
     auto stack = stackOf(page);
     auto slider = Forms::FindByName<Forms::Slider>(&page, "slider");
-    auto button = Platform::cast<Forms::Button>(Platform::Ptr<Forms::VisualElement>(stack->Children()[3].get()));
+    auto button =
+        Platform::cast<Forms::Button>(Platform::Ptr<Forms::VisualElement>(stack->Children()[3].get()));
     EXPECT_EQ(slider->ValueChanged.SubscriberCount(), 1u);
     EXPECT_EQ(button->Clicked.SubscriberCount(), 1u);
     EXPECT_EQ(page.nameEntry->TextChanged.SubscriberCount(), 1u);

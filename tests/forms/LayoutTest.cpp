@@ -89,10 +89,11 @@ TEST(Layout, ALabelWhoseTextChangesAsksTheRootForLayout)
     Stacked stacked(2);
     stacked.page.Layout({{0, 0}, {375, 667}});
     int requests = 0;
-    stacked.page.LayoutRequested.Subscribe([&](Platform::Ptr<Platform::Object> sender, const Forms::EventArgs&) {
-        EXPECT_EQ(sender.get(), &stacked.page);
-        ++requests;
-    });
+    stacked.page.LayoutRequested.Subscribe(
+        [&](Platform::Ptr<Platform::Object> sender, const Forms::EventArgs&) {
+            EXPECT_EQ(sender.get(), &stacked.page);
+            ++requests;
+        });
     stacked.labels[1]->SetText("a longer text");
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(stacked.labels[1]->NeedsLayout());

@@ -21,7 +21,7 @@ namespace {
 // The good page shown in a key window through its page renderer, driven as the device drives it.
 class Rendered : public testing::Test
 {
-protected:
+  protected:
     Rendered() : scene([](Device::LifecycleRequest) {})
     {
         auto controller = std::make_unique<Forms::PageRenderer>(page);
@@ -38,7 +38,8 @@ protected:
     Forms::StackLayout& stack() { return dynamic_cast<Forms::StackLayout&>(*page.Content()); }
     Platform::Ptr<Forms::Button> button()
     {
-        return Platform::cast<Forms::Button>(Platform::Ptr<Forms::VisualElement>(stack().Children()[3].get()));
+        return Platform::cast<Forms::Button>(
+            Platform::Ptr<Forms::VisualElement>(stack().Children()[3].get()));
     }
     void tap(const UIKit::UIView& view)
     {

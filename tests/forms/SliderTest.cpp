@@ -1,5 +1,5 @@
-#include "core/InvalidOperationError.h"
 #include "forms/Slider.h"
+#include "core/InvalidOperationError.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,11 @@ struct Observed
     Observed()
     {
         slider.SetRange(-1, 1);
-        slider.ValueChanged.Subscribe([this](Platform::Ptr<Platform::Object> sender,
-                                             const Forms::ValueChangedEventArgs& e) {
-            EXPECT_EQ(sender.get(), &slider);
-            changes.push_back({e.OldValue(), e.NewValue()});
-        });
+        slider.ValueChanged.Subscribe(
+            [this](Platform::Ptr<Platform::Object> sender, const Forms::ValueChangedEventArgs& e) {
+                EXPECT_EQ(sender.get(), &slider);
+                changes.push_back({e.OldValue(), e.NewValue()});
+            });
     }
 
     Forms::Slider slider;
@@ -82,9 +82,10 @@ TEST(Slider, NotifiesPropertyChanges)
 {
     Forms::Slider slider;
     std::vector<std::string> properties;
-    slider.PropertyChanged.Subscribe([&](Platform::Ptr<Platform::Object>, const Forms::PropertyChangedEventArgs& e) {
-        properties.emplace_back(e.PropertyName());
-    });
+    slider.PropertyChanged.Subscribe(
+        [&](Platform::Ptr<Platform::Object>, const Forms::PropertyChangedEventArgs& e) {
+            properties.emplace_back(e.PropertyName());
+        });
     slider.SetRange(0, 10);
     slider.SetValue(3);
     slider.SetRange(-5, 2);

@@ -1,5 +1,5 @@
-#include "core/InvalidOperationError.h"
 #include "forms/ValueConverter.h"
+#include "core/InvalidOperationError.h"
 
 #include <clocale>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "forms/XamlLoader.h"
 #include "core/MarkupError.h"
 #include "core/NullReferenceError.h"
 #include "forms/ContentPage.h"
@@ -6,7 +7,6 @@
 #include "forms/Slider.h"
 #include "forms/StackLayout.h"
 #include "forms/ValueChangedEventArgs.h"
-#include "forms/XamlLoader.h"
 
 #include <cctype>
 #include <gmock/gmock.h>
@@ -17,7 +17,7 @@ namespace {
 
 class FixturePage : public Forms::ContentPage
 {
-public:
+  public:
     void OnClicked(Platform::Ptr<Platform::Object>, const Forms::EventArgs&) {}
     void OnValueChanged(Platform::Ptr<Platform::Object>, const Forms::ValueChangedEventArgs&) {}
     void OnOneArgument(Platform::Ptr<Platform::Object>) {}
@@ -44,7 +44,10 @@ Forms::MarkupDocument fixture(const std::string& text)
 const std::string rootStart = R"(<ContentPage xmlns="urn:tavrelios:forms" xmlns:x="urn:tavrelios:markup">)";
 
 // The root on line 1, the body from line 2.
-std::string page(const std::string& body) { return rootStart + "\n" + body + "\n</ContentPage>\n"; }
+std::string page(const std::string& body)
+{
+    return rootStart + "\n" + body + "\n</ContentPage>\n";
+}
 
 std::string nested(int depth)
 {
@@ -76,7 +79,10 @@ struct Refusal
     const char* message;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.what; }
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.what;
+}
 
 class Refusals : public testing::TestWithParam<Refusal>
 {
@@ -94,7 +100,8 @@ TEST_P(Refusals, NameFileLineAndColumn)
         EXPECT_EQ(error.file(), "fixture.xaml");
         EXPECT_EQ(error.line(), refusal.line);
         EXPECT_EQ(error.column(), refusal.column);
-        std::string prefix = "fixture.xaml:" + std::to_string(refusal.line) + ":" + std::to_string(refusal.column) + ": ";
+        std::string prefix =
+            "fixture.xaml:" + std::to_string(refusal.line) + ":" + std::to_string(refusal.column) + ": ";
         EXPECT_THAT(error.what(), testing::StartsWith(prefix));
         EXPECT_THAT(error.what(), testing::HasSubstr(refusal.message));
     }
@@ -107,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"element of another namespace", page("  <x:Label />"), 2, 3, "unknown element <x:Label>"},
         Refusal{"undeclared prefix", page("  <y:Label />"), 2, 3, "the prefix \"y\" is not declared"},
         Refusal{"no namespace", "<ContentPage/>", 1, 1, "(elements are in urn:tavrelios:forms)"},
-        Refusal{"unknown attribute", page("  <Label Txt=\"a\" />"), 2, 10, "<Label> has no attribute \"Txt\""},
+        Refusal{"unknown attribute", page("  <Label Txt=\"a\" />"), 2, 10,
+                "<Label> has no attribute \"Txt\""},
         Refusal{"unknown markup attribute", page("  <Label x:Key=\"a\" />"), 2, 10,
                 "<Label> has no attribute \"x:Key\""},
         Refusal{"unknown handler", page("  <Button Text=\"b\"\n          Clicked=\"OnTap\" />"), 3, 11,
@@ -130,27 +138,33 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"inverted range", page("  <Slider Maximum=\"2\" Minimum=\"5\" />"), 2, 11,
                 "Minimum 5 is above Maximum 2"},
         Refusal{"duplicate name",
-                page("  <StackLayout>\n    <Label x:Name=\"a\" />\n    <Label\n      x:Name=\"a\" />\n  </StackLayout>"),
+                page("  <StackLayout>\n    <Label x:Name=\"a\" />\n    <Label\n      x:Name=\"a\" />\n  "
+                     "</StackLayout>"),
                 5, 7, "duplicate name \"a\" (first given at line 3)"},
         Refusal{"empty name", page("  <Label x:Name=\"\" />"), 2, 10, "x:Name is empty"},
         Refusal{"second child of a page", page("  <Label />\n  <Label />"), 3, 3, "holds one child element"},
-        Refusal{"child of a label", page("  <Label><Label /></Label>"), 2, 10, "<Label> holds no child elements"},
+        Refusal{"child of a label", page("  <Label><Label /></Label>"), 2, 10,
+                "<Label> holds no child elements"},
         Refusal{"text in a label", page("  <Label>hi</Label>"), 2, 10, "<Label> holds no text"},
-        Refusal{"page inside the tree", page("  <ContentPage />"), 2, 3, "<ContentPage> can only be the root"},
+        Refusal{"page inside the tree", page("  <ContentPage />"), 2, 3,
+                "<ContentPage> can only be the root"},
         Refusal{"class on an inner element", page("  <Label x:Class=\"A.B\" />"), 2, 10,
                 "x:Class belongs on the root element only"},
-        Refusal{"class of another page",
-                "<ContentPage xmlns=\"urn:tavrelios:forms\" xmlns:x=\"urn:tavrelios:markup\" x:Class=\"A.B\" />",
-                1, 73, "x:Class \"A.B\" is not the page class FormsTests::(anonymous namespace)::FixturePage"},
+        Refusal{
+            "class of another page",
+            "<ContentPage xmlns=\"urn:tavrelios:forms\" xmlns:x=\"urn:tavrelios:markup\" x:Class=\"A.B\" />",
+            1, 73, "x:Class \"A.B\" is not the page class FormsTests::(anonymous namespace)::FixturePage"},
         Refusal{"root of another kind", "<StackLayout xmlns=\"urn:tavrelios:forms\" />", 1, 1,
                 "the root <StackLayout> does not fit the page"},
-        Refusal{"mismatched end tag", page("  <Label>\n  </Labl>"), 3, 5, "malformed XML: Start-end tags mismatch"},
+        Refusal{"mismatched end tag", page("  <Label>\n  </Labl>"), 3, 5,
+                "malformed XML: Start-end tags mismatch"},
         Refusal{"unclosed attribute", page("  <Label Text=\"a />"), 2, 16, "malformed XML"},
         Refusal{"empty document", "", 1, 1, "malformed XML: No document element found"},
         Refusal{"nesting too deep", nested(65), 65, 1, "elements nested deeper than 64 levels"},
         Refusal{"too many elements", manyLabels(9999), 10001, 1, "more than 10000 elements"},
-        Refusal{"too large", page("  <Label Text=\"" + std::string(Forms::XamlLoader::MaxInputSize, 'a') + "\" />"), 1,
-                1, "bytes; at most 1048576 are read"}),
+        Refusal{"too large",
+                page("  <Label Text=\"" + std::string(Forms::XamlLoader::MaxInputSize, 'a') + "\" />"), 1, 1,
+                "bytes; at most 1048576 are read"}),
     [](const testing::TestParamInfo<Refusal>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c) {
@@ -200,13 +214,15 @@ TEST(LoadFromXaml, RefusesATypeWithoutMarkupNamingIt)
         Forms::LoadFromXaml(&target, typeid(OtherPage));
         FAIL() << "loaded";
     } catch (const Platform::MarkupError& error) {
-        EXPECT_THAT(error.what(), testing::HasSubstr("no markup belongs to FormsTests::(anonymous namespace)::OtherPage"));
+        EXPECT_THAT(error.what(),
+                    testing::HasSubstr("no markup belongs to FormsTests::(anonymous namespace)::OtherPage"));
     }
 }
 
 TEST(LoadFromXaml, RefusesAMissingView)
 {
-    EXPECT_THROW(Forms::LoadFromXaml(static_cast<OtherPage*>(nullptr), typeid(OtherPage)), Platform::NullReferenceError);
+    EXPECT_THROW(Forms::LoadFromXaml(static_cast<OtherPage*>(nullptr), typeid(OtherPage)),
+                 Platform::NullReferenceError);
 }
 
 } // namespace

@@ -6,7 +6,8 @@ ButtonRenderer::ButtonRenderer(Button& button)
     : ViewRenderer(button, std::make_unique<UIKit::UIButton>()), button_(button),
       native_(static_cast<UIKit::UIButton&>(NativeView()))
 {
-    native_.addAction(UIKit::UIControlEvent::TouchUpInside, [&button](UIKit::UIControl&) { button.SendClicked(); });
+    native_.addAction(UIKit::UIControlEvent::TouchUpInside,
+                      [&button](UIKit::UIControl&) { button.SendClicked(); });
     UpdateAll();
 }
 

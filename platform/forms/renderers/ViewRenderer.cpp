@@ -8,8 +8,11 @@ ViewRenderer::ViewRenderer(VisualElement& element, std::unique_ptr<UIKit::UIView
     : element_(element), ownedView_(std::move(view)), view_(ownedView_.get())
 {
     subscription_ = element_.PropertyChanged.Subscribe(
-        [this](Platform::Ptr<Platform::Object>, const PropertyChangedEventArgs& e) { Follow(e.PropertyName()); });
-    element_.SetSizeRequestHook([view = view_](Device::Size available) { return view->sizeThatFits(available); });
+        [this](Platform::Ptr<Platform::Object>, const PropertyChangedEventArgs& e) {
+            Follow(e.PropertyName());
+        });
+    element_.SetSizeRequestHook(
+        [view = view_](Device::Size available) { return view->sizeThatFits(available); });
     Follow("Bounds");
     Follow("IsVisible");
 }
@@ -28,7 +31,10 @@ std::unique_ptr<UIKit::UIView> ViewRenderer::TakeNativeView()
     return std::move(ownedView_);
 }
 
-void ViewRenderer::UpdateAll() { Update({}); }
+void ViewRenderer::UpdateAll()
+{
+    Update({});
+}
 
 void ViewRenderer::Follow(std::string_view property)
 {

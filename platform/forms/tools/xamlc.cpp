@@ -41,7 +41,8 @@ std::string cppClassName(std::string_view dotted)
     std::size_t start = 0;
     for (;;) {
         auto dot = dotted.find('.', start);
-        auto part = dotted.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        auto part =
+            dotted.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (!isIdentifier(part)) {
             return {};
         }
@@ -145,14 +146,16 @@ int main(int argc, char** argv)
         << "#pragma once\n\n#include \"forms/MarkupRegistry.h\"\n\nnamespace {\n\n"
         << "const unsigned char xamlcMarkupText[] = {";
     for (std::size_t i = 0; i < text.size(); ++i) {
-        out << (i % 16 == 0 ? "\n   " : "") << " " << static_cast<unsigned>(static_cast<unsigned char>(text[i])) << ",";
+        out << (i % 16 == 0 ? "\n   " : "") << " "
+            << static_cast<unsigned>(static_cast<unsigned char>(text[i])) << ",";
     }
     out << "\n};\n\nconst Forms::MarkupRegistration<" << className << "> xamlcMarkupRegistration(\n"
         << "    \"" << fileName << "\",\n"
         << "    std::string_view(reinterpret_cast<const char*>(xamlcMarkupText), sizeof xamlcMarkupText),\n"
         << "    {\n";
     for (const auto& handler : handlers) {
-        out << "        Forms::MarkupHandler::Of(\"" << handler << "\", &" << className << "::" << handler << "),\n";
+        out << "        Forms::MarkupHandler::Of(\"" << handler << "\", &" << className << "::" << handler
+            << "),\n";
     }
     out << "    });\n\n} // namespace\n";
 
