@@ -1,20 +1,182 @@
 #include "core/RunLoop.h"
 
+#include "Watchdog.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using Platform::RunLoop;
 
-TEST(RunLoop, WorkPostedWhileDispatchingRunsOnALaterTurn)
+namespace {
+
+// The default waiter, counting how often the loop started and ended a wait.
+class CountingWaiter : public Platform::RunLoopWaiter
 {
-    RunLoop loop;
+public:
+    void wait() override
+    {
+        ++waitsStarted;
+        inner_.wait();
+        ++waitsEnded;
+    }
+    void wake() override { inner_.wake(); }
+
+    std::atomic<int> waitsStarted{0};
+    std::atomic<int> waitsEnded{0};
+
+private:
+    Platform::ConditionWaiter inner_;
+};
+
+// setWaiter() wakes the new waiter once, so the loop's second wait is the first that blocks.
+constexpr int firstBlockingWait = 2;
+
+void waitUntil(const std::atomic<int>& value, int atLeast)
+{
+    while (value.load() < atLeast) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Every loop test runs under a watchdog, so that a loop that never wakes fails instead of hanging.
+class RunLoopTest : public testing::Test
+{
+protected:
+    Watchdog watchdog_;
+    RunLoop loop_;
+};
+
+} // namespace
+
+TEST_F(RunLoopTest, PostedWorkRunsInPostingOrder)
+{
     std::vector<int> order;
-    loop.post([&] {
+    for (int i = 0; i < 5; ++i) {
+        loop_.post([&order, i] { order.push_back(i); });
+    }
+    loop_.runUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(RunLoopTest, WorkPostedWhileDispatchingRunsOnALaterTurn)
+{
+    std::vector<int> order;
+    loop_.post([&] {
         order.push_back(1);
-        loop.post([&] { order.push_back(3); });
+        loop_.post([&] { order.push_back(3); });
     });
-    loop.post([&] { order.push_back(2); });
-    loop.runUntilIdle();
+    loop_.post([&] { order.push_back(2); });
+    loop_.runUntilIdle();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RunLoopTest, IdleWorkRunsOneItemAtATimeOnceNothingPostedIsLeft)
+{
+    std::vector<std::string> order;
+    loop_.post([&] { order.push_back("a"); });
+    loop_.postWhenIdle([&] {
+        order.push_back("idle 1");
+        loop_.post([&] { order.push_back("c"); });
+    });
+    loop_.postWhenIdle([&] { order.push_back("idle 2"); });
+    loop_.post([&] { order.push_back("b"); });
+    loop_.runUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "idle 1", "c", "idle 2"}));
+}
+
+TEST_F(RunLoopTest, StopEndsRunAfterTheCurrentItemAndRunCanStartAgain)
+{
+    std::vector<std::string> order;
+    loop_.post([&] { order.push_back("a"); });
+    loop_.post([&] {
+        order.push_back("stop");
+        loop_.stop();
+    });
+    loop_.post([&] { order.push_back("b"); });
+    loop_.run();
+    EXPECT_FALSE(loop_.isRunning());
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "stop"}));
+
+    // What the first run did not reach comes first, before work posted later.
+    loop_.post([&] {
+        order.push_back("c");
+        loop_.stop();
+    });
+    loop_.run();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "stop", "b", "c"}));
+}
+
+TEST_F(RunLoopTest, PostsFromSeveralThreadsWhileDispatchingRunEachOnceInTheirOrder)
+{
+    constexpr int threads = 4;
+    constexpr int postsPerThread = 20000;
+    // Touched only on the loop's thread.
+    std::vector<std::vector<int>> received(threads);
+    int total = 0;
+
+    std::vector<std::thread> producers;
+    for (int t = 0; t < threads; ++t) {
+        producers.emplace_back([&, t] {
+            for (int i = 0; i < postsPerThread; ++i) {
+                loop_.post([&, t, i] {
+                    received[t].push_back(i);
+                    if (++total == threads * postsPerThread) {
+                        loop_.stop();
+                    }
+                });
+            }
+        });
+    }
+    loop_.run();
+    for (auto& producer : producers) {
+        producer.join();
+    }
+    loop_.runUntilIdle();
+
+    for (int t = 0; t < threads; ++t) {
+        ASSERT_EQ(received[t].size(), std::size_t{postsPerThread}) << "thread " << t;
+        for (int i = 0; i < postsPerThread; ++i) {
+            ASSERT_EQ(received[t][i], i) << "thread " << t;
+        }
+    }
+}
+
+TEST_F(RunLoopTest, PostFromAnotherThreadEndsAWait)
+{
+    CountingWaiter waiter;
+    loop_.setWaiter(&waiter);
+    bool ran = false;
+    std::thread poster([&] {
+        waitUntil(waiter.waitsStarted, firstBlockingWait);
+        loop_.post([&] {
+            ran = true;
+            loop_.stop();
+        });
+    });
+    loop_.run();
+    poster.join();
+    loop_.setWaiter(nullptr);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(RunLoopTest, WakeFromAnotherThreadEndsAWaitWithoutWork)
+{
+    CountingWaiter waiter;
+    loop_.setWaiter(&waiter);
+    int endedBeforeStop = 0;
+    std::thread waker([&] {
+        waitUntil(waiter.waitsStarted, firstBlockingWait);
+        loop_.wake();
+        // The woken loop found nothing to do and went back to waiting.
+        waitUntil(waiter.waitsStarted, firstBlockingWait + 1);
+        endedBeforeStop = waiter.waitsEnded;
+        loop_.stop();
+    });
+    loop_.run();
+    waker.join();
+    loop_.setWaiter(nullptr);
+    EXPECT_EQ(endedBeforeStop, firstBlockingWait);
 }
