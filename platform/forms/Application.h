@@ -15,7 +15,7 @@ namespace Forms {
 // of the platform's lifecycle through its hooks.
 class Application : public Element
 {
-  public:
+public:
     // Refuses (invalid-operation error) before Forms::Init and while another one is current.
     Application();
     ~Application() override;
@@ -38,12 +38,12 @@ class Application : public Element
     const std::string& Name() const { return name_; }
     void SetName(std::string name);
 
-  protected:
+protected:
     virtual void OnResume() {}
     virtual void OnSleep() {}
     virtual void OnStart() {}
 
-  private:
+private:
     std::unique_ptr<Page> mainPage_;
     std::optional<ApplicationProperties> properties_;
     std::string name_;

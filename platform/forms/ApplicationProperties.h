@@ -14,7 +14,7 @@ namespace Forms {
 // something changed since the last save.
 class ApplicationProperties
 {
-  public:
+public:
     explicit ApplicationProperties(std::filesystem::path file);
 
     std::optional<std::string> Get(std::string_view key);
@@ -33,7 +33,7 @@ class ApplicationProperties
     // $XDG_DATA_HOME/NAME, or ~/.local/share/NAME when that is not set.
     static std::filesystem::path DefaultFolder(std::string_view applicationName);
 
-  private:
+private:
     void LoadOnce();
     void Save();
 

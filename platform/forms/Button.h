@@ -10,7 +10,7 @@ namespace Forms {
 
 class Button : public VisualElement
 {
-  public:
+public:
     const std::optional<std::string>& Text() const { return text_; }
     void SetText(std::optional<std::string> text);
 
@@ -19,7 +19,7 @@ class Button : public VisualElement
 
     Event<EventArgs> Clicked;
 
-  private:
+private:
     std::optional<std::string> text_;
 };
 

@@ -9,15 +9,15 @@ namespace Forms {
 // A page that shows one view, its content, which it owns.
 class ContentPage : public Page
 {
-  public:
+public:
     Platform::Ptr<VisualElement> Content() const { return content_.get(); }
     // Replaces (and destroys) the previous content; null leaves the page empty.
     void SetContent(std::unique_ptr<VisualElement> content);
 
-  protected:
+protected:
     void LayoutChildren(Device::Rect bounds) override;
 
-  private:
+private:
     std::unique_ptr<VisualElement> content_;
 };
 

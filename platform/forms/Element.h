@@ -15,7 +15,7 @@ namespace Forms {
 // of the tree below it, and says when one of its properties changed.
 class Element : public Platform::Object
 {
-  public:
+public:
     Element() = default;
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
@@ -30,14 +30,14 @@ class Element : public Platform::Object
     // Raised after a property changed value, with the property's name.
     Event<PropertyChangedEventArgs> PropertyChanged;
 
-  protected:
+protected:
     // Called by the owner when it adopts or releases this element.
     void SetParent(Platform::Ptr<Element> parent);
     void OnPropertyChanged(std::string_view propertyName);
     // Makes `child` this element's child; the caller stores the ownership.
     void Adopt(Element& child) { child.SetParent(this); }
 
-  private:
+private:
     Element* parent_ = nullptr;
     std::unique_ptr<NameScope> nameScope_;
 };

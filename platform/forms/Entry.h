@@ -11,7 +11,7 @@ namespace Forms {
 // One line of text that the user edits; the placeholder shows while it is empty.
 class Entry : public VisualElement
 {
-  public:
+public:
     const std::optional<std::string>& Text() const { return text_; }
     void SetText(std::optional<std::string> text);
     const std::optional<std::string>& Placeholder() const { return placeholder_; }
@@ -20,7 +20,7 @@ class Entry : public VisualElement
     // Raised after Text changed, whether by code or by the user.
     Event<TextChangedEventArgs> TextChanged;
 
-  private:
+private:
     std::optional<std::string> text_;
     std::optional<std::string> placeholder_;
 };

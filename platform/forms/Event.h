@@ -13,7 +13,7 @@ namespace Forms {
 // A list of handlers called with (sender, arguments) in the order they subscribed.
 template <class Args> class Event
 {
-  public:
+public:
     using Handler = std::function<void(Platform::Ptr<Platform::Object> sender, const Args& args)>;
     using Subscription = std::size_t;
 
@@ -40,7 +40,7 @@ template <class Args> class Event
         }
     }
 
-  private:
+private:
     std::vector<std::pair<Subscription, Handler>> handlers_;
     Subscription lastSubscription_ = 0;
 };

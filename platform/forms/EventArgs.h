@@ -6,7 +6,7 @@ namespace Forms {
 // by name can be given the arguments through this base and have their class checked.
 class EventArgs
 {
-  public:
+public:
     virtual ~EventArgs() = default;
 };
 

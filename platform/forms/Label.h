@@ -10,12 +10,12 @@ namespace Forms {
 // Read-only text.
 class Label : public VisualElement
 {
-  public:
+public:
     const std::optional<std::string>& Text() const { return text_; }
     // A new text may need another size, so it asks for layout again.
     void SetText(std::optional<std::string> text);
 
-  private:
+private:
     std::optional<std::string> text_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AsyncVoid.h"
 #include "core/Object.h"
 #include "core/Ptr.h"
 #include "forms/EventArgs.h"
@@ -13,16 +14,18 @@
 namespace Forms {
 
 // A page method that markup may attach to an event by name. It records the method's parameter
-// types, so that the loader can refuse a handler whose arguments do not fit the event; the
-// method's result (void, or a task it starts) is ignored.
+// types, so that the loader can refuse a handler whose arguments do not fit the event. It returns
+// nothing, or is a fire-and-forget coroutine (Platform::AsyncVoid) that runs on by itself.
 class MarkupHandler
 {
-  public:
+public:
     using Invoker = std::function<void(Platform::Object& page, Platform::Ptr<Platform::Object> sender,
                                        const EventArgs& args)>;
 
     template <class T, class R, class... P> static MarkupHandler Of(std::string name, R (T::*method)(P...))
     {
+        static_assert(std::is_void_v<R> || std::is_same_v<R, Platform::AsyncVoid>,
+                      "a markup handler returns void or Platform::AsyncVoid");
         return MarkupHandler(std::move(name), {&typeid(std::remove_cvref_t<P>)...}, invoker(method));
     }
 
@@ -35,7 +38,7 @@ class MarkupHandler
         invoke_(page, sender, args);
     }
 
-  private:
+private:
     MarkupHandler(std::string name, std::vector<const std::type_info*> parameterTypes, Invoker invoke)
         : name_(std::move(name)), parameterTypes_(std::move(parameterTypes)), invoke_(std::move(invoke))
     {

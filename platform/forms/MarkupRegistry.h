@@ -11,7 +11,7 @@ namespace Forms {
 // page's own translation unit, so the registration is linked whenever the page is.
 class MarkupRegistry
 {
-  public:
+public:
     static void Register(const std::type_info& type, MarkupDocument document);
     // Missing when no markup belongs to the type.
     static const MarkupDocument* Find(const std::type_info& type);

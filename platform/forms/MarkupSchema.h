@@ -9,7 +9,7 @@ namespace Forms {
 // The element kinds that markup may name, by their element name.
 class MarkupSchema
 {
-  public:
+public:
     static const ElementKind* Find(std::string_view name);
 };
 

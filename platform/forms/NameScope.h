@@ -14,13 +14,13 @@ class Element;
 // tree owns them.
 class NameScope
 {
-  public:
+public:
     // A name that is already taken raises the invalid-operation error naming it.
     void Register(std::string name, Element& element);
     Platform::Ptr<Element> Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return names_.find(name) != names_.end(); }
 
-  private:
+private:
     std::map<std::string, Element*, std::less<>> names_;
 };
 

@@ -8,11 +8,11 @@ namespace Forms {
 // One screen of an application.
 class Page : public VisualElement
 {
-  public:
+public:
     Thickness Padding() const { return padding_; }
     void SetPadding(Thickness padding);
 
-  private:
+private:
     Thickness padding_;
 };
 

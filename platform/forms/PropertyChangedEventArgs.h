@@ -9,12 +9,12 @@ namespace Forms {
 // Which property of the sender changed; renderers use it to bring their native view in step.
 class PropertyChangedEventArgs : public EventArgs
 {
-  public:
+public:
     explicit PropertyChangedEventArgs(std::string_view propertyName) : propertyName_(propertyName) {}
 
     std::string_view PropertyName() const { return propertyName_; }
 
-  private:
+private:
     std::string_view propertyName_;
 };
 

@@ -8,7 +8,7 @@ namespace Forms {
 // A value picked in [Minimum, Maximum]; the value is always kept inside the range.
 class Slider : public VisualElement
 {
-  public:
+public:
     double Minimum() const { return minimum_; }
     double Maximum() const { return maximum_; }
     double Value() const { return value_; }
@@ -23,7 +23,7 @@ class Slider : public VisualElement
 
     Event<ValueChangedEventArgs> ValueChanged;
 
-  private:
+private:
     double minimum_ = 0;
     double maximum_ = 1;
     double value_ = 0;

@@ -13,7 +13,7 @@ namespace Forms {
 // given its wanted length and the whole breadth, with Spacing between them and Padding around.
 class StackLayout : public VisualElement
 {
-  public:
+public:
     void Add(std::unique_ptr<VisualElement> child);
     const std::vector<std::unique_ptr<VisualElement>>& Children() const { return children_; }
 
@@ -26,10 +26,10 @@ class StackLayout : public VisualElement
 
     Device::Size Measure(Device::Size available) const override;
 
-  protected:
+protected:
     void LayoutChildren(Device::Rect bounds) override;
 
-  private:
+private:
     bool IsVertical() const { return orientation_ == StackOrientation::Vertical; }
 
     std::vector<std::unique_ptr<VisualElement>> children_;

@@ -9,7 +9,7 @@ namespace Forms {
 
 class TextChangedEventArgs : public EventArgs
 {
-  public:
+public:
     TextChangedEventArgs(std::optional<std::string> oldText, std::optional<std::string> newText)
         : oldText_(std::move(oldText)), newText_(std::move(newText))
     {
@@ -18,7 +18,7 @@ class TextChangedEventArgs : public EventArgs
     const std::optional<std::string>& OldTextValue() const { return oldText_; }
     const std::optional<std::string>& NewTextValue() const { return newText_; }
 
-  private:
+private:
     std::optional<std::string> oldText_;
     std::optional<std::string> newText_;
 };

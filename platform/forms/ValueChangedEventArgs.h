@@ -6,13 +6,13 @@ namespace Forms {
 
 class ValueChangedEventArgs : public EventArgs
 {
-  public:
+public:
     ValueChangedEventArgs(double oldValue, double newValue) : oldValue_(oldValue), newValue_(newValue) {}
 
     double OldValue() const { return oldValue_; }
     double NewValue() const { return newValue_; }
 
-  private:
+private:
     double oldValue_;
     double newValue_;
 };

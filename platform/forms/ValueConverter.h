@@ -11,7 +11,7 @@ namespace Forms {
 // one is; a text that is not a value of the type raises the invalid-operation error saying why.
 class ValueConverter
 {
-  public:
+public:
     static double ToDouble(std::string_view text);
     static bool ToBool(std::string_view text);
     // "uniform", "horizontal,vertical" or "left,top,right,bottom".

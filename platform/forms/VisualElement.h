@@ -11,7 +11,7 @@ namespace Forms {
 // gives it bounds.
 class VisualElement : public Element
 {
-  public:
+public:
     using SizeRequestHook = std::function<Device::Size(Device::Size available)>;
 
     Device::Rect Bounds() const { return bounds_; }
@@ -33,10 +33,10 @@ class VisualElement : public Element
     // Raised on the root of a tree when something in it needs layout again.
     Event<EventArgs> LayoutRequested;
 
-  protected:
+protected:
     virtual void LayoutChildren(Device::Rect bounds) { (void)bounds; }
 
-  private:
+private:
     Device::Rect bounds_;
     bool visible_ = true;
     bool needsLayout_ = true;

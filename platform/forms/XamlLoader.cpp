@@ -48,7 +48,7 @@ bool isSpace(char c)
 // One load of one document; it throws at the first fault.
 class Loading
 {
-  public:
+public:
     Loading(Element& page, const MarkupDocument& document) : page_(page), document_(document) {}
 
     void Run()
@@ -67,7 +67,7 @@ class Loading
         Walk(xml.document_element());
     }
 
-  private:
+private:
     struct Pending
     {
         pugi::xml_node node;

@@ -13,7 +13,7 @@ namespace Forms {
 // Platform::MarkupError whose message starts "FILE:LINE:COLUMN: ".
 class XamlLoader
 {
-  public:
+public:
     static constexpr std::string_view ElementsNamespace = "urn:tavrelios:forms";
     static constexpr std::string_view MarkupNamespace = "urn:tavrelios:markup";
     // pugixml has no limits of its own; these keep a hostile document from costing much.

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // A private data home for each case, removed afterwards.
 class Properties : public testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "forms-properties-XXXXXX").string();
@@ -74,7 +74,7 @@ class Properties : public testing::Test
 // Standard error into a pipe, which the file size limit does not touch (a capture file would be).
 class StderrPipe
 {
-  public:
+public:
     StderrPipe()
     {
         EXPECT_EQ(::pipe(ends_), 0);
@@ -95,14 +95,14 @@ class StderrPipe
         return text;
     }
 
-  private:
+private:
     int ends_[2] = {-1, -1};
     int saved_ = -1;
 };
 
 class NamedApp : public Forms::Application
 {
-  public:
+public:
     NamedApp() { SetName("props-test"); }
 };
 

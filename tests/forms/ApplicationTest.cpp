@@ -14,10 +14,10 @@ namespace {
 
 class RecordingApp : public Forms::Application
 {
-  public:
+public:
     std::vector<std::string> calls;
 
-  protected:
+protected:
     void OnResume() override { calls.emplace_back("resume"); }
     void OnSleep() override { calls.emplace_back("sleep"); }
     void OnStart() override { calls.emplace_back("start"); }

@@ -22,10 +22,11 @@ void GoodPage::OnSliderValueChanged(Platform::Ptr<Platform::Object> sender,
     lastNewValue = e.NewValue();
 }
 
-int GoodPage::OnButtonClicked(Platform::Ptr<Platform::Object> sender, const Forms::EventArgs&)
+Platform::AsyncVoid GoodPage::OnButtonClicked(Platform::Ptr<Platform::Object> sender, const Forms::EventArgs&)
 {
     senders.push_back(sender);
-    return ++clicks;
+    ++clicks;
+    co_return;
 }
 
 void GoodPage::OnNameChanged(Platform::Ptr<Platform::Object> sender, const Forms::EventArgs&)

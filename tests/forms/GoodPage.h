@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AsyncVoid.h"
 #include "forms/ContentPage.h"
 #include "forms/Entry.h"
 #include "forms/Label.h"
@@ -14,12 +15,12 @@ namespace FormsTests {
 // A page built from its own markup, compiled by xamlc, as an app's page is.
 class GoodPage : public Forms::ContentPage
 {
-  public:
+public:
     GoodPage();
 
     void OnSliderValueChanged(Platform::Ptr<Platform::Object> sender, const Forms::ValueChangedEventArgs& e);
-    // Returns something, as a handler that starts a task does: the loader ignores it.
-    int OnButtonClicked(Platform::Ptr<Platform::Object> sender, const Forms::EventArgs& e);
+    // Asynchronous, as a handler that awaits a task is.
+    Platform::AsyncVoid OnButtonClicked(Platform::Ptr<Platform::Object> sender, const Forms::EventArgs& e);
     void OnNameChanged(Platform::Ptr<Platform::Object> sender, const Forms::EventArgs& e);
 
     Platform::Ptr<Forms::Entry> nameEntry;

@@ -21,7 +21,7 @@ namespace {
 // The good page shown in a key window through its page renderer, driven as the device drives it.
 class Rendered : public testing::Test
 {
-  protected:
+protected:
     Rendered() : scene([](Device::LifecycleRequest) {})
     {
         auto controller = std::make_unique<Forms::PageRenderer>(page);

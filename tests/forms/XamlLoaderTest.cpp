@@ -17,7 +17,7 @@ namespace {
 
 class FixturePage : public Forms::ContentPage
 {
-  public:
+public:
     void OnClicked(Platform::Ptr<Platform::Object>, const Forms::EventArgs&) {}
     void OnValueChanged(Platform::Ptr<Platform::Object>, const Forms::ValueChangedEventArgs&) {}
     void OnOneArgument(Platform::Ptr<Platform::Object>) {}

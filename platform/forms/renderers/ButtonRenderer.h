@@ -9,13 +9,13 @@ namespace Forms {
 // A tap on the native button (touch up inside) is the element's Clicked.
 class ButtonRenderer : public ViewRenderer
 {
-  public:
+public:
     explicit ButtonRenderer(Button& button);
 
-  protected:
+protected:
     void Update(std::string_view property) override;
 
-  private:
+private:
     Button& button_;
     UIKit::UIButton& native_;
 };

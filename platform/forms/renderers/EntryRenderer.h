@@ -9,13 +9,13 @@ namespace Forms {
 // What the user types (each editing change) becomes the entry's Text.
 class EntryRenderer : public ViewRenderer
 {
-  public:
+public:
     explicit EntryRenderer(Entry& entry);
 
-  protected:
+protected:
     void Update(std::string_view property) override;
 
-  private:
+private:
     Entry& entry_;
     UIKit::UITextField& native_;
 };

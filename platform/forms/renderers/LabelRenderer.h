@@ -8,13 +8,13 @@ namespace Forms {
 
 class LabelRenderer : public ViewRenderer
 {
-  public:
+public:
     explicit LabelRenderer(Label& label);
 
-  protected:
+protected:
     void Update(std::string_view property) override;
 
-  private:
+private:
     Label& label_;
     UIKit::UILabel& native_;
 };

@@ -8,12 +8,12 @@ namespace Forms {
 // A plain native view that holds the native views of the layout's children.
 class LayoutRenderer : public ViewRenderer
 {
-  public:
+public:
     explicit LayoutRenderer(StackLayout& layout);
 
     std::vector<VisualElement*> Children() const override;
 
-  private:
+private:
     StackLayout& layout_;
 };
 

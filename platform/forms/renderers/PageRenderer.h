@@ -14,7 +14,7 @@ namespace Forms {
 // It owns the renderers; the window (through this controller) owns the native views.
 class PageRenderer : public UIKit::UIViewController
 {
-  public:
+public:
     explicit PageRenderer(Page& page);
     ~PageRenderer() override;
 
@@ -22,10 +22,10 @@ class PageRenderer : public UIKit::UIViewController
     // The renderer of an element of the page once the view is loaded; missing otherwise.
     Platform::Ptr<ViewRenderer> RendererOf(const VisualElement& element) const;
 
-  protected:
+protected:
     void loadView() override;
 
-  private:
+private:
     Page& page_;
     std::vector<std::unique_ptr<ViewRenderer>> renderers_;
     Event<EventArgs>::Subscription layoutRequested_ = 0;

@@ -9,13 +9,13 @@ namespace Forms {
 // The native slider's value changes become the element's Value (and so its ValueChanged).
 class SliderRenderer : public ViewRenderer
 {
-  public:
+public:
     explicit SliderRenderer(Slider& slider);
 
-  protected:
+protected:
     void Update(std::string_view property) override;
 
-  private:
+private:
     Slider& slider_;
     UIKit::UISlider& native_;
 };

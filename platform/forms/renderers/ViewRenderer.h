@@ -14,7 +14,7 @@ namespace Forms {
 // The native view lives in the window's hierarchy; the renderer refers to it.
 class ViewRenderer
 {
-  public:
+public:
     ViewRenderer(VisualElement& element, std::unique_ptr<UIKit::UIView> view);
     virtual ~ViewRenderer();
     ViewRenderer(const ViewRenderer&) = delete;
@@ -28,13 +28,13 @@ class ViewRenderer
     // The elements whose native views go inside this one.
     virtual std::vector<VisualElement*> Children() const { return {}; }
 
-  protected:
+protected:
     // Brings the native view in step with one property; every property when empty.
     virtual void Update(std::string_view property) { (void)property; }
     // For subclasses' constructors, which come after the base has subscribed.
     void UpdateAll();
 
-  private:
+private:
     void Follow(std::string_view property);
 
     VisualElement& element_;
