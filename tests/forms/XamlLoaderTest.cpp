@@ -40,6 +40,7 @@ Forms::MarkupDocument fixture(const std::string& text)
          Forms::MarkupHandler::Of("OnMutableArguments", &FixturePage::OnMutableArguments),
          Forms::MarkupHandler::Of("OnRawSender", &FixturePage::OnRawSender)});
 }
+Forms::MarkupDocument fixture(std::string&&) = delete;
 
 const std::string rootStart = R"(<ContentPage xmlns="urn:tavrelios:forms" xmlns:x="urn:tavrelios:markup">)";
 
@@ -203,7 +204,8 @@ TEST(XamlLoader, AcceptsTheRangeInEitherOrder)
 TEST(XamlLoader, RefusesMarkupOfAnotherPageClass)
 {
     OtherPage target;
-    auto document = fixture(page(""));
+    auto text = page("");
+    auto document = fixture(text);
     EXPECT_THROW(Forms::XamlLoader::Load(target, document), Platform::MarkupError);
 }
 
