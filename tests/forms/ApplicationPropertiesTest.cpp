@@ -12,6 +12,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace FormsTests {
@@ -195,20 +196,54 @@ TEST_F(Properties, AFailedWriteIsLoggedAndKeepsTheOldFile)
     EXPECT_THAT(read(file()), testing::HasSubstr(std::string(100, 'n')));
 }
 
+// Root ignores folder permissions, so as root the save runs in a child that became an ordinary user.
 TEST_F(Properties, AReadOnlyFolderFailsTheSaveAndKeepsTheOldFile)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
+    constexpr uid_t nobody = 65534;
+    {
+        NamedApp app;
+        app.Properties().Set("k", "old");
+        app.SendSleep();
     }
-    NamedApp app;
-    app.Properties().Set("k", "old");
-    app.SendSleep();
     std::string before = read(file());
+    bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        for (const auto& path : {home_, folder(), file()}) {
+            ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+        }
+    }
     fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    app.Properties().Set("k", "new");
-    testing::internal::CaptureStderr();
-    app.SendSleep();
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("cannot create a temporary file"));
+
+    // 0: refused and logged; 1: saved anyway; 2: refused without the log line.
+    auto attempt = [] {
+        NamedApp app;
+        app.Properties().Set("k", "new");
+        StderrPipe log;
+        bool saved = app.Properties().SaveIfChanged();
+        std::string logged = log.Finish();
+        if (saved) {
+            return 1;
+        }
+        return logged.find("cannot create a temporary file") != std::string::npos ? 0 : 2;
+    };
+    int outcome = -1;
+    if (asRoot) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+                ::_exit(3);
+            }
+            ::_exit(attempt());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        outcome = WEXITSTATUS(status);
+    } else {
+        outcome = attempt();
+    }
+    EXPECT_EQ(outcome, 0);
     EXPECT_EQ(read(file()), before);
 }
 
