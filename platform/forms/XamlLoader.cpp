@@ -304,7 +304,10 @@ private:
     {
         std::vector<std::ptrdiff_t> offsets;
         std::string_view text = document_.text;
-        std::size_t at = static_cast<std::size_t>(node.offset_debug()) + std::strlen(node.name());
+        // Without a known place of the element, every attribute takes the element's.
+        std::size_t at = node.offset_debug() < 0
+                             ? text.size()
+                             : static_cast<std::size_t>(node.offset_debug()) + std::strlen(node.name());
         for (;;) {
             while (at < text.size() && isSpace(text[at])) {
                 ++at;
@@ -336,8 +339,8 @@ private:
 
     std::pair<int, int> LineAndColumn(std::ptrdiff_t offset) const
     {
-        std::string_view before =
-            document_.text.substr(0, std::min<std::size_t>(offset, document_.text.size()));
+        std::string_view before = document_.text.substr(
+            0, std::min<std::size_t>(std::max<std::ptrdiff_t>(offset, 0), document_.text.size()));
         int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
         auto lineStart = before.rfind('\n');
         int column =
