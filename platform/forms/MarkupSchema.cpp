@@ -9,7 +9,6 @@
 #include "forms/StackLayout.h"
 #include "forms/ValueConverter.h"
 
-#include <cstdio>
 #include <map>
 
 namespace Forms {
@@ -57,13 +56,6 @@ std::string text(std::string_view value)
     return std::string(value);
 }
 
-std::string shortest(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
-
 // Minimum and Maximum are applied together, so that markup may give them in either order; an
 // inverted range is refused whichever comes first.
 ElementKind::Setter sliderBound(bool isMinimum)
@@ -78,8 +70,9 @@ ElementKind::Setter sliderBound(bool isMinimum)
         double minimum = isMinimum ? bound : other;
         double maximum = isMinimum ? other : bound;
         if (minimum > maximum) {
-            throw Platform::InvalidOperationError("the range is inverted: Minimum " + shortest(minimum) +
-                                                  " is above Maximum " + shortest(maximum));
+            throw Platform::InvalidOperationError("the range is inverted: Minimum " +
+                                                  ValueConverter::Format(minimum) + " is above Maximum " +
+                                                  ValueConverter::Format(maximum));
         }
         slider.SetRange(minimum, maximum);
     };

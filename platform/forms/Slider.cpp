@@ -1,6 +1,7 @@
 #include "forms/Slider.h"
 
 #include "core/InvalidOperationError.h"
+#include "forms/ValueConverter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,8 @@ namespace Forms {
 void Slider::SetRange(double minimum, double maximum)
 {
     if (!(minimum <= maximum)) {
-        throw Platform::InvalidOperationError("Slider: the minimum " + std::to_string(minimum) +
-                                              " is above the maximum " + std::to_string(maximum));
+        throw Platform::InvalidOperationError("Slider: the minimum " + ValueConverter::Format(minimum) +
+                                              " is above the maximum " + ValueConverter::Format(maximum));
     }
     if (minimum != minimum_) {
         minimum_ = minimum;

@@ -110,4 +110,11 @@ StackOrientation ValueConverter::ToOrientation(std::string_view text)
     refuse(text, "an orientation (Vertical or Horizontal)");
 }
 
+std::string ValueConverter::Format(double value)
+{
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
 } // namespace Forms

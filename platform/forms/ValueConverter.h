@@ -3,6 +3,7 @@
 #include "forms/StackOrientation.h"
 #include "forms/Thickness.h"
 
+#include <string>
 #include <string_view>
 
 namespace Forms {
@@ -17,6 +18,8 @@ public:
     // "uniform", "horizontal,vertical" or "left,top,right,bottom".
     static Thickness ToThickness(std::string_view text);
     static StackOrientation ToOrientation(std::string_view text);
+    // The shortest C-locale text that reads back as exactly `value`, for messages.
+    static std::string Format(double value);
 };
 
 } // namespace Forms

@@ -19,6 +19,8 @@ TEST(ValueConverter, ReadsNumbersInTheCLocaleWhateverTheCurrentOne)
     for (const char* bad : {"1,5", "", "one", "1.5x", "inf", "nan", "1e999"}) {
         EXPECT_THROW(ValueConverter::ToDouble(bad), Platform::InvalidOperationError) << bad;
     }
+    EXPECT_EQ(ValueConverter::Format(0.1), "0.1");
+    EXPECT_EQ(ValueConverter::Format(-2.5), "-2.5");
     std::setlocale(LC_NUMERIC, "C");
 }
 
