@@ -162,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"unclosed attribute", page("  <Label Text=\"a />"), 2, 16, "malformed XML"},
         Refusal{"empty document", "", 1, 1, "malformed XML: No document element found"},
         Refusal{"nesting too deep", nested(65), 65, 1, "elements nested deeper than 64 levels"},
+        // Parsed without recursion, so depth far beyond the cap costs no stack.
+        Refusal{"nesting far too deep", nested(30000), 65, 1, "elements nested deeper than 64 levels"},
         Refusal{"too many elements", manyLabels(9999), 10001, 1, "more than 10000 elements"},
         Refusal{"too large",
                 page("  <Label Text=\"" + std::string(Forms::XamlLoader::MaxInputSize, 'a') + "\" />"), 1, 1,
