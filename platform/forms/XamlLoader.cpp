@@ -88,6 +88,7 @@ private:
                                           Platform::typeName(typeid(page_)));
         }
         std::size_t count = 1;
+        std::vector<std::unique_ptr<VisualElement>> pageChildren;
         Configure(page_, root, rootKind, true);
         std::vector<Pending> pending;
         PushChildren(pending, root, page_, rootKind, 1);
@@ -109,8 +110,20 @@ private:
             auto element = kind.create();
             Element& created = *element;
             Configure(created, next.node, kind, false);
-            next.parentKind->add(*next.parent, std::move(element));
+            if (next.parent == &page_) {
+                pageChildren.push_back(std::move(element));
+            } else {
+                next.parentKind->add(*next.parent, std::move(element));
+            }
             PushChildren(pending, next.node, created, kind, next.depth);
+        }
+        // Only a load that succeeded gives the page its elements and names.
+        for (auto& child : pageChildren) {
+            rootKind.add(page_, std::move(child));
+        }
+        NameScope& scope = page_.OwnNameScope();
+        for (auto& [name, element] : pendingNames_) {
+            scope.Register(std::move(name), *element);
         }
     }
 
@@ -229,12 +242,11 @@ private:
             Fail(value.offset, "duplicate name \"" + name + "\" (first given at line " +
                                    std::to_string(LineAndColumn(first->second).first) + ")");
         }
-        NameScope& scope = page_.OwnNameScope();
-        if (scope.Contains(name)) {
+        if (page_.OwnNameScope().Contains(name)) {
             Fail(value.offset, "the name \"" + name + "\" is already registered in the page");
         }
         names_.emplace(name, value.offset);
-        scope.Register(name, element);
+        pendingNames_.emplace_back(std::move(name), &element);
     }
 
     template <class Value> void CheckClass(const Value& value, bool isRoot)
@@ -356,7 +368,9 @@ private:
 
     Element& page_;
     const MarkupDocument& document_;
+    // Where each name was given, and what it names once the load succeeded.
     std::map<std::string, std::ptrdiff_t> names_;
+    std::vector<std::pair<std::string, Element*>> pendingNames_;
 };
 
 } // namespace

@@ -10,7 +10,8 @@ namespace Forms {
 
 // Builds a markup document into a page: its elements, their names in the page's scope, their
 // attribute values and the page's handlers attached to their events. Any fault is a
-// Platform::MarkupError whose message starts "FILE:LINE:COLUMN: ".
+// Platform::MarkupError whose message starts "FILE:LINE:COLUMN: "; the page then gets no element
+// and no name (attributes of the root element may already be set on it).
 class XamlLoader
 {
 public:

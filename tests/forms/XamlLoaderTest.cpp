@@ -176,6 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(XamlLoader, AFailedLoadGivesThePageNoElementAndNoName)
+{
+    FixturePage target;
+    auto text = page("  <StackLayout>\n    <Label x:Name=\"a\" />\n    <Labl />\n  </StackLayout>");
+    auto document = fixture(text);
+    EXPECT_THROW(Forms::XamlLoader::Load(target, document), Platform::MarkupError);
+    EXPECT_FALSE(target.Content());
+    auto scope = target.FindNameScope();
+    EXPECT_FALSE(scope && scope->Contains("a"));
+}
+
 TEST(XamlLoader, AcceptsTheLimitsThemselves)
 {
     FixturePage deep;
