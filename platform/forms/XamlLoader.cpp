@@ -68,6 +68,14 @@ public:
     }
 
 private:
+    // An attribute, and where its name starts.
+    struct Value
+    {
+        std::ptrdiff_t offset;
+        std::string_view name;
+        std::string_view value;
+    };
+
     struct Pending
     {
         pugi::xml_node node;
@@ -172,18 +180,15 @@ private:
     void Configure(Element& element, pugi::xml_node node, const ElementKind& kind, bool isRoot)
     {
         auto offsets = AttributeOffsets(node);
-        struct Value
-        {
-            std::ptrdiff_t offset;
-            std::string_view name;
-            std::string_view value;
-        };
         std::vector<Value> properties;
         std::vector<Value> events;
         std::size_t index = 0;
         for (auto attribute : node.attributes()) {
             Value value{offsets.at(index++), attribute.name(), attribute.value()};
             auto [prefix, local] = split(value.name);
+            if (node.attribute(attribute.name()) != attribute) {
+                Fail(value.offset, "the attribute \"" + std::string(value.name) + "\" is given twice");
+            }
             if (value.name == "xmlns" || prefix == "xmlns") {
                 continue;
             }
@@ -232,7 +237,7 @@ private:
         }
     }
 
-    template <class Value> void RegisterName(Element& element, const Value& value)
+    void RegisterName(Element& element, const Value& value)
     {
         std::string name(value.value);
         if (name.empty()) {
@@ -249,7 +254,7 @@ private:
         pendingNames_.emplace_back(std::move(name), &element);
     }
 
-    template <class Value> void CheckClass(const Value& value, bool isRoot)
+    void CheckClass(const Value& value, bool isRoot)
     {
         if (!isRoot) {
             Fail(value.offset, "x:Class belongs on the root element only");

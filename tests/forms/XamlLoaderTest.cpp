@@ -142,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                 page("  <StackLayout>\n    <Label x:Name=\"a\" />\n    <Label\n      x:Name=\"a\" />\n  "
                      "</StackLayout>"),
                 5, 7, "duplicate name \"a\" (first given at line 3)"},
+        Refusal{"attribute given twice", page("  <Label Text=\"a\" Text=\"b\" />"), 2, 19,
+                "the attribute \"Text\" is given twice"},
         Refusal{"empty name", page("  <Label x:Name=\"\" />"), 2, 10, "x:Name is empty"},
         Refusal{"second child of a page", page("  <Label />\n  <Label />"), 3, 3, "holds one child element"},
         Refusal{"child of a label", page("  <Label><Label /></Label>"), 2, 10,
