@@ -1,5 +1,7 @@
 #include "objc/Class.h"
 
+#include <algorithm>
+
 #include "core/InvalidOperationError.h"
 #include "objc/Runtime.h"
 
@@ -37,6 +39,16 @@ bool Class::isSubclassOfClass(const Class& cls) const
         }
     }
     return false;
+}
+
+std::vector<std::string> Class::ownSelectorNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [selector, method] : methods_) {
+        names.push_back(selector.name());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace ObjC

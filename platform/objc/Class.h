@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace ObjC {
 
@@ -33,6 +34,8 @@ public:
     bool instancesRespondToSelector(Selector selector) const { return lookUpMethod(selector) != nullptr; }
     // Whether this is cls or inherits from it.
     bool isSubclassOfClass(const Class& cls) const;
+    // The selectors this class itself declares methods for, not its superclasses'; sorted by name.
+    std::vector<std::string> ownSelectorNames() const;
 
 private:
     friend class ClassBuilder;

@@ -98,7 +98,8 @@ TEST(Launch, AppDelegateIsRegisteredWithItsTwoMethods)
     EXPECT_EQ(appDelegate.superclass()->name(), "FormsApplicationDelegate");
     ASSERT_NE(appDelegate.superclass()->superclass(), nullptr);
     EXPECT_EQ(appDelegate.superclass()->superclass()->name(), "NSObject");
-    EXPECT_EQ(appDelegate.ownMethodCount(), 2U);
+    EXPECT_EQ(appDelegate.ownSelectorNames(),
+              (std::vector<std::string>{"application:didFinishLaunchingWithOptions:", "init"}));
     EXPECT_TRUE(appDelegate.instancesRespondToSelector("applicationWillResignActive:"));
 }
 

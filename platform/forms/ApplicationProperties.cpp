@@ -1,0 +1,254 @@
+#include "forms/ApplicationProperties.h"
+
+#include "core/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Forms {
+
+namespace {
+
+// One property a line, "key<TAB>value", with backslash escapes so any text survives.
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescaped(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) {
+            return std::nullopt;
+        }
+        switch (text[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::runtime_error systemError(const std::string& what, const std::filesystem::path& path)
+{
+    return std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+// Missing folders are made private to the user, as the base-directory convention asks.
+void makeFolders(const std::filesystem::path& folder)
+{
+    std::filesystem::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            throw systemError("cannot create the folder", partial);
+        }
+    }
+}
+
+void writeAll(int fd, std::string_view data, const std::filesystem::path& path)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            throw systemError("cannot write", path);
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+ApplicationProperties::ApplicationProperties(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::optional<std::string> ApplicationProperties::Get(std::string_view key)
+{
+    LoadOnce();
+    auto found = values_.find(key);
+    return found == values_.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+void ApplicationProperties::Set(const std::string& key, std::string value)
+{
+    LoadOnce();
+    auto [at, inserted] = values_.try_emplace(key, value);
+    if (inserted || at->second != value) {
+        at->second = std::move(value);
+        changed_ = true;
+    }
+}
+
+bool ApplicationProperties::Remove(std::string_view key)
+{
+    LoadOnce();
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        return false;
+    }
+    values_.erase(found);
+    changed_ = true;
+    return true;
+}
+
+std::size_t ApplicationProperties::Count()
+{
+    LoadOnce();
+    return values_.size();
+}
+
+void ApplicationProperties::LoadOnce()
+{
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        if (errno != ENOENT) {
+            Platform::Log::error("Forms: cannot read the application properties " + file_.string() + ": " +
+                                 std::strerror(errno));
+        }
+        return;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        auto tab = line.find('\t');
+        auto key = tab == std::string::npos ? std::nullopt : unescaped(std::string_view(line).substr(0, tab));
+        auto value =
+            tab == std::string::npos ? std::nullopt : unescaped(std::string_view(line).substr(tab + 1));
+        if (!key || !value) {
+            Platform::Log::warning("Forms: " + file_.string() + ":" + std::to_string(number) +
+                                   ": not a property line; skipped");
+            continue;
+        }
+        values_.insert_or_assign(std::move(*key), std::move(*value));
+    }
+}
+
+bool ApplicationProperties::SaveIfChanged()
+{
+    if (!changed_) {
+        return true;
+    }
+    try {
+        Save();
+        changed_ = false;
+        return true;
+    } catch (const std::exception& error) {
+        Platform::Log::error(std::string("Forms: the application properties were not saved: ") +
+                             error.what());
+        return false;
+    }
+}
+
+void ApplicationProperties::Save()
+{
+    std::string contents;
+    for (const auto& [key, value] : values_) {
+        contents += escaped(key) + '\t' + escaped(value) + '\n';
+    }
+    std::filesystem::path folder = file_.parent_path();
+    makeFolders(folder);
+    std::string temporary = folder.string();
+    temporary += "/.";
+    temporary += file_.filename().string();
+    temporary += ".XXXXXX";
+    // mkstemp creates the file 0600: only the user reads the saved properties.
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        throw systemError("cannot create a temporary file in", folder);
+    }
+    try {
+        writeAll(fd, contents, temporary);
+        if (::fsync(fd) != 0) {
+            throw systemError("cannot flush", temporary);
+        }
+        if (::close(fd) != 0) {
+            fd = -1;
+            throw systemError("cannot close", temporary);
+        }
+        fd = -1;
+        if (::rename(temporary.c_str(), file_.c_str()) != 0) {
+            throw systemError("cannot replace", file_);
+        }
+    } catch (...) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    // The rename itself reaches the disk only with the folder.
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+std::filesystem::path ApplicationProperties::DefaultFolder(std::string_view applicationName)
+{
+    std::filesystem::path base;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] == '\0') {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user != nullptr ? user->pw_dir : "/";
+        }
+        base = std::filesystem::path(home) / ".local" / "share";
+    }
+    return base / std::string(applicationName);
+}
+
+} // namespace Forms

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "forms/Page.h"
+
+#include <memory>
+
+namespace Forms {
+
+// A page that shows one view, its content, which it owns.
+class ContentPage : public Page
+{
+public:
+    Platform::Ptr<VisualElement> Content() const { return content_.get(); }
+    // Replaces (and destroys) the previous content; null leaves the page empty.
+    void SetContent(std::unique_ptr<VisualElement> content);
+
+protected:
+    void LayoutChildren(Device::Rect bounds) override;
+
+private:
+    std::unique_ptr<VisualElement> content_;
+};
+
+} // namespace Forms

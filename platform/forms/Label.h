@@ -1,0 +1,22 @@
+#pragma once
+
+#include "forms/VisualElement.h"
+
+#include <optional>
+#include <string>
+
+namespace Forms {
+
+// Read-only text.
+class Label : public VisualElement
+{
+public:
+    const std::optional<std::string>& Text() const { return text_; }
+    // A new text may need another size, so it asks for layout again.
+    void SetText(std::optional<std::string> text);
+
+private:
+    std::optional<std::string> text_;
+};
+
+} // namespace Forms

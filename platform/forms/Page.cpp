@@ -1,0 +1,83 @@
+#include "forms/Page.h"
+
+#include "core/InvalidOperationError.h"
+#include "core/MissingArgumentError.h"
+#include "uikit/UIAlertController.h"
+#include "uikit/UIViewController.h"
+#include "uikit/UIWindow.h"
+
+#include <memory>
+
+namespace Forms {
+
+namespace {
+
+// Completes the alert's task once; if the alert is gone before that, the task fails rather than
+// leaving its continuation waiting for ever.
+class AlertOutcome
+{
+public:
+    explicit AlertOutcome(std::string title) : title_(std::move(title)) {}
+    AlertOutcome(const AlertOutcome&) = delete;
+    AlertOutcome& operator=(const AlertOutcome&) = delete;
+    ~AlertOutcome()
+    {
+        if (!done_) {
+            completion_.setError(std::make_exception_ptr(Platform::InvalidOperationError(
+                "the alert \"" + title_ + "\" went away without being dismissed")));
+        }
+    }
+
+    Platform::Task task() const { return completion_.task(); }
+    void dismissed()
+    {
+        done_ = true;
+        completion_.setResult();
+    }
+
+private:
+    Platform::TaskCompletionSource completion_;
+    std::string title_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void Page::SetPadding(Thickness padding)
+{
+    if (padding_ == padding) {
+        return;
+    }
+    padding_ = padding;
+    OnPropertyChanged("Padding");
+    InvalidateMeasure();
+}
+
+Platform::Task Page::DisplayAlert(std::optional<std::string> title, std::optional<std::string> message,
+                                  std::optional<std::string> cancel)
+{
+    if (!cancel || cancel->empty()) {
+        throw Platform::MissingArgumentError("Page::DisplayAlert: the cancel text is missing or empty");
+    }
+    UIKit::UIWindow* window = DisplayingWindow();
+    if (window == nullptr) {
+        Platform::TaskCompletionSource never;
+        return never.task();
+    }
+    auto outcome = std::make_shared<AlertOutcome>(title.value_or(""));
+    auto alert = std::make_unique<UIKit::UIAlertController>(title.value_or(""), message.value_or(""));
+    alert->setCancelAction(*cancel, [outcome] { outcome->dismissed(); });
+    Platform::Task task = outcome->task();
+    window->presentAlert(std::move(alert));
+    return task;
+}
+
+UIKit::UIWindow* Page::DisplayingWindow() const
+{
+    if (controller_ == nullptr || !controller_->isViewLoaded()) {
+        return nullptr;
+    }
+    return controller_->view().window();
+}
+
+} // namespace Forms

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "forms/ValueChangedEventArgs.h"
+#include "forms/VisualElement.h"
+
+namespace Forms {
+
+// A value picked in [Minimum, Maximum]; the value is always kept inside the range.
+class Slider : public VisualElement
+{
+public:
+    double Minimum() const { return minimum_; }
+    double Maximum() const { return maximum_; }
+    double Value() const { return value_; }
+
+    // Each refuses (invalid-operation error) a minimum above the maximum; the value is clamped
+    // into the new range.
+    void SetMinimum(double minimum) { SetRange(minimum, maximum_); }
+    void SetMaximum(double maximum) { SetRange(minimum_, maximum); }
+    void SetRange(double minimum, double maximum);
+    // Clamped into the range; ValueChanged is raised only when the value really changes.
+    void SetValue(double value);
+
+    Event<ValueChangedEventArgs> ValueChanged;
+
+private:
+    double minimum_ = 0;
+    double maximum_ = 1;
+    double value_ = 0;
+};
+
+} // namespace Forms

@@ -1,0 +1,96 @@
+#include "forms/StackLayout.h"
+
+#include "core/MissingArgumentError.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Forms {
+
+namespace {
+constexpr double unbounded = std::numeric_limits<double>::infinity();
+}
+
+void StackLayout::Add(std::unique_ptr<VisualElement> child)
+{
+    if (!child) {
+        throw Platform::MissingArgumentError("StackLayout::Add: the child is null");
+    }
+    Adopt(*child);
+    children_.push_back(std::move(child));
+    OnPropertyChanged("Children");
+    InvalidateMeasure();
+}
+
+void StackLayout::SetSpacing(double spacing)
+{
+    if (spacing_ != spacing) {
+        spacing_ = spacing;
+        OnPropertyChanged("Spacing");
+        InvalidateMeasure();
+    }
+}
+
+void StackLayout::SetPadding(Thickness padding)
+{
+    if (padding_ != padding) {
+        padding_ = padding;
+        OnPropertyChanged("Padding");
+        InvalidateMeasure();
+    }
+}
+
+void StackLayout::SetOrientation(StackOrientation orientation)
+{
+    if (orientation_ != orientation) {
+        orientation_ = orientation;
+        OnPropertyChanged("Orientation");
+        InvalidateMeasure();
+    }
+}
+
+Device::Size StackLayout::Measure(Device::Size available) const
+{
+    Device::Size inner{std::max(0.0, available.width - padding_.Horizontal()),
+                       std::max(0.0, available.height - padding_.Vertical())};
+    double length = 0;
+    double breadth = 0;
+    int shown = 0;
+    for (const auto& child : children_) {
+        if (!child->IsVisible()) {
+            continue;
+        }
+        Device::Size wanted = IsVertical() ? child->Measure({inner.width, unbounded})
+                                           : child->Measure({unbounded, inner.height});
+        length += IsVertical() ? wanted.height : wanted.width;
+        breadth = std::max(breadth, IsVertical() ? wanted.width : wanted.height);
+        ++shown;
+    }
+    if (shown > 1) {
+        length += spacing_ * (shown - 1);
+    }
+    return IsVertical() ? Device::Size{breadth + padding_.Horizontal(), length + padding_.Vertical()}
+                        : Device::Size{length + padding_.Horizontal(), breadth + padding_.Vertical()};
+}
+
+void StackLayout::LayoutChildren(Device::Rect bounds)
+{
+    Device::Rect inner = padding_.Inset(bounds);
+    double position = IsVertical() ? inner.minY() : inner.minX();
+    for (const auto& child : children_) {
+        if (!child->IsVisible()) {
+            continue;
+        }
+        if (IsVertical()) {
+            double height = child->Measure({inner.size.width, unbounded}).height;
+            child->Layout({{inner.minX(), position}, {inner.size.width, height}});
+            position += height + spacing_;
+        } else {
+            double width = child->Measure({unbounded, inner.size.height}).width;
+            child->Layout({{position, inner.minY()}, {width, inner.size.height}});
+            position += width + spacing_;
+        }
+    }
+}
+
+} // namespace Forms

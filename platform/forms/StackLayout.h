@@ -1,0 +1,41 @@
+#pragma once
+
+#include "forms/StackOrientation.h"
+#include "forms/Thickness.h"
+#include "forms/VisualElement.h"
+
+#include <memory>
+#include <vector>
+
+namespace Forms {
+
+// Places its visible children one after the other (top to bottom unless horizontal), each
+// given its wanted length and the whole breadth, with Spacing between them and Padding around.
+class StackLayout : public VisualElement
+{
+public:
+    void Add(std::unique_ptr<VisualElement> child);
+    const std::vector<std::unique_ptr<VisualElement>>& Children() const { return children_; }
+
+    double Spacing() const { return spacing_; }
+    void SetSpacing(double spacing);
+    Thickness Padding() const { return padding_; }
+    void SetPadding(Thickness padding);
+    StackOrientation Orientation() const { return orientation_; }
+    void SetOrientation(StackOrientation orientation);
+
+    Device::Size Measure(Device::Size available) const override;
+
+protected:
+    void LayoutChildren(Device::Rect bounds) override;
+
+private:
+    bool IsVertical() const { return orientation_ == StackOrientation::Vertical; }
+
+    std::vector<std::unique_ptr<VisualElement>> children_;
+    double spacing_ = 6;
+    Thickness padding_;
+    StackOrientation orientation_ = StackOrientation::Vertical;
+};
+
+} // namespace Forms

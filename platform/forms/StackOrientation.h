@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Forms {
+
+enum class StackOrientation
+{
+    Vertical,
+    Horizontal,
+};
+
+} // namespace Forms

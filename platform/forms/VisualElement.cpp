@@ -1,0 +1,54 @@
+#include "forms/VisualElement.h"
+
+namespace Forms {
+
+void VisualElement::SetIsVisible(bool visible)
+{
+    if (visible_ == visible) {
+        return;
+    }
+    visible_ = visible;
+    OnPropertyChanged("IsVisible");
+    InvalidateMeasure();
+}
+
+Device::Size VisualElement::Measure(Device::Size available) const
+{
+    return sizeRequestHook_ ? sizeRequestHook_(available) : defaultSizeRequest_;
+}
+
+void VisualElement::SetSizeRequestHook(SizeRequestHook hook)
+{
+    sizeRequestHook_ = std::move(hook);
+    InvalidateMeasure();
+}
+
+void VisualElement::SetDefaultSizeRequest(Device::Size size)
+{
+    defaultSizeRequest_ = size;
+    InvalidateMeasure();
+}
+
+void VisualElement::Layout(Device::Rect bounds)
+{
+    bounds_ = bounds;
+    needsLayout_ = false;
+    LayoutChildren(bounds);
+    OnPropertyChanged("Bounds");
+}
+
+void VisualElement::InvalidateMeasure()
+{
+    VisualElement* element = this;
+    for (;;) {
+        element->needsLayout_ = true;
+        auto* parent = dynamic_cast<VisualElement*>(element->Parent().get());
+        if (parent == nullptr) {
+            break;
+        }
+        element = parent;
+    }
+    element->LayoutRequested.Raise(element, EventArgs());
+}
+
+} // namespace Forms

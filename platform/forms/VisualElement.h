@@ -1,0 +1,47 @@
+#pragma once
+
+#include "device/Geometry.h"
+#include "forms/Element.h"
+
+#include <functional>
+
+namespace Forms {
+
+// An element that takes space on screen: it says how big it would like to be, and its parent
+// gives it bounds.
+class VisualElement : public Element
+{
+public:
+    using SizeRequestHook = std::function<Device::Size(Device::Size available)>;
+
+    Device::Rect Bounds() const { return bounds_; }
+    bool IsVisible() const { return visible_; }
+    void SetIsVisible(bool visible);
+
+    // The size wanted within `available` (a side may be infinite): the renderer's hook when it
+    // set one (from the native view's size that fits), else the default request.
+    virtual Device::Size Measure(Device::Size available) const;
+    void SetSizeRequestHook(SizeRequestHook hook);
+    void SetDefaultSizeRequest(Device::Size size);
+
+    // Places the element and, below it, its children.
+    void Layout(Device::Rect bounds);
+    bool NeedsLayout() const { return needsLayout_; }
+    // The wanted size may have changed: the layouts up to the root will arrange again.
+    void InvalidateMeasure();
+
+    // Raised on the root of a tree when something in it needs layout again.
+    Event<EventArgs> LayoutRequested;
+
+protected:
+    virtual void LayoutChildren(Device::Rect bounds) { (void)bounds; }
+
+private:
+    Device::Rect bounds_;
+    bool visible_ = true;
+    bool needsLayout_ = true;
+    SizeRequestHook sizeRequestHook_;
+    Device::Size defaultSizeRequest_{40, 40};
+};
+
+} // namespace Forms

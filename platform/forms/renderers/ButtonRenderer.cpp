@@ -1,0 +1,21 @@
+#include "forms/renderers/ButtonRenderer.h"
+
+namespace Forms {
+
+ButtonRenderer::ButtonRenderer(Button& button)
+    : ViewRenderer(button, std::make_unique<UIKit::UIButton>()), button_(button),
+      native_(static_cast<UIKit::UIButton&>(NativeView()))
+{
+    native_.addAction(UIKit::UIControlEvent::TouchUpInside,
+                      [&button](UIKit::UIControl&) { button.SendClicked(); });
+    UpdateAll();
+}
+
+void ButtonRenderer::Update(std::string_view property)
+{
+    if (property.empty() || property == "Text") {
+        native_.setTitle(button_.Text().value_or(""));
+    }
+}
+
+} // namespace Forms

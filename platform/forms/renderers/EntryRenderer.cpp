@@ -1,0 +1,25 @@
+#include "forms/renderers/EntryRenderer.h"
+
+namespace Forms {
+
+EntryRenderer::EntryRenderer(Entry& entry)
+    : ViewRenderer(entry, std::make_unique<UIKit::UITextField>()), entry_(entry),
+      native_(static_cast<UIKit::UITextField&>(NativeView()))
+{
+    native_.addAction(UIKit::UIControlEvent::EditingChanged,
+                      [this](UIKit::UIControl&) { entry_.SetText(native_.text()); });
+    UpdateAll();
+}
+
+void EntryRenderer::Update(std::string_view property)
+{
+    // Only a text that differs is set: setting it moves the caret, which must stay while typing.
+    if ((property.empty() || property == "Text") && native_.text() != entry_.Text().value_or("")) {
+        native_.setText(entry_.Text().value_or(""));
+    }
+    if (property.empty() || property == "Placeholder") {
+        native_.setPlaceholder(entry_.Placeholder().value_or(""));
+    }
+}
+
+} // namespace Forms

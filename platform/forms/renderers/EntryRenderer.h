@@ -1,0 +1,23 @@
+#pragma once
+
+#include "forms/Entry.h"
+#include "forms/renderers/ViewRenderer.h"
+#include "uikit/UITextField.h"
+
+namespace Forms {
+
+// What the user types (each editing change) becomes the entry's Text.
+class EntryRenderer : public ViewRenderer
+{
+public:
+    explicit EntryRenderer(Entry& entry);
+
+protected:
+    void Update(std::string_view property) override;
+
+private:
+    Entry& entry_;
+    UIKit::UITextField& native_;
+};
+
+} // namespace Forms

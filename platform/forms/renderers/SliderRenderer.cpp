@@ -1,0 +1,26 @@
+#include "forms/renderers/SliderRenderer.h"
+
+namespace Forms {
+
+SliderRenderer::SliderRenderer(Slider& slider)
+    : ViewRenderer(slider, std::make_unique<UIKit::UISlider>()), slider_(slider),
+      native_(static_cast<UIKit::UISlider&>(NativeView()))
+{
+    native_.addAction(UIKit::UIControlEvent::ValueChanged,
+                      [this](UIKit::UIControl&) { slider_.SetValue(native_.value()); });
+    UpdateAll();
+}
+
+void SliderRenderer::Update(std::string_view property)
+{
+    if (property.empty() || property == "Minimum" || property == "Maximum") {
+        // The element's range is ordered, so setting the minimum first never lowers it again.
+        native_.setMinimumValue(slider_.Minimum());
+        native_.setMaximumValue(slider_.Maximum());
+    }
+    if (property.empty() || property == "Minimum" || property == "Maximum" || property == "Value") {
+        native_.setValue(slider_.Value());
+    }
+}
+
+} // namespace Forms

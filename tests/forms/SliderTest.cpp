@@ -1,0 +1,96 @@
+#include "forms/Slider.h"
+#include "core/InvalidOperationError.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace FormsTests {
+namespace {
+
+struct Recorded
+{
+    double oldValue;
+    double newValue;
+    bool operator==(const Recorded&) const = default;
+};
+
+struct Observed
+{
+    Observed()
+    {
+        slider.SetRange(-1, 1);
+        slider.ValueChanged.Subscribe(
+            [this](Platform::Ptr<Platform::Object> sender, const Forms::ValueChangedEventArgs& e) {
+                EXPECT_EQ(sender.get(), &slider);
+                changes.push_back({e.OldValue(), e.NewValue()});
+            });
+    }
+
+    Forms::Slider slider;
+    std::vector<Recorded> changes;
+};
+
+TEST(Slider, ClampsTheValueIntoTheRange)
+{
+    struct Case
+    {
+        double set;
+        double expected;
+    };
+    for (auto [set, expected] : {Case{0.25, 0.25}, Case{1, 1}, Case{7, 1}, Case{-1, -1}, Case{-3, -1}}) {
+        Forms::Slider slider;
+        slider.SetRange(-1, 1);
+        slider.SetValue(set);
+        EXPECT_EQ(slider.Value(), expected) << set;
+    }
+}
+
+TEST(Slider, RaisesValueChangedOnlyWhenTheValueChanges)
+{
+    Observed observed;
+    observed.slider.SetValue(0.5);
+    observed.slider.SetValue(0.5);
+    observed.slider.SetValue(5);
+    observed.slider.SetValue(9); // clamped to the maximum it already has
+    EXPECT_EQ(observed.changes, (std::vector<Recorded>{{0, 0.5}, {0.5, 1}}));
+}
+
+TEST(Slider, ANarrowerRangeMovesTheValueAndSaysSo)
+{
+    Observed observed;
+    observed.slider.SetValue(0.75);
+    observed.slider.SetMaximum(0.5);
+    EXPECT_EQ(observed.slider.Value(), 0.5);
+    EXPECT_EQ(observed.changes.back(), (Recorded{0.75, 0.5}));
+}
+
+TEST(Slider, RefusesAMinimumAboveTheMaximum)
+{
+    Observed observed;
+    EXPECT_THROW(observed.slider.SetMinimum(2), Platform::InvalidOperationError);
+    EXPECT_THROW(observed.slider.SetMaximum(-2), Platform::InvalidOperationError);
+    EXPECT_THROW(observed.slider.SetValue(std::nan("")), Platform::InvalidOperationError);
+    EXPECT_EQ(observed.slider.Minimum(), -1);
+    EXPECT_EQ(observed.slider.Maximum(), 1);
+    EXPECT_TRUE(observed.changes.empty());
+}
+
+TEST(Slider, NotifiesPropertyChanges)
+{
+    Forms::Slider slider;
+    std::vector<std::string> properties;
+    slider.PropertyChanged.Subscribe(
+        [&](Platform::Ptr<Platform::Object>, const Forms::PropertyChangedEventArgs& e) {
+            properties.emplace_back(e.PropertyName());
+        });
+    slider.SetRange(0, 10);
+    slider.SetValue(3);
+    slider.SetRange(-5, 2);
+    EXPECT_EQ(properties, (std::vector<std::string>{"Maximum", "Value", "Minimum", "Maximum", "Value"}));
+}
+
+} // namespace
+} // namespace FormsTests
