@@ -84,8 +84,12 @@ void makeFolders(const std::filesystem::path& folder)
     std::filesystem::path partial;
     for (const auto& part : folder) {
         partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            throw systemError("cannot create the folder", partial);
+        if (::mkdir(partial.c_str(), 0700) != 0) {
+            struct stat existing {};
+            if (errno != EEXIST || (::stat(partial.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode))) {
+                errno = errno == EEXIST ? ENOTDIR : errno;
+                throw systemError("cannot create the folder", partial);
+            }
         }
     }
 }
@@ -207,7 +211,9 @@ void ApplicationProperties::Save()
     ::flock(folderFd, LOCK_EX);
     // A fixed name, so that a save killed before its rename leaves a temporary the next save
     // reuses; temporaries never pile up. Created 0600: only the user reads the saved properties.
-    std::filesystem::path temporary = folder / ("." + file_.filename().string() + ".saving");
+    std::filesystem::path temporary = folder / ".";
+    temporary += file_.filename();
+    temporary += ".saving";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     try {
         if (fd < 0) {
