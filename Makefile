@@ -2,10 +2,11 @@
 # make test: the same, then runs the whole test suite.
 BUILD ?= build/release
 SANITIZE_BUILD ?= build/sanitize
+TSAN_BUILD ?= build/tsan
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test sanitize test-sanitize bench clean
+.PHONY: deps build run test sanitize test-sanitize test-tsan bench clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +31,14 @@ sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
 
 test-sanitize: sanitize
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+$(TSAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(TSAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTAVREL_TSAN=ON -DTAVREL_BENCHMARKS=OFF
+
+# The run loop, tasks and their cross-thread posts under ThreadSanitizer: only the core tests.
+test-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '^(RunLoop|Task|AsyncVoid)'
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
