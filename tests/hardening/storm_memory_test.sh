@@ -3,10 +3,10 @@
 # while the commands run. The whole script is parsed before its first command, so the heap
 # rises once with the script's size and must not rise again; the check looks at the last third
 # of the run, well after the parse. Peak RSS of a 1k storm and of this one are printed too.
-# Usage: storm_memory_test.sh PROGRAM COUNT
+# Usage: storm_memory_test.sh COUNT PROGRAM [ARGUMENTS BEFORE THE LAUNCH ARGUMENTS]
 set -eu
-program=$1
-count=$2
+count=$1
+shift
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,12 +17,12 @@ trap 'rm -rf "$work"' EXIT
 if [ -x /usr/bin/time ]; then
     for script in small storm; do
         /usr/bin/time -o "$work/rss" -f "peak RSS %M KiB for $(wc -l <"$work/$script") commands in %e s" \
-            "$program" -AppleLocale en_US -SimulatorDisplay headless -SimulatorScript "$work/$script" >/dev/null
+            "$@" -AppleLocale en_US -SimulatorDisplay headless -SimulatorScript "$work/$script" >/dev/null
         cat "$work/rss"
     done
 fi
 
-heaptrack -o "$work/trace" "$program" -AppleLocale en_US -SimulatorDisplay headless \
+heaptrack -o "$work/trace" "$@" -AppleLocale en_US -SimulatorDisplay headless \
     -SimulatorScript "$work/storm" >"$work/heaptrack.out" 2>&1 || {
     echo "FAIL: the storm did not end with status 0"
     cat "$work/heaptrack.out"

@@ -2,10 +2,10 @@
 # Every way out of the running program, headless and on the terminal display, inside a tmux server
 # of its own: the exit status design.md gives, the report on standard error, no file left in fresh
 # TMPDIR and XDG_DATA_HOME folders, and the terminal given back cooked (icanon, echo). Each wait is
-# bounded. Usage: ways_out_test.sh TAVRELIOS RAISING_APP
+# bounded. Usage: ways_out_test.sh TAVRELIOS TEST_DELEGATE_APP
 set -u
 program=$1
-raising=$2
+raising="$2 RaisingDelegate"
 work=$(mktemp -d)
 socket="tavrel-ways-out-$$"
 failures=0
