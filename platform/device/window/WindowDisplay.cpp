@@ -401,10 +401,3 @@ void WindowDisplay::dispatchKey(const SDL_Event& event)
 
 } // namespace Device
 
-// For leak-checking builds of every program that opens the window: libdbus, which SDL's X11
-// start-up loads, loses a buffer when it fails to autolaunch a session bus (as on machines without
-// one). Nothing of ours holds it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
