@@ -85,7 +85,9 @@ void makeFolders(const std::filesystem::path& folder)
     for (const auto& part : folder) {
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) != 0) {
-            struct stat existing {};
+            struct stat existing
+            {
+            };
             if (errno != EEXIST || (::stat(partial.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode))) {
                 errno = errno == EEXIST ? ENOTDIR : errno;
                 throw systemError("cannot create the folder", partial);

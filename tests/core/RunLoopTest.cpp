@@ -106,8 +106,8 @@ TEST_F(RunLoopTest, ATurnScopeWrapsEachTurnAndEveryItemOfIt)
     loop_.post([&] { item("b"); });
     loop_.postWhenIdle([&] { item("idle"); });
     loop_.runUntilIdle();
-    EXPECT_EQ(order, (std::vector<std::string>{"enter", "a", "b", "leave", "enter", "c", "leave", "enter", "idle",
-                                               "leave"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"enter", "a", "b", "leave", "enter", "c", "leave", "enter",
+                                               "idle", "leave"}));
 
     // Nothing to do is no turn; an empty scope runs turns bare again.
     order.clear();

@@ -14,8 +14,8 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <set>
 #include <sched.h>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -39,7 +39,7 @@ struct Ended
 
 class SavingApp
 {
-public:
+  public:
     // Starts the program with XDG_DATA_HOME at dataHome; its standard error goes to errFile.
     SavingApp(const fs::path& dataHome, const std::vector<std::string>& arguments, const fs::path& errFile)
     {
@@ -59,8 +59,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int spawned = posix_spawn(&pid_, SAVING_APP, &actions, nullptr, pointers(argv).data(),
                                   pointers(environment).data());
         posix_spawn_file_actions_destroy(&actions);
@@ -99,7 +99,7 @@ public:
         return ended;
     }
 
-private:
+  private:
     static std::vector<char*> pointers(std::vector<std::string>& strings)
     {
         std::vector<char*> result;
@@ -168,7 +168,7 @@ long lastSaved(const std::string& out, long otherwise)
 
 class Saving : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "tavrel-saving-XXXXXX").string();
@@ -217,7 +217,8 @@ protected:
     // nothing outlives the test; false where this process may not mount.
     bool mountSmallFolder(const std::string& options)
     {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             return false;
         }
         mounted_ = ::mount("tmpfs", dataHome().c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -257,7 +258,8 @@ TEST_F(Saving, AKillAtAnyMomentLeavesTheLastOrTheNextCompleteVersion)
             << reported;
         auto entries = entriesOf(folder());
         for (const auto& name : entries) {
-            ASSERT_TRUE(allowed.count(name)) << "after kill " << done + 1 << ": " << name << " left in the folder";
+            ASSERT_TRUE(allowed.count(name))
+                << "after kill " << done + 1 << ": " << name << " left in the folder";
         }
         leftTemporary += entries.count(".properties.saving");
     }
