@@ -1,6 +1,7 @@
 // A program that saves its application properties the way an app does when it goes to sleep,
 // for tests that kill it mid-save or give it a full or read-only data folder.
-//   saving_app loop       saves version after version, from the one on disk, printing "saved N"
+//   saving_app loop W     saves version after version, from the one on disk, printing "saved N";
+//                         W (a number) names the writer, whose payloads differ from another's
 //   saving_app save SIZE  saves the next version with a payload of SIZE "x"s once, prints "saved"
 //                         or "unsaved", then "running N" to show the app goes on after a failure
 #include "SavedVersion.h"
@@ -37,10 +38,12 @@ int main(int argc, char* argv[])
     Forms::Init();
     Forms::Application app;
     app.SetName("saving");
-    if (argc == 2 && std::strcmp(argv[1], "loop") == 0) {
+    if (argc == 3 && std::strcmp(argv[1], "loop") == 0) {
+        long writer = std::stol(argv[2]);
+        app.Properties().Set("writer", argv[2]);
         for (long version = savedVersion(app) + 1;; ++version) {
             app.Properties().Set("version", std::to_string(version));
-            app.Properties().Set("payload", payloadFor(version));
+            app.Properties().Set("payload", payloadFor(version, writer));
             app.SendSleep();
             say("saved " + std::to_string(version));
         }
@@ -55,6 +58,6 @@ int main(int argc, char* argv[])
         say("running " + *app.Properties().Get("version"));
         return 0;
     }
-    std::fprintf(stderr, "usage: %s loop | save SIZE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s loop WRITER | save SIZE\n", argv[0]);
     return 2;
 }

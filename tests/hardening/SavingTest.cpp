@@ -166,6 +166,8 @@ long lastSaved(const std::string& out, long otherwise)
     return last;
 }
 
+const std::set<std::string> allowedInTheFolder{"properties", ".properties.saving"};
+
 class Saving : public testing::Test
 {
   protected:
@@ -204,12 +206,14 @@ class Saving : public testing::Test
             return 0;
         }
         auto values = parsed(*text);
-        if (!values || values->size() != 2 || !values->count("version") || !values->count("payload")) {
+        if (!values || values->size() != 3 || !values->count("version") || !values->count("writer") ||
+            !values->count("payload")) {
             ADD_FAILURE() << "not one complete version (" << text->size() << " bytes)";
             return -1;
         }
         long version = std::stol(values->at("version"));
-        EXPECT_EQ(values->at("payload"), payloadFor(version)) << "version " << version << " is mixed or cut";
+        EXPECT_EQ(values->at("payload"), payloadFor(version, std::stol(values->at("writer"))))
+            << "version " << version << " is mixed or cut";
         return version;
     }
 
@@ -235,7 +239,6 @@ TEST_F(Saving, AKillAtAnyMomentLeavesTheLastOrTheNextCompleteVersion)
     std::mt19937 random(20261231);
     // From before the first save (the start) to a few saves in (each flushes to the disk).
     std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
-    const std::set<std::string> allowed{"properties", ".properties.saving"};
     int leftTemporary = 0;
     int afterASave = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
@@ -243,7 +246,7 @@ TEST_F(Saving, AKillAtAnyMomentLeavesTheLastOrTheNextCompleteVersion)
     for (; done < kills && std::chrono::steady_clock::now() < deadline; ++done) {
         long before = versionOnDisk();
         ASSERT_GE(before, 0);
-        SavingApp app(dataHome(), {"loop"}, errFile());
+        SavingApp app(dataHome(), {"loop", "0"}, errFile());
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         app.kill();
         Ended ended = app.wait();
@@ -258,7 +261,7 @@ TEST_F(Saving, AKillAtAnyMomentLeavesTheLastOrTheNextCompleteVersion)
             << reported;
         auto entries = entriesOf(folder());
         for (const auto& name : entries) {
-            ASSERT_TRUE(allowed.count(name))
+            ASSERT_TRUE(allowedInTheFolder.count(name))
                 << "after kill " << done + 1 << ": " << name << " left in the folder";
         }
         leftTemporary += entries.count(".properties.saving");
@@ -274,6 +277,35 @@ TEST_F(Saving, AKillAtAnyMomentLeavesTheLastOrTheNextCompleteVersion)
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.out, "saved\nrunning " + std::to_string(last + 1) + "\n");
     EXPECT_EQ(entriesOf(folder()), std::set<std::string>{"properties"});
+}
+
+// With one temporary name, two processes saving into one folder must take turns, or one would
+// rename the other's temporary away under it, or into place half written.
+TEST_F(Saving, TwoProcessesSavingIntoOneFolderTakeTurns)
+{
+    std::mt19937 random(31122026);
+    std::uniform_int_distribution<int> delayMicroseconds(20000, 80000);
+    long saves = 0;
+    for (int round = 1; round <= 20; ++round) {
+        long before = versionOnDisk();
+        ASSERT_GE(before, 0);
+        SavingApp first(dataHome(), {"loop", "0"}, errFile());
+        SavingApp second(dataHome(), {"loop", "1"}, work_ / "stderr-second");
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        first.kill();
+        second.kill();
+        saves += lastSaved(first.wait().out, before) - before + lastSaved(second.wait().out, before) - before;
+        ASSERT_GE(versionOnDisk(), 0) << "in round " << round;
+        // Neither lost a save to the other, e.g. its temporary renamed away under it.
+        for (const auto& log : {logged(), contentsOf(work_ / "stderr-second").value_or("")}) {
+            ASSERT_EQ(log.find("not saved"), std::string::npos) << "in round " << round << ": " << log;
+        }
+        for (const auto& name : entriesOf(folder())) {
+            ASSERT_TRUE(allowedInTheFolder.count(name)) << "in round " << round << ": " << name << " left";
+        }
+    }
+    std::cout << saves << " saves by two processes at once\n";
+    EXPECT_GT(saves, 20) << "the two processes hardly saved: the rounds are too short";
 }
 
 TEST_F(Saving, AFullFolderIsLoggedAndKeepsTheLastVersion)
