@@ -1,7 +1,8 @@
 // A program that saves its application properties the way an app does when it goes to sleep,
 // for tests that kill it mid-save or give it a full or read-only data folder.
-//   saving_app loop W     saves version after version, from the one on disk, printing "saved N";
-//                         W (a number) names the writer, whose payloads differ from another's
+//   saving_app loop W     saves version after version, from the one on disk, printing "saved N"
+//                         (status 3 at the first save that fails); W (a number) names the
+//                         writer, whose payloads differ from another's
 //   saving_app save SIZE  saves the next version with a payload of SIZE "x"s once, prints "saved"
 //                         or "unsaved", then "running N" to show the app goes on after a failure
 #include "SavedVersion.h"
@@ -45,6 +46,10 @@ int main(int argc, char* argv[])
             app.Properties().Set("version", std::to_string(version));
             app.Properties().Set("payload", payloadFor(version, writer));
             app.SendSleep();
+            if (app.Properties().HasUnsavedChanges()) {
+                say("unsaved " + std::to_string(version));
+                return 3;
+            }
             say("saved " + std::to_string(version));
         }
     }

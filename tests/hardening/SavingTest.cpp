@@ -217,7 +217,7 @@ class Saving : public testing::Test
         return version;
     }
 
-    // Mounts a tmpfs of `size` over the data home in a mount namespace of this test's own, so
+    // Mounts a tmpfs with these options over the data home in a mount namespace of this test's own, so
     // nothing outlives the test; false where this process may not mount.
     bool mountSmallFolder(const std::string& options)
     {
