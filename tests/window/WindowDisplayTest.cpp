@@ -1,3 +1,4 @@
+#include "PngImage.h"
 #include "RecordingScene.h"
 
 #include "core/InvalidOperationError.h"
@@ -8,7 +9,6 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <atomic>
 #include <chrono>
@@ -52,38 +52,6 @@ class Watchdog
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
-
-struct Png
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    Color at(int x, int y) const
-    {
-        const auto* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
-        return {p[0], p[1], p[2], 255};
-    }
-};
-
-Png readPng(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Png png;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-        return png;
-    }
-    image.format = PNG_FORMAT_RGB;
-    png.width = static_cast<int>(image.width);
-    png.height = static_cast<int>(image.height);
-    png.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) {
-        ADD_FAILURE() << "cannot decode " << path << ": " << image.message;
-    }
-    return png;
-}
 
 class WindowDisplayTest : public testing::Test
 {
@@ -180,7 +148,7 @@ TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
     };
     const std::string path = temporaryPath("window-screenshot");
     display->screenshot(path);
-    const Png png = readPng(path);
+    const PngImage png = PngImage::read(path);
     std::remove(path.c_str());
 
     ASSERT_EQ(png.width, 750);
