@@ -146,6 +146,7 @@ TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
         canvas.fillRoundedRect({{10, 100}, {100, 50}}, 10, {0, 0, 255, 255});
         canvas.drawText("Show alert", {20, 200}, {17, FontWeight::Regular}, {0, 0, 0, 255});
     };
+    display->setNeedsDisplay();
     const std::string path = temporaryPath("window-screenshot");
     display->screenshot(path);
     const PngImage png = PngImage::read(path);
@@ -165,7 +166,7 @@ TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
         }
     }
     EXPECT_GT(dark, 200) << "text is drawn in its box";
-    EXPECT_EQ(scene.draws, 1) << "the screenshot drew the pending frame once";
+    EXPECT_EQ(scene.draws, 2) << "the screenshot drew the pending frame once, after the frame of attaching";
 }
 
 TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
@@ -175,6 +176,7 @@ TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
         canvas.fillRect({{10, 10}, {100, 50}}, {255, 0, 0, 255});
         canvas.fillRect({{10.5, 100}, {100, 50}}, {255, 255, 255, 255});
     };
+    display->setNeedsDisplay();
     turn();
     SDL_Window* shown = SDL_GetWindowFromID(1);
     ASSERT_NE(shown, nullptr);
@@ -212,8 +214,7 @@ TEST_F(WindowDisplayTest, ScreenshotToAnUnwritablePathNamesIt)
 
 TEST_F(WindowDisplayTest, DrawsOnlyWhenSomethingChanged)
 {
-    turn();
-    EXPECT_EQ(scene.draws, 1) << "attaching shows the scene";
+    EXPECT_EQ(scene.draws, 1) << "attaching shows the scene at once";
     turn();
     EXPECT_EQ(scene.draws, 1);
     deliver({mouse(SDL_MOUSEMOTION, 5, 5), window(SDL_WINDOWEVENT_EXPOSED)});

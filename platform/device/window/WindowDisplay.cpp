@@ -151,9 +151,11 @@ void WindowDisplay::attach(Scene& scene)
 {
     scene_ = &scene;
     touching_ = false;
-    needsDisplay_ = true;
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
+    // The first frame now, not at the first idle wait: a script's first command runs before that
+    // wait, and a window must never be shown empty, even to a script that quits at once.
+    redraw();
 }
 
 void WindowDisplay::detach()
