@@ -48,6 +48,8 @@ cat >"$work/script" <<'SCRIPT'
 expect entry[0] "hello" within 20
 expect label[0] "0.50" within 20
 expect alert "Alert" "You tapped Show alert." "OK" within 20
+# Tells the driver below that the alert is up, so that its key reaches the alert.
+dump
 expect no-alert within 20
 expect entry[0] "hello"
 SCRIPT
@@ -73,7 +75,12 @@ xdotool mousemove --window "$window" $thumb_x $slider_y mousedown 1 \
     mousemove --window "$window" $middle_x $slider_y mouseup 1
 xdotool mousemove --window "$window" $button_x $button_y click 1
 # The alert is shown a turn after the click; a key pressed before it would reach the page.
-sleep 0.3
+for _ in $(seq 400); do
+    grep -q '^alert title="Alert"' "$work/out" && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the app ended before its alert was shown"
+    sleep 0.05
+done
+grep -q '^alert title="Alert"' "$work/out" || fail "the alert was not shown"
 # The app may close its window before the key's release arrives; xdotool then complains.
 xdotool key --window "$window" Return 2>/dev/null
 
