@@ -187,6 +187,13 @@ void WindowDisplay::present()
     }
     if (window->w == framebuffer_->w && window->h == framebuffer_->h) {
         SDL_BlitSurface(framebuffer_, nullptr, window, nullptr);
+    } else if (2 * window->w == framebuffer_->w && 2 * window->h == framebuffer_->h &&
+               (window->format->format == SDL_PIXELFORMAT_RGB888 ||
+                window->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+               !SDL_MUSTLOCK(window)) {
+        // The window's pixels have the framebuffer's layout (X11 at depth 24 does): halved straight
+        // into them, without a surface of a megabyte in between.
+        halve(*framebuffer_, *window);
     } else if (2 * window->w == framebuffer_->w && 2 * window->h == framebuffer_->h) {
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> half(
             SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888),
