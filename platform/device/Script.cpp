@@ -208,10 +208,12 @@ private:
             requireCount(1, "expect no-alert [within SECONDS]");
             command.verb = Verb::ExpectNoAlert;
         } else if (!what.quoted && what.text.starts_with("entry")) {
-            command = withView(Verb::ExpectText, ViewKind::Entry, "expect entry[N] \"TEXT\" [within SECONDS]");
+            command =
+                withView(Verb::ExpectText, ViewKind::Entry, "expect entry[N] \"TEXT\" [within SECONDS]");
             command.strings.push_back(string(2));
         } else if (!what.quoted && what.text.starts_with("label")) {
-            command = withView(Verb::ExpectText, ViewKind::Label, "expect label[N] \"TEXT\" [within SECONDS]");
+            command =
+                withView(Verb::ExpectText, ViewKind::Label, "expect label[N] \"TEXT\" [within SECONDS]");
             command.strings.push_back(string(2));
         } else {
             throw LineError{"expect: expected label[N], entry[N], alert or no-alert, got " + shown(what)};

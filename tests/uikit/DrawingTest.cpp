@@ -155,7 +155,8 @@ TEST_F(DrawingTest, TheSliderTintsTheTrackUpToTheThumb)
     ASSERT_EQ(shapes.size(), 3u); // track, tinted part, thumb
     // The track spans the frame; the thumb's centre moves a radius inside it.
     double trackStart = slider.frameOnScreen().minX();
-    double thumbX = trackStart + UIKit::UISlider::thumbDiameter / 2 + 0.25 * (335 - UIKit::UISlider::thumbDiameter);
+    double thumbX =
+        trackStart + UIKit::UISlider::thumbDiameter / 2 + 0.25 * (335 - UIKit::UISlider::thumbDiameter);
     EXPECT_TRUE(shapes[0].color == Palette::track);
     EXPECT_DOUBLE_EQ(shapes[0].rect.minX(), trackStart);
     EXPECT_DOUBLE_EQ(shapes[0].rect.maxX(), slider.frameOnScreen().maxX());

@@ -36,10 +36,19 @@ bool near(Color a, Color b, int tolerance = 2)
            std::abs(a.blue - b.blue) <= tolerance;
 }
 
-bool isDark(Color c) { return c.red < 90 && c.green < 90 && c.blue < 90; }
-bool isTinted(Color c) { return c.blue > 180 && c.red < 90 && c.blue - c.red > 120; }
+bool isDark(Color c)
+{
+    return c.red < 90 && c.green < 90 && c.blue < 90;
+}
+bool isTinted(Color c)
+{
+    return c.blue > 180 && c.red < 90 && c.blue - c.red > 120;
+}
 // The placeholder's grey and its anti-aliased edges: neither dark nor white, and without hue.
-bool isGrey(Color c) { return c.red > 120 && c.red < 200 && std::abs(c.red - c.blue) < 16; }
+bool isGrey(Color c)
+{
+    return c.red > 120 && c.red < 200 && std::abs(c.red - c.blue) < 16;
+}
 
 int count(const PngImage& png, int left, int top, int right, int bottom, const std::function<bool(Color)>& is)
 {
@@ -52,8 +61,9 @@ int count(const PngImage& png, int left, int top, int right, int bottom, const s
     return n;
 }
 
-int differing(const PngImage& a, const PngImage& b, int top, int bottom,
-              const std::function<bool(int y)>& skipRow = [](int) { return false; })
+int differing(
+    const PngImage& a, const PngImage& b, int top, int bottom,
+    const std::function<bool(int y)>& skipRow = [](int) { return false; })
 {
     int n = 0;
     for (int y = top; y < bottom; ++y) {
@@ -71,7 +81,7 @@ int differing(const PngImage& a, const PngImage& b, int top, int bottom,
 // after a slide to the middle, and the alert of the button.
 class AppPixelsTest : public testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -79,11 +89,12 @@ protected:
                                             ("tavrel-pixels-" + std::to_string(getpid())));
         std::filesystem::create_directories(*folder_);
         const std::string dir = folder_->string() + "/";
-        std::ofstream(dir + "s") << "screenshot " << dir << "page.png\n"
-                                 << "slide slider[0] 0.5\nexpect label[0] \"0.50\"\n"
-                                 << "screenshot " << dir << "slid.png\n"
-                                 << "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\n"
-                                 << "screenshot " << dir << "alert.png\n";
+        std::ofstream(dir + "s")
+            << "screenshot " << dir << "page.png\n"
+            << "slide slider[0] 0.5\nexpect label[0] \"0.50\"\n"
+            << "screenshot " << dir << "slid.png\n"
+            << "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\n"
+            << "screenshot " << dir << "alert.png\n";
         run_ = new ProgramRun(ProgramRun::withArguments(
             {"-AppleLocale", "en_US", "-SimulatorDisplay", "window", "-SimulatorScript", dir + "s"}));
     }
@@ -109,7 +120,7 @@ protected:
 
     PngImage page, slid, alert;
 
-private:
+  private:
     static inline std::filesystem::path* folder_ = nullptr;
     static inline ProgramRun* run_ = nullptr;
 };
@@ -176,13 +187,14 @@ TEST_F(AppPixelsTest, TheAlertIsCentredOverTheDimmedPage)
     EXPECT_GT(count(alert, left, top, right, bottom, isDark), 200) << "the title and message";
     EXPECT_GT(count(alert, left, (top + bottom) / 2, right, bottom, isTinted), 50) << "the OK button";
     // Around the box the page is the same, only darker (40 % black over it).
-    const std::pair<int, int> around[] = {{10, 10}, {375, 116}, {700, 116}, {200, 466}, {20, 1200}, {700, 1000}};
+    const std::pair<int, int> around[] = {{10, 10},   {375, 116}, {700, 116},
+                                          {200, 466}, {20, 1200}, {700, 1000}};
     for (auto [x, y] : around) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         const Color before = slid.at(x, y), after = alert.at(x, y);
         auto dimmed = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel * 6 / 10); };
         EXPECT_TRUE(near(after, {dimmed(before.red), dimmed(before.green), dimmed(before.blue)}, 3))
-            << int(after.red) << "," << int(after.green) << "," << int(after.blue) << " from " << int(before.red)
-            << "," << int(before.green) << "," << int(before.blue);
+            << int(after.red) << "," << int(after.green) << "," << int(after.blue) << " from "
+            << int(before.red) << "," << int(before.green) << "," << int(before.blue);
     }
 }
