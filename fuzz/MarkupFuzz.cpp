@@ -26,7 +26,10 @@ class FuzzPage : public Forms::ContentPage
 public:
     // The app's page handlers, so that its markup binds here too.
     void OnSliderValueChanged(Platform::Ptr<Platform::Object>, const Forms::ValueChangedEventArgs&) {}
-    Platform::AsyncVoid OnButtonClicked(Platform::Ptr<Platform::Object>, const Forms::EventArgs&) { co_return; }
+    Platform::AsyncVoid OnButtonClicked(Platform::Ptr<Platform::Object>, const Forms::EventArgs&)
+    {
+        co_return;
+    }
     void OnTextChanged(Platform::Ptr<Platform::Object>, const Forms::TextChangedEventArgs&) {}
     void OnEvent(Platform::Ptr<Platform::Object>, const Forms::EventArgs&) {}
     // Signatures the loader must refuse.

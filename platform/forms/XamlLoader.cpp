@@ -22,15 +22,6 @@ struct QualifiedName
     std::string_view local;
 };
 
-QualifiedName split(std::string_view name)
-{
-    auto colon = name.find(':');
-    if (colon == std::string_view::npos) {
-        return {{}, name};
-    }
-    return {name.substr(0, colon), name.substr(colon + 1)};
-}
-
 std::string describe(const std::vector<const std::type_info*>& types)
 {
     std::string text = "(";
@@ -161,7 +152,7 @@ private:
 
     const ElementKind& KindOf(pugi::xml_node node)
     {
-        auto [prefix, local] = split(node.name());
+        auto [prefix, local] = Split(node.name(), ElementOffset(node));
         auto space = NamespaceOf(node, prefix);
         if (!space && !prefix.empty()) {
             Fail(ElementOffset(node), "the prefix \"" + std::string(prefix) + "\" is not declared");
@@ -185,7 +176,7 @@ private:
         std::size_t index = 0;
         for (auto attribute : node.attributes()) {
             Value value{offsets.at(index++), attribute.name(), attribute.value()};
-            auto [prefix, local] = split(value.name);
+            auto [prefix, local] = Split(value.name, value.offset);
             if (node.attribute(attribute.name()) != attribute) {
                 Fail(value.offset, "the attribute \"" + std::string(value.name) + "\" is given twice");
             }
@@ -293,6 +284,20 @@ private:
                                                                     const EventArgs& args) {
             handler.Invoke(page, sender, args);
         });
+    }
+
+    // "prefix:local" or "local". A colon that leaves a part empty, or a second colon, is refused:
+    // ":Spacing" must not pass for the attribute "Spacing".
+    QualifiedName Split(std::string_view name, std::ptrdiff_t offset) const
+    {
+        auto colon = name.find(':');
+        if (colon == std::string_view::npos) {
+            return {{}, name};
+        }
+        if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos) {
+            Fail(offset, "\"" + std::string(name) + "\" is not a name or prefix:name");
+        }
+        return {name.substr(0, colon), name.substr(colon + 1)};
     }
 
     // The namespace that a prefix ("" for the default) stands for at `node`.
