@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,11 +174,13 @@ private:
         auto offsets = AttributeOffsets(node);
         std::vector<Value> properties;
         std::vector<Value> events;
+        // A set, not a lookup per attribute: that made an element of many attributes quadratic.
+        std::set<std::string_view> given;
         std::size_t index = 0;
         for (auto attribute : node.attributes()) {
             Value value{offsets.at(index++), attribute.name(), attribute.value()};
             auto [prefix, local] = Split(value.name, value.offset);
-            if (node.attribute(attribute.name()) != attribute) {
+            if (!given.insert(value.name).second) {
                 Fail(value.offset, "the attribute \"" + std::string(value.name) + "\" is given twice");
             }
             if (value.name == "xmlns" || prefix == "xmlns") {
@@ -295,7 +298,7 @@ private:
             return {{}, name};
         }
         if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos) {
-            Fail(offset, "\"" + std::string(name) + "\" is not a name or prefix:name");
+            Fail(offset, std::string("\"").append(name).append("\" is not a name or prefix:name"));
         }
         return {name.substr(0, colon), name.substr(colon + 1)};
     }
@@ -352,10 +355,8 @@ private:
             at = close + 1;
         }
         // A start tag that the scan could not follow still gives the element's own place.
-        while (offsets.size() <
-               static_cast<std::size_t>(std::distance(node.attributes_begin(), node.attributes_end()))) {
-            offsets.push_back(ElementOffset(node));
-        }
+        auto count = static_cast<std::size_t>(std::distance(node.attributes_begin(), node.attributes_end()));
+        offsets.resize(std::max(offsets.size(), count), ElementOffset(node));
         return offsets;
     }
 
