@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                 5, 7, "duplicate name \"a\" (first given at line 3)"},
         Refusal{"attribute given twice", page("  <Label Text=\"a\" Text=\"b\" />"), 2, 19,
                 "the attribute \"Text\" is given twice"},
-        // Found by fuzzing: each attribute was compared with all before it, so that 60000 of them
-        // (within the size cap) took minutes.
+        // Each attribute was compared with all before it, so that 60000 of them (within the size
+        // cap) took minutes in the markup fuzz target.
         Refusal{"attribute given twice among many", manyDeclarations(60000), 60002, 2,
                 "the attribute \"xmlns:p0\" is given twice"},
         Refusal{"empty name", page("  <Label x:Name=\"\" />"), 2, 10, "x:Name is empty"},
