@@ -77,6 +77,16 @@ bool RunLoop::dispatchTurn()
     if (batch.empty()) {
         return false;
     }
+    if (turnScope_) {
+        turnScope_([&] { dispatch(batch); });
+    } else {
+        dispatch(batch);
+    }
+    return true;
+}
+
+void RunLoop::dispatch(std::deque<Work>& batch)
+{
     while (!batch.empty()) {
         Work work = std::move(batch.front());
         batch.pop_front();
@@ -89,7 +99,6 @@ bool RunLoop::dispatchTurn()
             break;
         }
     }
-    return true;
 }
 
 void RunLoop::perform(Work& work)

@@ -96,10 +96,3 @@ std::unique_ptr<Display> DisplayChoice::make(const LaunchArguments& arguments)
 }
 
 } // namespace Device
-
-// The libraries behind the window display (libdbus, through SDL) leave a block at exit that is
-// theirs, not ours; leak checking in sanitized builds skips it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
