@@ -120,6 +120,21 @@ TEST_F(TerminalCanvasTest, ThinFillsAreLinesInTheirColour)
     EXPECT_EQ(grid.at(33, 5).text, U"│");
 }
 
+TEST_F(TerminalCanvasTest, ACaretLiesBetweenCellsAndNeverHidesACharacter)
+{
+    // Text and caret from the same origin, a little off the cells' edges as a field's padding is:
+    // the caret before the text marks its first character, the one after it is a line.
+    double x = column(2) + 0.4 * mapping.pointsPerColumn();
+    canvas.drawText("Hi", {x, row(3)}, {}, black);
+    canvas.fillRect({{x, row(3)}, {2, row(1)}}, tint);
+    canvas.fillRect({{x + column(2), row(3)}, {2, row(1)}}, tint);
+    EXPECT_EQ(screenRow(3).substr(0, 8), "  Hi│ ");
+    EXPECT_TRUE(grid.at(29, 3).inverse);
+    EXPECT_FALSE(grid.at(30, 3).inverse);
+    canvas.drawText("J", {x, row(3)}, {}, black);
+    EXPECT_FALSE(grid.at(29, 3).inverse);
+}
+
 TEST_F(TerminalCanvasTest, OverwritingHalfAWideCharacterBlanksTheOtherHalf)
 {
     canvas.drawText("\xE6\x97\xA5\xE6\x9C\xAC", {0, 0}, {}, black);

@@ -51,6 +51,21 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
     char32_t line = height < mapping_.pointsPerRow() / 2 && width >= height ? U'─'
                     : width < mapping_.pointsPerColumn() / 2                ? U'│'
                                                                             : 0;
+    if (line == U'│') {
+        // A thin upright line lies between cells, like a caret between characters: it takes the
+        // cell whose left edge is nearest, as text does, and shows on a character there as a block
+        // cursor instead of hiding it.
+        int column = cellsOf({rect.origin, {}}).column;
+        for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+            bool holdsCharacter = grid_.contains(column, row) && grid_.at(column, row).text != U" ";
+            if (holdsCharacter && state_.clip.contains(column, row)) {
+                grid_.at(column, row).inverse = true;
+            } else {
+                putLine(column, row, line, color);
+            }
+        }
+        return;
+    }
     if (line != 0) {
         for (int row = cells.row; row < cells.row + cells.rows; ++row) {
             for (int column = cells.column; column < cells.column + cells.columns; ++column) {

@@ -335,6 +335,9 @@ void TerminalDisplay::paint()
             if (cell.underline) {
                 attributes |= A_UNDERLINE;
             }
+            if (cell.inverse) {
+                attributes |= A_REVERSE;
+            }
             if (palette_.hasColors()) {
                 int foreground = cell.foreground ? palette_.nearest(*cell.foreground) : -1;
                 int background = cell.background ? palette_.nearest(*cell.background) : -1;
