@@ -7,6 +7,7 @@
 #include "device/terminal/TerminalCanvas.h"
 #include "device/terminal/TerminalText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -317,7 +318,10 @@ void TerminalDisplay::paint()
             }
         }
         if (!cells.isEmpty() && cells.column > 0) {
-            grid_.put(cells.column - 1, cells.row + cells.rows / 2, U'▸', 1, std::nullopt, true);
+            // On the row of the view's middle, where its text or track is drawn.
+            int row = std::clamp(mapping_.rowAt(focused->frameOnScreen().center().y), cells.row,
+                                 cells.row + cells.rows - 1);
+            grid_.put(cells.column - 1, row, U'▸', 1, std::nullopt, true);
         }
     }
 
