@@ -33,15 +33,17 @@ fail() {
     echo "---"
     failures=$((failures + 1))
 }
-# Polls until the command succeeds, for at most ten seconds.
-within() {
-    tries=0
+# Polls until the command succeeds, for at most SECONDS seconds (ten by default).
+within_seconds() {
+    tries=$(($1 * 10))
+    shift
     while ! "$@"; do
-        tries=$((tries + 1))
-        [ $tries -ge 100 ] && return 1
+        tries=$((tries - 1))
+        [ $tries -le 0 ] && return 1
         sleep 0.1
     done
 }
+within() { within_seconds 10 "$@"; }
 # Text may wrap where the screen is narrow: the pane is read as one run of words.
 words() { pane | tr '\n' ' ' | tr -s ' '; }
 shows() { words | grep -qF -- "$1"; }
@@ -190,6 +192,27 @@ end_replay
 # A failing command: status 1, and its line readable once the screen is given back.
 run_script 'slide slider[0] 0.5\nexpect label[0] "9.99"\n' 1
 expect_line ':2: expected label\[0\] "9.99", got "0.50"$'
+
+# An unhandled error with the screen taken, honestly had: the memory runs out while a script types
+# ever more text. The report is readable once the screen is given back, and the terminal cooked.
+if (ulimit -v 120000 && "$app" --help >/dev/null 2>&1); then
+    line="type entry[0] \"$(head -c 60000 /dev/zero | tr '\0' x)\""
+    i=0
+    while [ $i -lt 200 ]; do
+        echo "$line"
+        i=$((i + 1))
+    done >"$work/typing"
+    rm -f "$work/pid"
+    tm send-keys -t app "clear; (ulimit -v 120000; exec '$work/run' -SimulatorDisplay terminal -SimulatorScript '$work/typing'); echo \"exit status\" \$?" Enter
+    within_seconds 60 shows "exit status 134" || fail "the app did not abort on running out of memory"
+    expect_cooked "after an unhandled error"
+    pane | grep -q '^Unhandled error: std::bad_alloc' || fail "the unhandled-error report is not a line of its own"
+    pane | grep -q '^  #0 ' || fail "the report's stack trace is not readable"
+    test -s "$work/pid" || fail "the abort was not the app's own"
+else
+    echo "note: this build cannot run under a memory limit (sanitizers reserve address space);" \
+        "the unhandled-error check is left to terminal_tmux"
+fi
 
 if [ $failures -ne 0 ]; then
     echo "$failures checks failed"

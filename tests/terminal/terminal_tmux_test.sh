@@ -121,6 +121,8 @@ expect_event "lifecycle Terminate"
 expect_exit 0 "after Ctrl+C"
 expect_screen "terminal test app: ended normally"
 expect_screen "terminal test app: logged while attached"
+pane | grep -qx "terminal test app: printed while attached" ||
+    fail "standard output written while attached is not a line of its own after the app"
 
 # SIGTERM.
 launch
@@ -152,6 +154,7 @@ expect_exit 134 "after an unhandled error"
 pane | grep -q '^Unhandled error: Platform::InvalidOperationError: RecordingScene: typing "!" fails on purpose$' ||
     fail "the unhandled-error report is not a line of its own"
 pane | grep -q '^  #0 ' || fail "the report's stack trace is not readable"
+pane | grep -qx "terminal test app: printed while attached" || fail "standard output held while attached was lost"
 
 # exit() with the display still attached.
 launch exit "'%'"
