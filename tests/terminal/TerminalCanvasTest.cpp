@@ -107,7 +107,8 @@ TEST_F(TerminalCanvasTest, StrokesOfOneHeightLookAlikeWhereverTheyLand)
         drawn.strokeRoundedRect(field, 5, 1, black);
         int middle = mapping.rowAt(field.center().y);
         for (int r = 9; r < 14; ++r) {
-            EXPECT_EQ(rows.rowText(r).substr(27, 4), r == middle ? "[  ]" : "    ") << "offset " << offset << " row " << r;
+            EXPECT_EQ(rows.rowText(r).substr(27, 4), r == middle ? "[  ]" : "    ")
+                << "offset " << offset << " row " << r;
         }
     }
     // 3.4 rows high: a box of three rows, inside the cells the rect covers.
