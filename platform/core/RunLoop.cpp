@@ -82,6 +82,16 @@ bool RunLoop::dispatchTurn()
     if (idle) {
         waiter_.load()->idle();
     }
+    if (turnScope_) {
+        turnScope_([&] { dispatch(batch); });
+    } else {
+        dispatch(batch);
+    }
+    return true;
+}
+
+void RunLoop::dispatch(std::deque<Work>& batch)
+{
     while (!batch.empty()) {
         Work work = std::move(batch.front());
         batch.pop_front();
@@ -94,7 +104,6 @@ bool RunLoop::dispatchTurn()
             break;
         }
     }
-    return true;
 }
 
 void RunLoop::perform(Work& work)

@@ -16,6 +16,8 @@ class RunLoop
 {
 public:
     using Work = std::function<void()>;
+    // Runs one turn of the loop: calls `turn` once, with whatever it sets up around it.
+    using TurnScope = std::function<void(const std::function<void()>& turn)>;
 
     static RunLoop& main();
 
@@ -34,6 +36,9 @@ public:
 
     // The waiter used while idle; nullptr restores the default. Loop thread only, not while waiting.
     void setWaiter(RunLoopWaiter* waiter);
+    // Wraps every turn from here on, e.g. in an autorelease pool drained at the turn's end, as the
+    // platform's applications do. Empty: turns run bare. Loop thread only, not while dispatching.
+    void setTurnScope(TurnScope scope) { turnScope_ = std::move(scope); }
     // Wakes the loop without posting work, e.g. after input arrived for the waiter.
     void wake();
 
@@ -44,11 +49,13 @@ private:
     // Runs one turn: everything posted before it started, then idle work if nothing is queued.
     // Returns false when there was nothing to do.
     bool dispatchTurn();
+    void dispatch(std::deque<Work>& batch);
     static void perform(Work& work);
 
     std::mutex mutex_;
     std::deque<Work> queue_;
     std::deque<Work> idle_;
+    TurnScope turnScope_;
     ConditionWaiter defaultWaiter_;
     std::atomic<RunLoopWaiter*> waiter_{&defaultWaiter_};
     std::atomic<bool> stopRequested_{false};

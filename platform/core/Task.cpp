@@ -75,6 +75,18 @@ void TaskCompletionSource::setError(std::exception_ptr error)
     complete(std::move(error));
 }
 
+void TaskCompletionSource::abandon()
+{
+    std::vector<std::coroutine_handle<>> awaiting;
+    {
+        std::lock_guard lock(state_->mutex);
+        awaiting.swap(state_->awaiting);
+    }
+    for (auto handle : awaiting) {
+        handle.destroy();
+    }
+}
+
 void TaskCompletionSource::complete(std::exception_ptr error)
 {
     std::vector<std::coroutine_handle<>> awaiting;

@@ -55,6 +55,9 @@ public:
     void setResult();
     // A null error raises MissingArgumentError.
     void setError(std::exception_ptr error);
+    // The task will never complete: the coroutines waiting on it are destroyed without resuming,
+    // which frees their frames. Later awaits wait for ever, as on a task nobody completes.
+    void abandon();
 
 private:
     void complete(std::exception_ptr error);

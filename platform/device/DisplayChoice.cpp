@@ -1,15 +1,9 @@
 #include "device/DisplayChoice.h"
 
 #include "core/Log.h"
+#include "device/DisplayModule.h"
 #include "device/HeadlessDisplay.h"
 #include "device/LaunchArgumentError.h"
-
-#if TAVREL_WINDOW_DISPLAY
-#include "device/window/WindowDisplay.h"
-#endif
-#if TAVREL_TERMINAL_DISPLAY
-#include "device/terminal/TerminalDisplay.h"
-#endif
 
 #include <functional>
 #include <string>
@@ -27,29 +21,18 @@ struct Candidate
     std::function<bool()> isReachable;
 };
 
-template <class T> Candidate candidate(const std::string& name)
+Candidate candidate(const std::string& name)
 {
-    return {name, [] { return std::unique_ptr<Display>(std::make_unique<T>()); },
-            [] { return T::isReachable(); }};
+    const DisplayModuleEntry* module = DisplayModule::find(name);
+    if (module == nullptr) {
+        return {name, {}, {}};
+    }
+    return {name, module->open, module->isReachable};
 }
 
-Candidate windowCandidate()
-{
-#if TAVREL_WINDOW_DISPLAY
-    return candidate<WindowDisplay>("window");
-#else
-    return {"window", {}, {}};
-#endif
-}
+Candidate windowCandidate() { return candidate("window"); }
 
-Candidate terminalCandidate()
-{
-#if TAVREL_TERMINAL_DISPLAY
-    return candidate<TerminalDisplay>("terminal");
-#else
-    return {"terminal", {}, {}};
-#endif
-}
+Candidate terminalCandidate() { return candidate("terminal"); }
 
 std::unique_ptr<Display> openRequested(const std::string& name)
 {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace Device {
@@ -104,6 +105,9 @@ std::vector<Token> tokenize(std::string_view line)
     }
 }
 
+// A day: longer is surely a mistake, and it keeps the deadline far from overflowing the clock.
+constexpr double maxWaitingTime = 24 * 60 * 60;
+
 // Builds one command from a line's tokens; each argument is checked where it is read.
 class CommandReader
 {
@@ -164,26 +168,52 @@ private:
 
     ScriptCommand expectation()
     {
+        std::optional<double> within = waitingTime();
         if (tokens_.size() < 2) {
             throw LineError{"usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | alert \"TITLE\" "
-                            "\"MESSAGE\" \"CANCEL\" | no-alert"};
+                            "\"MESSAGE\" \"CANCEL\" | no-alert [within SECONDS]"};
         }
+        ScriptCommand command = expectationWithoutTime();
+        command.within = within;
+        return command;
+    }
+
+    // Takes a trailing `within SECONDS` off the line.
+    std::optional<double> waitingTime()
+    {
+        if (tokens_.size() < 3 || tokens_[tokens_.size() - 2].quoted ||
+            tokens_[tokens_.size() - 2].text != "within") {
+            return std::nullopt;
+        }
+        double seconds = number(tokens_.size() - 1);
+        if (seconds < 0 || seconds > maxWaitingTime) {
+            throw LineError{"expect: within " + shown(tokens_.back()) + ": the time must be from 0 to " +
+                            ScriptFormat::number(maxWaitingTime) + " seconds"};
+        }
+        tokens_.resize(tokens_.size() - 2);
+        return seconds;
+    }
+
+    ScriptCommand expectationWithoutTime()
+    {
         ScriptCommand command;
         const Token& what = tokens_[1];
         if (!what.quoted && what.text == "alert") {
-            requireCount(4, "expect alert \"TITLE\" \"MESSAGE\" \"CANCEL\"");
+            requireCount(4, "expect alert \"TITLE\" \"MESSAGE\" \"CANCEL\" [within SECONDS]");
             command.verb = Verb::ExpectAlert;
             for (std::size_t i = 2; i < 5; ++i) {
                 command.strings.push_back(string(i));
             }
         } else if (!what.quoted && what.text == "no-alert") {
-            requireCount(1, "expect no-alert");
+            requireCount(1, "expect no-alert [within SECONDS]");
             command.verb = Verb::ExpectNoAlert;
         } else if (!what.quoted && what.text.starts_with("entry")) {
-            command = withView(Verb::ExpectText, ViewKind::Entry, "expect entry[N] \"TEXT\"");
+            command =
+                withView(Verb::ExpectText, ViewKind::Entry, "expect entry[N] \"TEXT\" [within SECONDS]");
             command.strings.push_back(string(2));
         } else if (!what.quoted && what.text.starts_with("label")) {
-            command = withView(Verb::ExpectText, ViewKind::Label, "expect label[N] \"TEXT\"");
+            command =
+                withView(Verb::ExpectText, ViewKind::Label, "expect label[N] \"TEXT\" [within SECONDS]");
             command.strings.push_back(string(2));
         } else {
             throw LineError{"expect: expected label[N], entry[N], alert or no-alert, got " + shown(what)};

@@ -3,6 +3,7 @@
 #include "device/ExposedView.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct ScriptCommand
     ViewReference view;
     // slide's VALUE.
     double value = 0;
+    // An expectation's `within SECONDS`: it is checked again until it holds or this time is up.
+    std::optional<double> within;
     // type's and expect-text's TEXT; expect-alert's TITLE, MESSAGE and CANCEL; screenshot's FILE.
     std::vector<std::string> strings;
 };

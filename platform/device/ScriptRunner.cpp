@@ -65,6 +65,7 @@ void ScriptRunner::start()
 void ScriptRunner::stop()
 {
     alive_.reset();
+    stopWaiting();
 }
 
 void ScriptRunner::scheduleNext()
@@ -92,20 +93,87 @@ void ScriptRunner::runNext()
         finish(0);
         return;
     }
+    if (command.within) {
+        waiting_ = &command;
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(*command.within));
+        recheck();
+        return;
+    }
     try {
         perform(command);
     } catch (const CommandFailure& failure) {
-        Platform::Log::error(script_.fileName() + ":" + std::to_string(command.line) + ": " + failure.what);
-        finish(1);
+        fail(command, failure.what);
         return;
     }
     scheduleNext();
+}
+
+void ScriptRunner::recheck()
+{
+    recheckPending_ = false;
+    const ScriptCommand& command = *waiting_;
+    try {
+        check(command);
+    } catch (const CommandFailure& failure) {
+        if (std::chrono::steady_clock::now() < deadline_) {
+            startTicking();
+            return;
+        }
+        stopWaiting();
+        fail(command, failure.what + " (waited " + ScriptFormat::number(*command.within) + " s)");
+        return;
+    }
+    stopWaiting();
+    scheduleNext();
+}
+
+void ScriptRunner::startTicking()
+{
+    if (ticker_) {
+        return;
+    }
+    // The ticker's thread only posts; the check itself runs on the loop, once it is idle.
+    ticker_ = std::make_unique<Ticker>(recheckInterval, [this, alive = std::weak_ptr<bool>(alive_)] {
+        Platform::RunLoop::main().post([this, alive] {
+            if (!alive.expired()) {
+                requestRecheck();
+            }
+        });
+    });
+}
+
+void ScriptRunner::requestRecheck()
+{
+    if (recheckPending_ || !waiting_) {
+        return;
+    }
+    recheckPending_ = true;
+    Platform::RunLoop::main().postWhenIdle([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) {
+            recheck();
+        }
+    });
+}
+
+void ScriptRunner::stopWaiting()
+{
+    waiting_ = nullptr;
+    ticker_.reset();
+}
+
+void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)
+{
+    Platform::Log::error(script_.fileName() + ":" + std::to_string(command.line) + ": " + what);
+    finish(1);
 }
 
 void ScriptRunner::finish(int exitStatus)
 {
     finished_ = true;
     alive_.reset();
+    stopWaiting();
     Scene& scene = scene_;
     if (finish_) {
         finish_(exitStatus);
@@ -149,6 +217,29 @@ void ScriptRunner::perform(const ScriptCommand& command)
         tapAt(alerts.front().cancelFrame.center());
         break;
     }
+    case Verb::ExpectText:
+    case Verb::ExpectAlert:
+    case Verb::ExpectNoAlert:
+        check(command);
+        break;
+    case Verb::Dump:
+        dump();
+        break;
+    case Verb::Screenshot:
+        try {
+            display_.screenshot(command.strings.at(0));
+        } catch (const std::exception& error) {
+            throw CommandFailure{std::string("screenshot: ") + error.what()};
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ScriptRunner::check(const ScriptCommand& command) const
+{
+    switch (command.verb) {
     case Verb::ExpectText: {
         const std::string& expected = command.strings.at(0);
         std::string actual = view(command.view).text();
@@ -178,16 +269,6 @@ void ScriptRunner::perform(const ScriptCommand& command)
         }
         break;
     }
-    case Verb::Dump:
-        dump();
-        break;
-    case Verb::Screenshot:
-        try {
-            display_.screenshot(command.strings.at(0));
-        } catch (const std::exception& error) {
-            throw CommandFailure{std::string("screenshot: ") + error.what()};
-        }
-        break;
     default:
         break;
     }

@@ -3,7 +3,9 @@
 #include "device/Display.h"
 #include "device/Scene.h"
 #include "device/Script.h"
+#include "device/Ticker.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <iostream>
@@ -18,6 +20,9 @@ namespace Device {
 class ScriptRunner
 {
 public:
+    // How often an expectation that waits is checked again, besides when the loop goes idle.
+    static constexpr std::chrono::milliseconds recheckInterval{50};
+
     // Told the exit status (0, or 1 after a failed command) just before the scene is asked to
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
@@ -39,6 +44,15 @@ private:
     void scheduleNext();
     void runNext();
     void perform(const ScriptCommand& command);
+    // Raises CommandFailure unless the expectation holds now.
+    void check(const ScriptCommand& command) const;
+    // An expectation with `within`: checked again when the loop is idle, at least every
+    // recheckInterval, until it holds (the script goes on) or its time is up (it fails).
+    void recheck();
+    void startTicking();
+    void requestRecheck();
+    void stopWaiting();
+    void fail(const ScriptCommand& command, const std::string& what);
     // Ends the script: tells finish_, then asks the scene to terminate. Touches nothing of this
     // runner after that, since termination may destroy it.
     void finish(int exitStatus);
@@ -58,6 +72,11 @@ private:
     bool finished_ = false;
     // Work posted to the run loop holds a weak reference, so that it does nothing after stop().
     std::shared_ptr<bool> alive_;
+    const ScriptCommand* waiting_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_;
+    bool recheckPending_ = false;
+    // Last, so that it stops before anything its posts could reach is gone.
+    std::unique_ptr<Ticker> ticker_;
 };
 
 } // namespace Device

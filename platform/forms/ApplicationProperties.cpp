@@ -9,6 +9,7 @@
 #include <fstream>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,8 +84,14 @@ void makeFolders(const std::filesystem::path& folder)
     std::filesystem::path partial;
     for (const auto& part : folder) {
         partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            throw systemError("cannot create the folder", partial);
+        if (::mkdir(partial.c_str(), 0700) != 0) {
+            struct stat existing
+            {
+            };
+            if (errno != EEXIST || (::stat(partial.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode))) {
+                errno = errno == EEXIST ? ENOTDIR : errno;
+                throw systemError("cannot create the folder", partial);
+            }
         }
     }
 }
@@ -197,25 +204,32 @@ void ApplicationProperties::Save()
     }
     std::filesystem::path folder = file_.parent_path();
     makeFolders(folder);
-    std::string temporary = folder.string();
-    temporary += "/.";
-    temporary += file_.filename().string();
-    temporary += ".XXXXXX";
-    // mkstemp creates the file 0600: only the user reads the saved properties.
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        throw systemError("cannot create a temporary file in", folder);
+    // Held until the folder is closed: two processes saving into one folder take turns, so the
+    // one temporary below is never written by both.
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        throw systemError("cannot open the folder", folder);
     }
+    ::flock(folderFd, LOCK_EX);
+    // A fixed name, so that a save killed before its rename leaves a temporary the next save
+    // reuses; temporaries never pile up. Created 0600: only the user reads the saved properties.
+    std::filesystem::path temporary = folder / ".";
+    temporary += file_.filename();
+    temporary += ".saving";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     try {
+        if (fd < 0) {
+            throw systemError("cannot create a temporary file", temporary);
+        }
         writeAll(fd, contents, temporary);
         if (::fsync(fd) != 0) {
             throw systemError("cannot flush", temporary);
         }
-        if (::close(fd) != 0) {
-            fd = -1;
+        int closed = ::close(fd);
+        fd = -1;
+        if (closed != 0) {
             throw systemError("cannot close", temporary);
         }
-        fd = -1;
         if (::rename(temporary.c_str(), file_.c_str()) != 0) {
             throw systemError("cannot replace", file_);
         }
@@ -224,14 +238,12 @@ void ApplicationProperties::Save()
             ::close(fd);
         }
         ::unlink(temporary.c_str());
+        ::close(folderFd);
         throw;
     }
     // The rename itself reaches the disk only with the folder.
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    ::fsync(folderFd);
+    ::close(folderFd);
 }
 
 std::filesystem::path ApplicationProperties::DefaultFolder(std::string_view applicationName)

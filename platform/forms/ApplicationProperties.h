@@ -10,8 +10,9 @@
 namespace Forms {
 
 // An application's saved string properties. The file is read only when a property is first
-// used, and written (atomically: a temporary file in the same folder, then a rename) only when
-// something changed since the last save.
+// used, and written only when something changed since the last save: atomically, through one
+// temporary of a fixed name in the same folder (".NAME.saving", reused by the next save if a
+// killed process left it), then a rename.
 class ApplicationProperties
 {
 public:

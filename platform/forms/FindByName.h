@@ -16,21 +16,23 @@ namespace Forms {
 // invalid-operation error when there is no scope at all.
 template <class T> Platform::Ptr<T> FindByName(Platform::Ptr<Element> element, std::string_view name)
 {
-    auto scope = element->FindNameScope();
+    const Element& from = *element;
+    auto scope = from.FindNameScope();
     if (!scope) {
         throw Platform::InvalidOperationError("FindByName(\"" + std::string(name) +
                                               "\"): no name scope on this " +
-                                              Platform::typeName(typeid(*element)) + " or its parents");
+                                              Platform::typeName(typeid(from)) + " or its parents");
     }
     auto found = scope->Find(name);
     if (!found) {
         return nullptr;
     }
-    if (auto* typed = dynamic_cast<T*>(found.get())) {
+    Element& named = *found;
+    if (auto* typed = dynamic_cast<T*>(&named)) {
         return typed;
     }
     throw Platform::CastError("FindByName(\"" + std::string(name) + "\"): the element is a " +
-                              Platform::typeName(typeid(*found)) + ", not a " + Platform::typeName<T>());
+                              Platform::typeName(typeid(named)) + ", not a " + Platform::typeName<T>());
 }
 
 } // namespace Forms

@@ -43,6 +43,13 @@ private:
 
 } // namespace
 
+Page::~Page()
+{
+    for (auto& alert : unshownAlerts_) {
+        alert.abandon();
+    }
+}
+
 void Page::SetPadding(Thickness padding)
 {
     if (padding_ == padding) {
@@ -61,8 +68,7 @@ Platform::Task Page::DisplayAlert(std::optional<std::string> title, std::optiona
     }
     UIKit::UIWindow* window = DisplayingWindow();
     if (window == nullptr) {
-        Platform::TaskCompletionSource never;
-        return never.task();
+        return unshownAlerts_.emplace_back().task();
     }
     auto outcome = std::make_shared<AlertOutcome>(title.value_or(""));
     auto alert = std::make_unique<UIKit::UIAlertController>(title.value_or(""), message.value_or(""));

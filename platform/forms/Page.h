@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace UIKit {
 class UIViewController;
@@ -18,6 +19,10 @@ namespace Forms {
 class Page : public VisualElement
 {
 public:
+    Page() = default;
+    // Continuations still waiting for alerts that this page could never show go with it.
+    ~Page() override;
+
     Thickness Padding() const { return padding_; }
     void SetPadding(Thickness padding);
 
@@ -36,6 +41,7 @@ public:
 private:
     Thickness padding_;
     UIKit::UIViewController* controller_ = nullptr;
+    std::vector<Platform::TaskCompletionSource> unshownAlerts_;
 };
 
 } // namespace Forms

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,6 @@ struct QualifiedName
     std::string_view prefix;
     std::string_view local;
 };
-
-QualifiedName split(std::string_view name)
-{
-    auto colon = name.find(':');
-    if (colon == std::string_view::npos) {
-        return {{}, name};
-    }
-    return {name.substr(0, colon), name.substr(colon + 1)};
-}
 
 std::string describe(const std::vector<const std::type_info*>& types)
 {
@@ -161,7 +153,7 @@ private:
 
     const ElementKind& KindOf(pugi::xml_node node)
     {
-        auto [prefix, local] = split(node.name());
+        auto [prefix, local] = Split(node.name(), ElementOffset(node));
         auto space = NamespaceOf(node, prefix);
         if (!space && !prefix.empty()) {
             Fail(ElementOffset(node), "the prefix \"" + std::string(prefix) + "\" is not declared");
@@ -182,11 +174,13 @@ private:
         auto offsets = AttributeOffsets(node);
         std::vector<Value> properties;
         std::vector<Value> events;
+        // A set, not a lookup per attribute: that made an element of many attributes quadratic.
+        std::set<std::string_view> given;
         std::size_t index = 0;
         for (auto attribute : node.attributes()) {
             Value value{offsets.at(index++), attribute.name(), attribute.value()};
-            auto [prefix, local] = split(value.name);
-            if (node.attribute(attribute.name()) != attribute) {
+            auto [prefix, local] = Split(value.name, value.offset);
+            if (!given.insert(value.name).second) {
                 Fail(value.offset, "the attribute \"" + std::string(value.name) + "\" is given twice");
             }
             if (value.name == "xmlns" || prefix == "xmlns") {
@@ -295,6 +289,20 @@ private:
         });
     }
 
+    // "prefix:local" or "local". A colon that leaves a part empty, or a second colon, is refused:
+    // ":Spacing" must not pass for the attribute "Spacing".
+    QualifiedName Split(std::string_view name, std::ptrdiff_t offset) const
+    {
+        auto colon = name.find(':');
+        if (colon == std::string_view::npos) {
+            return {{}, name};
+        }
+        if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos) {
+            Fail(offset, std::string("\"").append(name).append("\" is not a name or prefix:name"));
+        }
+        return {name.substr(0, colon), name.substr(colon + 1)};
+    }
+
     // The namespace that a prefix ("" for the default) stands for at `node`.
     std::optional<std::string_view> NamespaceOf(pugi::xml_node node, std::string_view prefix) const
     {
@@ -347,10 +355,8 @@ private:
             at = close + 1;
         }
         // A start tag that the scan could not follow still gives the element's own place.
-        while (offsets.size() <
-               static_cast<std::size_t>(std::distance(node.attributes_begin(), node.attributes_end()))) {
-            offsets.push_back(ElementOffset(node));
-        }
+        auto count = static_cast<std::size_t>(std::distance(node.attributes_begin(), node.attributes_end()));
+        offsets.resize(std::max(offsets.size(), count), ElementOffset(node));
         return offsets;
     }
 

@@ -7,6 +7,7 @@
 #include "device/LaunchArgumentError.h"
 #include "device/LaunchArguments.h"
 #include "device/Simulator.h"
+#include "objc/AutoreleasePool.h"
 #include "objc/Object.h"
 #include "uikit/TerminationSignals.h"
 #include "uikit/UIApplication.h"
@@ -74,7 +75,13 @@ int UIApplicationMain(int argc, const std::vector<std::string>& argv, const char
         UIApplication* application = UIApplication::launch(principalClassName, delegateClassName, ObjC::nil);
         WindowScene scene([application](Device::LifecycleRequest request) { application->handle(request); });
         Device::Simulator::shared().start(scene);
+        // What a turn autoreleases is released at its end, not kept in main's pool until exit.
+        Platform::RunLoop::main().setTurnScope([](const std::function<void()>& turn) {
+            ObjC::AutoreleasePool pool;
+            turn();
+        });
         Platform::RunLoop::main().run();
+        Platform::RunLoop::main().setTurnScope(nullptr);
         Device::Simulator::shared().stop();
     } catch (...) {
         Platform::UnhandledError::raise(std::current_exception());

@@ -168,10 +168,10 @@ void UISlider::draw(Device::Canvas& canvas) const
     double middle = bounds().size.height / 2;
     double thumbX = thumbCentreX();
     double trackTop = middle - trackHeight / 2;
-    canvas.fillRoundedRect({{thumbRadius, trackTop}, {std::max(width - thumbDiameter, 0.0), trackHeight}},
-                           trackHeight / 2, Palette::track);
-    canvas.fillRoundedRect({{thumbRadius, trackTop}, {thumbX - thumbRadius, trackHeight}}, trackHeight / 2,
-                           tintColor_);
+    // The track spans the whole frame, so that it lines up with the views above and below; the
+    // thumb's centre stays a radius inside it.
+    canvas.fillRoundedRect({{0, trackTop}, {width, trackHeight}}, trackHeight / 2, Palette::track);
+    canvas.fillRoundedRect({{0, trackTop}, {thumbX, trackHeight}}, trackHeight / 2, tintColor_);
     Device::Rect thumb{{thumbX - thumbRadius, middle - thumbRadius}, {thumbDiameter, thumbDiameter}};
     canvas.fillRoundedRect(thumb, thumbRadius, Palette::white);
     canvas.strokeRoundedRect(thumb, thumbRadius, 0.5, Palette::thumbBorder);

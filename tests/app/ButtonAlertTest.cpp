@@ -117,14 +117,18 @@ TEST_F(ButtonAlert, ATapOnTheNativeButtonShowsTheAlert)
     dismiss();
 }
 
-// A page that is not shown presents nothing, and its alert's task never completes.
+// A page that is not shown presents nothing, and its alert's task never completes; the waiting
+// continuation goes with the page.
 TEST_F(ButtonAlert, APageOutsideTheWindowShowsNothing)
 {
-    Tavrel::PageOne hidden;
-    hidden.OnButtonClicked(Forms::FindByName<Forms::Button>(&hidden, "alertButton"), Forms::EventArgs());
-    LaunchedApp::settle();
-    EXPECT_EQ(window().visibleAlert(), nullptr);
-    EXPECT_EQ(Platform::AsyncVoid::running(), runningBefore_ + 1);
+    {
+        Tavrel::PageOne hidden;
+        hidden.OnButtonClicked(Forms::FindByName<Forms::Button>(&hidden, "alertButton"), Forms::EventArgs());
+        LaunchedApp::settle();
+        EXPECT_EQ(window().visibleAlert(), nullptr);
+        EXPECT_EQ(Platform::AsyncVoid::running(), runningBefore_ + 1);
+    }
+    EXPECT_EQ(Platform::AsyncVoid::running(), runningBefore_);
 }
 
 // Errors of the handler never reach the click's dispatch: the handler returns, and the error is

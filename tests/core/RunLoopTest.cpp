@@ -88,6 +88,38 @@ TEST_F(RunLoopTest, IdleWorkRunsOneItemAtATimeOnceNothingPostedIsLeft)
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "idle 1", "c", "idle 2"}));
 }
 
+TEST_F(RunLoopTest, ATurnScopeWrapsEachTurnAndEveryItemOfIt)
+{
+    std::vector<std::string> order;
+    int depth = 0;
+    loop_.setTurnScope([&](const std::function<void()>& turn) {
+        order.push_back("enter");
+        ++depth;
+        turn();
+        --depth;
+        order.push_back("leave");
+    });
+    auto item = [&](std::string name) { order.push_back(depth == 1 ? name : name + " outside"); };
+    loop_.post([&] {
+        item("a");
+        loop_.post([&] { item("c"); });
+    });
+    loop_.post([&] { item("b"); });
+    loop_.postWhenIdle([&] { item("idle"); });
+    loop_.runUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"enter", "a", "b", "leave", "enter", "c", "leave", "enter",
+                                               "idle", "leave"}));
+
+    // Nothing to do is no turn; an empty scope runs turns bare again.
+    order.clear();
+    loop_.runUntilIdle();
+    EXPECT_TRUE(order.empty());
+    loop_.setTurnScope(nullptr);
+    loop_.post([&] { item("d"); });
+    loop_.runUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"d outside"}));
+}
+
 TEST_F(RunLoopTest, StopEndsRunAfterTheCurrentItemAndRunCanStartAgain)
 {
     std::vector<std::string> order;

@@ -237,3 +237,25 @@ TEST_F(TaskTest, RacingCompletionsFromTwoThreadsCompleteOnce)
         ASSERT_EQ(refused, 1) << "round " << round;
     }
 }
+
+namespace {
+
+// Abandoning a task frees the coroutines waiting on it without running any more of them.
+TEST_F(TaskTest, AbandonDestroysTheWaitingCoroutinesWithoutResumingThem)
+{
+    TaskCompletionSource source;
+    Journal journal;
+    std::size_t before = AsyncVoid::running();
+    awaitTask(source.task(), journal);
+    awaitTask(source.task(), journal);
+    EXPECT_EQ(AsyncVoid::running(), before + 2);
+
+    source.abandon();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(AsyncVoid::running(), before);
+    EXPECT_EQ(journal.steps, (std::vector<std::string>{"started", "started"}));
+    EXPECT_EQ(posts(), 0);
+    EXPECT_FALSE(source.task().isCompleted());
+}
+
+} // namespace

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 using namespace Device;
 using DeviceTest::FakeScene;
@@ -194,6 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "s:2: expected alert \"Alert\" \"You tapped Show alert!\" \"OK\", got alert \"Alert\" "
                     "\"You tapped Show alert.\" \"OK\""},
         // What was typed comes back with the script's escapes.
+        // An expectation that waits in vain says how long it waited.
+        FailureCase{"LabelTextWithinTime", "expect label[0] \"0.50\" within 0.2",
+                    "s:1: expected label[0] \"0.50\", got \"0.00\" (waited 0.2 s)"},
+        FailureCase{"AlertStaysWithinTime", "tap button[0]\nexpect no-alert within 0.1",
+                    "s:2: expected no alert, got alert \"Alert\" \"You tapped Show alert.\" \"OK\" (waited "
+                    "0.1 s)"},
+        FailureCase{"NoViewWithinTime", "expect entry[5] \"\" within 0", "s:1: no entry[5] (waited 0 s)"},
         FailureCase{"EscapedText", "type entry[0] \"say \\\"hi\\\"\\n\"\nexpect entry[0] \"say hi\"",
                     "s:2: expected entry[0] \"say hi\", got \"say \\\"hi\\\"\\n\""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
@@ -248,6 +258,90 @@ TEST_F(ScriptRunnerTest, NothingRunsAfterStop)
     DeviceTest::Watchdog watchdog;
     runner.start();
     runner.stop();
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(scene.events.empty());
+    EXPECT_FALSE(runner.isFinished());
+}
+
+// Input from outside the script, as a person (or xdotool) gives it while the script waits: it
+// arrives on another thread, long after the loop has gone idle from the command before.
+struct WaitCase
+{
+    std::string name;
+    std::string script;
+    std::function<void(FakeScene& scene, FakeView& label)> change;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WaitingExpectation : public ScriptRunnerTest, public testing::WithParamInterface<WaitCase>
+{
+};
+
+TEST_P(WaitingExpectation, HoldsOnceInputFromOutsideHasArrived)
+{
+    using namespace std::chrono_literals;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread outside([this] {
+        std::this_thread::sleep_for(3 * ScriptRunner::recheckInterval);
+        Platform::RunLoop::main().post([this] { GetParam().change(scene, *label); });
+    });
+    run(GetParam().script + "\ndump");
+    outside.join();
+    EXPECT_EQ(exitStatus, 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 3 * ScriptRunner::recheckInterval);
+    // The command after the expectation ran, once.
+    const std::string dumped = output.str();
+    EXPECT_TRUE(dumped.starts_with("window ")) << dumped;
+    EXPECT_EQ(dumped.find("window ", 1), std::string::npos) << dumped;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptRunner, WaitingExpectation,
+    testing::Values(
+        WaitCase{"Label", "expect label[0] \"0.50\" within 5",
+                 [](FakeScene&, FakeView& label) { label.text_ = "0.50"; }},
+        WaitCase{"Entry", "expect entry[0] \"ab\" within 5",
+                 [](FakeScene& scene, FakeView&) {
+                     scene.touchBegan({187.5, 60});
+                     scene.touchEnded({187.5, 60});
+                     scene.textInput("ab");
+                 }},
+        WaitCase{"Alert", "expect alert \"Alert\" \"You tapped Show alert.\" \"OK\" within 5",
+                 [](FakeScene& scene, FakeView&) {
+                     scene.touchBegan({70, 320});
+                     scene.touchEnded({70, 320});
+                 }},
+        WaitCase{"NoAlert", "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\n"
+                            "expect no-alert within 5",
+                 [](FakeScene& scene, FakeView&) {
+                     scene.touchBegan(FakeScene::cancelFrame.center());
+                     scene.touchEnded(FakeScene::cancelFrame.center());
+                 }}),
+    [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
+
+TEST_F(ScriptRunnerTest, AnExpectationThatAlreadyHoldsDoesNotWait)
+{
+    const auto started = std::chrono::steady_clock::now();
+    run("expect label[0] \"0.00\" within 60\nexpect no-alert within 60");
+    EXPECT_EQ(exitStatus, 0) << errors;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(ScriptRunnerTest, StopEndsAWaitingExpectation)
+{
+    ScriptRunner runner(
+        Script::parse("expect label[0] \"0.50\" within 60\ntap button[0]", "s"), scene, display,
+        [](int) {}, output);
+    runner.start();
+    Platform::RunLoop::main().runUntilIdle();
+    runner.stop();
+    label->text_ = "0.50";
+    std::this_thread::sleep_for(3 * ScriptRunner::recheckInterval);
     Platform::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(scene.events.empty());
     EXPECT_FALSE(runner.isFinished());

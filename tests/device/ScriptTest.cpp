@@ -12,6 +12,7 @@
 #include <iostream>
 #include <unistd.h>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct CommandCase
     std::size_t index = 0;
     double value = 0;
     std::vector<std::string> strings = {};
+    std::optional<double> within = std::nullopt;
 };
 
 struct ErrorCase
@@ -111,6 +113,18 @@ TEST(Script, ParsesEveryCommand)
          0,
          {"say \"hi\"\\ \n done"}},
         {"type entry[0] \"grüße\ttab\"", Verb::Type, ViewKind::Entry, 0, 0, {"grüße\ttab"}},
+        // An expectation that waits; "within" as the text itself is no suffix.
+        {"expect label[0] \"0.50\" within 20", Verb::ExpectText, ViewKind::Label, 0, 0, {"0.50"}, 20},
+        {"expect entry[2] \"x\" within 0.25", Verb::ExpectText, ViewKind::Entry, 2, 0, {"x"}, 0.25},
+        {"expect alert \"A\" \"B\" \"OK\" within 0",
+         Verb::ExpectAlert,
+         ViewKind::Other,
+         0,
+         0,
+         {"A", "B", "OK"},
+         0},
+        {"expect no-alert within 1.5 # soon", Verb::ExpectNoAlert, ViewKind::Other, 0, 0, {}, 1.5},
+        {"expect label[0] \"within\"", Verb::ExpectText, ViewKind::Label, 0, 0, {"within"}},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -125,6 +139,7 @@ TEST(Script, ParsesEveryCommand)
         }
         EXPECT_EQ(command.value, c.value);
         EXPECT_EQ(command.strings, c.strings);
+        EXPECT_EQ(command.within, c.within);
     }
 }
 
@@ -173,14 +188,23 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"type entry[0] \"a\"b", "s:1: expected a space after the closing quote"},
         {"type entry[0] a\"b\"", "s:1: unexpected quote in \"a\\\"b\\\"\" (strings stand apart)"},
         {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | alert \"TITLE\" \"MESSAGE\" "
-                   "\"CANCEL\" | no-alert"},
+                   "\"CANCEL\" | no-alert [within SECONDS]"},
         {"expect slider[0] \"1\"",
          "s:1: expect: expected label[N], entry[N], alert or no-alert, got \"slider[0]\""},
-        {"expect label[0]", "s:1: usage: expect label[N] \"TEXT\""},
+        {"expect label[0]", "s:1: usage: expect label[N] \"TEXT\" [within SECONDS]"},
         {"expect labels[0] \"x\"", "s:1: expect: expected label[N], got \"labels[0]\""},
-        {"expect alert \"A\" \"B\"", "s:1: usage: expect alert \"TITLE\" \"MESSAGE\" \"CANCEL\""},
+        {"expect alert \"A\" \"B\"",
+         "s:1: usage: expect alert \"TITLE\" \"MESSAGE\" \"CANCEL\" [within SECONDS]"},
         {"expect alert \"A\" \"B\" C", "s:1: expect: expected a string in double quotes, got \"C\""},
-        {"expect no-alert now", "s:1: usage: expect no-alert"},
+        {"expect no-alert now", "s:1: usage: expect no-alert [within SECONDS]"},
+        {"expect label[0] \"x\" within", "s:1: usage: expect label[N] \"TEXT\" [within SECONDS]"},
+        {"expect label[0] \"x\" within soon", "s:1: expect: \"soon\" is not a number"},
+        {"expect label[0] \"x\" within \"5\"", "s:1: expect: the string \"5\" is not a number"},
+        {"expect no-alert within -1", "s:1: expect: within \"-1\": the time must be from 0 to 86400 seconds"},
+        {"expect no-alert within 1e9",
+         "s:1: expect: within \"1e9\": the time must be from 0 to 86400 seconds"},
+        {"expect no-alert within 5 within 5", "s:1: usage: expect no-alert [within SECONDS]"},
+        {"tap button[0] within 5", "s:1: usage: tap button[N]"},
         {"screenshot", "s:1: usage: screenshot FILE.png"},
         {"screenshot \"\"", "s:1: screenshot: the file name is empty"},
         {"dismiss now", "s:1: usage: dismiss"},

@@ -3,6 +3,7 @@
 
 #include "core/RunLoop.h"
 #include "device/LaunchArgumentError.h"
+#include "device/DisplayModule.h"
 #include "device/Simulator.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +112,11 @@ TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSai
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
-#if !TAVREL_WINDOW_DISPLAY && !TAVREL_TERMINAL_DISPLAY
 TEST_F(SimulatorTest, WithoutWindowOrTerminalInTheBuildAskingForThemIsRefusedAndTheDefaultSaysWhy)
 {
+    if (DisplayModule::find("window") || DisplayModule::find("terminal")) {
+        GTEST_SKIP() << "this build has display modules in " << DisplayModule::folder();
+    }
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "window"}),
               "-SimulatorDisplay window: this build has no window display; use headless");
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "terminal"}),
@@ -125,4 +128,3 @@ TEST_F(SimulatorTest, WithoutWindowOrTerminalInTheBuildAskingForThemIsRefusedAnd
               "Simulator: no window display in this build, and no terminal display in this build; "
               "using the headless display\n");
 }
-#endif

@@ -62,6 +62,16 @@ std::string nested(int depth)
     return text + "</ContentPage>";
 }
 
+// The root with `count` namespace declarations, the first one given again at the end.
+std::string manyDeclarations(int count)
+{
+    std::string text = "<ContentPage xmlns=\"urn:tavrelios:forms\"";
+    for (int i = 0; i < count; ++i) {
+        text += "\n xmlns:p" + std::to_string(i) + "=\"\"";
+    }
+    return text + "\n xmlns:p0=\"\" />";
+}
+
 std::string manyLabels(int labels)
 {
     std::string text = rootStart + "\n<StackLayout>\n";
@@ -115,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"element of another namespace", page("  <x:Label />"), 2, 3, "unknown element <x:Label>"},
         Refusal{"undeclared prefix", page("  <y:Label />"), 2, 3, "the prefix \"y\" is not declared"},
         Refusal{"no namespace", "<ContentPage/>", 1, 1, "(elements are in urn:tavrelios:forms)"},
+        // Found by fuzzing: ":Spacing" was taken for "Spacing", then looked up as itself.
+        Refusal{"attribute of an empty prefix", page("  <StackLayout :Spacing=\"8\" />"), 2, 16,
+                "\":Spacing\" is not a name or prefix:name"},
+        Refusal{"attribute of an empty name", page("  <Label x:=\"a\" />"), 2, 10,
+                "\"x:\" is not a name or prefix:name"},
+        Refusal{"element of an empty prefix", page("  <:Label />"), 2, 3,
+                "\":Label\" is not a name or prefix:name"},
+        Refusal{"element of two prefixes", page("  <x:y:Label />"), 2, 3,
+                "\"x:y:Label\" is not a name or prefix:name"},
         Refusal{"unknown attribute", page("  <Label Txt=\"a\" />"), 2, 10,
                 "<Label> has no attribute \"Txt\""},
         Refusal{"unknown markup attribute", page("  <Label x:Key=\"a\" />"), 2, 10,
@@ -144,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                 5, 7, "duplicate name \"a\" (first given at line 3)"},
         Refusal{"attribute given twice", page("  <Label Text=\"a\" Text=\"b\" />"), 2, 19,
                 "the attribute \"Text\" is given twice"},
+        // Each attribute was compared with all before it, so that 60000 of them (within the size
+        // cap) took minutes in the markup fuzz target.
+        Refusal{"attribute given twice among many", manyDeclarations(60000), 60002, 2,
+                "the attribute \"xmlns:p0\" is given twice"},
         Refusal{"empty name", page("  <Label x:Name=\"\" />"), 2, 10, "x:Name is empty"},
         Refusal{"second child of a page", page("  <Label />\n  <Label />"), 3, 3, "holds one child element"},
         Refusal{"child of a label", page("  <Label><Label /></Label>"), 2, 10,

@@ -153,10 +153,13 @@ TEST_F(DrawingTest, TheSliderTintsTheTrackUpToTheThumb)
     RecordingCanvas canvas = drawn();
     auto shapes = calls(canvas, "fillRoundedRect", slider.frameOnScreen());
     ASSERT_EQ(shapes.size(), 3u); // track, tinted part, thumb
-    double trackStart = slider.frameOnScreen().minX() + UIKit::UISlider::thumbDiameter / 2;
-    double thumbX = trackStart + 0.25 * (335 - UIKit::UISlider::thumbDiameter);
+    // The track spans the frame; the thumb's centre moves a radius inside it.
+    double trackStart = slider.frameOnScreen().minX();
+    double thumbX =
+        trackStart + UIKit::UISlider::thumbDiameter / 2 + 0.25 * (335 - UIKit::UISlider::thumbDiameter);
     EXPECT_TRUE(shapes[0].color == Palette::track);
     EXPECT_DOUBLE_EQ(shapes[0].rect.minX(), trackStart);
+    EXPECT_DOUBLE_EQ(shapes[0].rect.maxX(), slider.frameOnScreen().maxX());
     EXPECT_TRUE(shapes[1].color == Palette::tint);
     EXPECT_DOUBLE_EQ(shapes[1].rect.minX(), trackStart);
     EXPECT_DOUBLE_EQ(shapes[1].rect.maxX(), thumbX);

@@ -1,3 +1,4 @@
+#include "PngImage.h"
 #include "RecordingScene.h"
 
 #include "core/InvalidOperationError.h"
@@ -8,7 +9,6 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <atomic>
 #include <chrono>
@@ -52,38 +52,6 @@ class Watchdog
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
-
-struct Png
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    Color at(int x, int y) const
-    {
-        const auto* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
-        return {p[0], p[1], p[2], 255};
-    }
-};
-
-Png readPng(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Png png;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-        return png;
-    }
-    image.format = PNG_FORMAT_RGB;
-    png.width = static_cast<int>(image.width);
-    png.height = static_cast<int>(image.height);
-    png.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) {
-        ADD_FAILURE() << "cannot decode " << path << ": " << image.message;
-    }
-    return png;
-}
 
 class WindowDisplayTest : public testing::Test
 {
@@ -178,9 +146,10 @@ TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
         canvas.fillRoundedRect({{10, 100}, {100, 50}}, 10, {0, 0, 255, 255});
         canvas.drawText("Show alert", {20, 200}, {17, FontWeight::Regular}, {0, 0, 0, 255});
     };
+    display->setNeedsDisplay();
     const std::string path = temporaryPath("window-screenshot");
     display->screenshot(path);
-    const Png png = readPng(path);
+    const PngImage png = PngImage::read(path);
     std::remove(path.c_str());
 
     ASSERT_EQ(png.width, 750);
@@ -197,7 +166,7 @@ TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
         }
     }
     EXPECT_GT(dark, 200) << "text is drawn in its box";
-    EXPECT_EQ(scene.draws, 1) << "the screenshot drew the pending frame once";
+    EXPECT_EQ(scene.draws, 2) << "the screenshot drew the pending frame once, after the frame of attaching";
 }
 
 TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
@@ -207,6 +176,7 @@ TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
         canvas.fillRect({{10, 10}, {100, 50}}, {255, 0, 0, 255});
         canvas.fillRect({{10.5, 100}, {100, 50}}, {255, 255, 255, 255});
     };
+    display->setNeedsDisplay();
     turn();
     SDL_Window* shown = SDL_GetWindowFromID(1);
     ASSERT_NE(shown, nullptr);
@@ -244,8 +214,7 @@ TEST_F(WindowDisplayTest, ScreenshotToAnUnwritablePathNamesIt)
 
 TEST_F(WindowDisplayTest, DrawsOnlyWhenSomethingChanged)
 {
-    turn();
-    EXPECT_EQ(scene.draws, 1) << "attaching shows the scene";
+    EXPECT_EQ(scene.draws, 1) << "attaching shows the scene at once";
     turn();
     EXPECT_EQ(scene.draws, 1);
     deliver({mouse(SDL_MOUSEMOTION, 5, 5), window(SDL_WINDOWEVENT_EXPOSED)});

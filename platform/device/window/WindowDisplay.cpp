@@ -151,9 +151,11 @@ void WindowDisplay::attach(Scene& scene)
 {
     scene_ = &scene;
     touching_ = false;
-    needsDisplay_ = true;
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
+    // The first frame now, not at the first idle wait: a script's first command runs before that
+    // wait, and a window must never be shown empty, even to a script that quits at once.
+    redraw();
 }
 
 void WindowDisplay::detach()
@@ -185,6 +187,13 @@ void WindowDisplay::present()
     }
     if (window->w == framebuffer_->w && window->h == framebuffer_->h) {
         SDL_BlitSurface(framebuffer_, nullptr, window, nullptr);
+    } else if (2 * window->w == framebuffer_->w && 2 * window->h == framebuffer_->h &&
+               (window->format->format == SDL_PIXELFORMAT_RGB888 ||
+                window->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+               !SDL_MUSTLOCK(window)) {
+        // The window's pixels have the framebuffer's layout (X11 at depth 24 does): halved straight
+        // into them, without a surface of a megabyte in between.
+        halve(*framebuffer_, *window);
     } else if (2 * window->w == framebuffer_->w && 2 * window->h == framebuffer_->h) {
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> half(
             SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888),
@@ -401,10 +410,3 @@ void WindowDisplay::dispatchKey(const SDL_Event& event)
 
 } // namespace Device
 
-// For leak-checking builds of every program that opens the window: libdbus, which SDL's X11
-// start-up loads, loses a buffer when it fails to autolaunch a session bus (as on machines without
-// one). Nothing of ours holds it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unistd.h>
 
 namespace Device {
 
@@ -16,6 +17,15 @@ WindowFonts::WindowFonts(double scale) : scale_(scale)
 {
     if (TTF_Init() != 0) {
         throw LaunchArgumentError(std::string("window display: cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    // Where fonts-dejavu-core puts the files: found without loading fontconfig's whole configuration,
+    // which costs every launch several milliseconds and a heap of its own.
+    const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (access(knownRegular, R_OK) == 0 && access(knownBold, R_OK) == 0) {
+        regularFile_ = knownRegular;
+        boldFile_ = knownBold;
+        return;
     }
     // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
     FcConfig* config = FcInitLoadConfigAndFonts();

@@ -11,8 +11,8 @@ typedef struct _FcConfig FcConfig;
 
 namespace Device {
 
-// DejaVu Sans (regular and bold, found through fontconfig) opened with SDL_ttf at the pixel sizes
-// asked for. Metrics are in points: pixel sizes divided by the scale.
+// DejaVu Sans (regular and bold, where Debian installs them or else found through fontconfig) opened
+// with SDL_ttf at the pixel sizes asked for. Metrics are in points: pixel sizes divided by the scale.
 class WindowFonts : public TextMetrics
 {
   public:

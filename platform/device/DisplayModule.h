@@ -1,0 +1,31 @@
+#pragma once
+
+#include "device/Display.h"
+
+#include <memory>
+#include <string>
+
+namespace Device {
+
+// What a display module exports as `tavrel_display_module`: the window and terminal displays
+// live in modules of their own, loaded only when chosen, so that a headless launch does not pay for
+// loading their libraries.
+struct DisplayModuleEntry
+{
+    bool (*isReachable)();
+    // Raises LaunchArgumentError when the display cannot open.
+    std::unique_ptr<Display> (*open)();
+};
+
+// A display module found in the build's module folder, loaded once and kept for the whole run.
+class DisplayModule
+{
+public:
+    // The module of the display with this name ("window", "terminal"); nullptr when this build has
+    // none. A module that is there but does not load raises LaunchArgumentError saying why.
+    static const DisplayModuleEntry* find(const std::string& name);
+    // Where the modules are looked for.
+    static std::string folder();
+};
+
+} // namespace Device

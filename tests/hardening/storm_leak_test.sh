@@ -1,0 +1,19 @@
+#!/bin/sh
+# A storm of COUNT commands through the AddressSanitizer build of the program: its leak checker
+# runs at exit and must find nothing. Usage: storm_leak_test.sh COUNT PROGRAM [ARGUMENTS]
+set -eu
+count=$1
+shift
+here=$(dirname "$0")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$here/storm_script.sh" "$count" >"$work/storm"
+status=0
+ASAN_OPTIONS=detect_leaks=1 "$@" -AppleLocale en_US -SimulatorDisplay headless \
+    -SimulatorScript "$work/storm" >/dev/null 2>"$work/err" || status=$?
+if [ $status -ne 0 ] || grep -q "Sanitizer" "$work/err"; then
+    echo "FAIL: status $status after $count commands"
+    cat "$work/err"
+    exit 1
+fi
+echo "$count commands, status 0, no leak reported"

@@ -1,0 +1,96 @@
+#!/bin/sh
+# The real app in its window on a private Xvfb, driven from outside as a person would: xdotool
+# clicks the first entry and types, drags the slider to the middle, clicks the button and presses
+# Enter on the alert, while the app's own script waits for each effect (expect ... within) and ends
+# the app when all were seen.
+# Usage: app_xvfb.sh PATH-TO-TavreliOS
+set -u
+program=$1
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "app_xvfb: $*" >&2
+    [ -f "$work/out" ] && sed 's/^/  app: /' "$work/out" >&2
+    exit 1
+}
+
+# Where the page puts its views, in window pixels (the window is 375 x 667, one pixel a point):
+# the first entry's centre, the slider's thumb at 0 and the middle of its track, the button's centre.
+entry_x=187 entry_y=58
+thumb_x=34 slider_y=233 middle_x=188
+button_x=187 button_y=277
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+number=""
+for _ in $(seq 100); do
+    number=$(cat "$work/display")
+    [ -n "$number" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+[ -n "$number" ] || fail "Xvfb did not say its display number"
+export DISPLAY=":$number"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+# No session bus: nothing may try to start one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+
+cat >"$work/script" <<'SCRIPT'
+expect entry[0] "hello" within 20
+expect label[0] "0.50" within 20
+expect alert "Alert" "You tapped Show alert." "OK" within 20
+# Tells the driver below that the alert is up, so that its key reaches the alert.
+dump
+expect no-alert within 20
+expect entry[0] "hello"
+SCRIPT
+"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
+program_pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the app ended before its window appeared"
+    sleep 0.05
+done
+[ -n "$window" ] || fail "no window named TavreliOS became visible"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "375x667" ] || fail "window geometry is '$geometry', expected 375x667"
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool mousemove --window "$window" $entry_x $entry_y click 1
+xdotool type --window "$window" "hello"
+xdotool mousemove --window "$window" $thumb_x $slider_y mousedown 1 \
+    mousemove --window "$window" $((thumb_x + 40)) $slider_y \
+    mousemove --window "$window" $middle_x $slider_y mouseup 1
+xdotool mousemove --window "$window" $button_x $button_y click 1
+# The alert is shown a turn after the click; a key pressed before it would reach the page.
+for _ in $(seq 400); do
+    grep -q '^alert title="Alert"' "$work/out" && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the app ended before its alert was shown"
+    sleep 0.05
+done
+grep -q '^alert title="Alert"' "$work/out" || fail "the alert was not shown"
+# The app may close its window before the key's release arrives; xdotool then complains.
+xdotool key --window "$window" Return 2>/dev/null
+
+for _ in $(seq 400); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the app did not end once its script had seen every effect"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the app exited with status $status"
+echo "app_xvfb: typed text, slider readout, alert and its dismissal seen by the app's script"
