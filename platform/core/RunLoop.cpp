@@ -66,16 +66,21 @@ bool RunLoop::isLoopThread() const { return thread_.load() == std::this_thread::
 bool RunLoop::dispatchTurn()
 {
     std::deque<Work> batch;
+    bool idle = false;
     {
         std::lock_guard lock(mutex_);
         batch.swap(queue_);
         if (batch.empty() && !idle_.empty()) {
             batch.push_back(std::move(idle_.front()));
             idle_.pop_front();
+            idle = true;
         }
     }
     if (batch.empty()) {
         return false;
+    }
+    if (idle) {
+        waiter_.load()->idle();
     }
     if (turnScope_) {
         turnScope_([&] { dispatch(batch); });

@@ -14,6 +14,9 @@ public:
     virtual void wait() = 0;
     // Ends a wait in progress, or makes the next one return at once. Safe from any thread.
     virtual void wake() = 0;
+    // The loop has gone idle and is about to run idle work (a script's next step): a display
+    // shows what changed, so that each step can be seen. Runs on the loop's thread.
+    virtual void idle() {}
 };
 
 } // namespace Platform

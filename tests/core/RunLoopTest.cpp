@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -211,4 +212,27 @@ TEST_F(RunLoopTest, WakeFromAnotherThreadEndsAWaitWithoutWork)
     waker.join();
     loop_.setWaiter(nullptr);
     EXPECT_EQ(endedBeforeStop, firstBlockingWait);
+}
+
+TEST_F(RunLoopTest, TheWaiterHearsOfEachIdleTurnBeforeItsWork)
+{
+    // What a display draws between a script's steps: told once per idle item, after the posted
+    // work before it, and not for posted work.
+    struct IdleWaiter : Platform::RunLoopWaiter
+    {
+        std::vector<std::string>* events;
+        void wait() override {}
+        void wake() override {}
+        void idle() override { events->push_back("idle"); }
+    };
+    std::vector<std::string> events;
+    IdleWaiter waiter;
+    waiter.events = &events;
+    loop_.setWaiter(&waiter);
+    loop_.postWhenIdle([&] { events.push_back("first step"); });
+    loop_.postWhenIdle([&] { events.push_back("second step"); });
+    loop_.post([&] { events.push_back("posted"); });
+    loop_.runUntilIdle();
+    loop_.setWaiter(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"posted", "idle", "first step", "idle", "second step"}));
 }

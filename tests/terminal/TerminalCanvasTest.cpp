@@ -97,6 +97,39 @@ TEST_F(TerminalCanvasTest, StrokesAreBoxesOrBracketsWhenTooLow)
     }
 }
 
+TEST_F(TerminalCanvasTest, StrokesOfOneHeightLookAlikeWhereverTheyLand)
+{
+    // 2.6 rows high: two rows whole, so brackets on the middle row, at every offset into a row.
+    for (double offset : {0.0, 0.3, 0.5, 0.8}) {
+        CellGrid rows{100, 40};
+        TerminalCanvas drawn{rows, mapping, metrics};
+        Rect field{{0, row(10) + offset * row(1)}, {column(4), 2.6 * row(1)}};
+        drawn.strokeRoundedRect(field, 5, 1, black);
+        int middle = mapping.rowAt(field.center().y);
+        for (int r = 9; r < 14; ++r) {
+            EXPECT_EQ(rows.rowText(r).substr(27, 4), r == middle ? "[  ]" : "    ")
+                << "offset " << offset << " row " << r;
+        }
+    }
+    // 3.4 rows high: a box of three rows, inside the cells the rect covers.
+    for (double offset : {0.0, 0.3, 0.5, 0.8}) {
+        CellGrid rows{100, 40};
+        TerminalCanvas drawn{rows, mapping, metrics};
+        Rect box{{0, row(10) + offset * row(1)}, {column(4), 3.4 * row(1)}};
+        drawn.strokeRoundedRect(box, 5, 1, black);
+        CellRect covered = mapping.cells(box);
+        int boxRows = 0;
+        for (int r = 8; r < 16; ++r) {
+            std::string text = rows.rowText(r).substr(27, 3);
+            if (text != "   ") {
+                EXPECT_TRUE(covered.contains(27, r)) << "offset " << offset << " row " << r;
+                ++boxRows;
+            }
+        }
+        EXPECT_EQ(boxRows, 3) << "offset " << offset;
+    }
+}
+
 TEST_F(TerminalCanvasTest, OpaqueFillsCoverTranslucentOnesTint)
 {
     canvas.drawText("abcd", {0, 0}, {}, black);
@@ -118,6 +151,21 @@ TEST_F(TerminalCanvasTest, ThinFillsAreLinesInTheirColour)
     EXPECT_FALSE(grid.at(27, 2).background.has_value());
     EXPECT_EQ(grid.at(33, 4).text, U"│");
     EXPECT_EQ(grid.at(33, 5).text, U"│");
+}
+
+TEST_F(TerminalCanvasTest, ACaretLiesBetweenCellsAndNeverHidesACharacter)
+{
+    // Text and caret from the same origin, a little off the cells' edges as a field's padding is:
+    // the caret before the text marks its first character, the one after it is a line.
+    double x = column(2) + 0.4 * mapping.pointsPerColumn();
+    canvas.drawText("Hi", {x, row(3)}, {}, black);
+    canvas.fillRect({{x, row(3)}, {2, row(1)}}, tint);
+    canvas.fillRect({{x + column(2), row(3)}, {2, row(1)}}, tint);
+    EXPECT_EQ(screenRow(3).substr(0, 8), "  Hi│ ");
+    EXPECT_TRUE(grid.at(29, 3).inverse);
+    EXPECT_FALSE(grid.at(30, 3).inverse);
+    canvas.drawText("J", {x, row(3)}, {}, black);
+    EXPECT_FALSE(grid.at(29, 3).inverse);
 }
 
 TEST_F(TerminalCanvasTest, OverwritingHalfAWideCharacterBlanksTheOtherHalf)

@@ -68,6 +68,9 @@ int main(int argc, char** argv)
         std::fprintf(log, "attached pid %d\n", static_cast<int>(getpid()));
         std::fflush(log);
         Platform::Log::warning("terminal test app: logged while attached");
+        // What a script's dump does: standard output while the display has the screen.
+        std::printf("terminal test app: printed while attached\n");
+        std::fflush(stdout);
         Platform::RunLoop::main().setWaiter(display.waiter());
         Platform::RunLoop::main().run();
         Platform::RunLoop::main().setWaiter(nullptr);

@@ -78,20 +78,20 @@ within shows '$' || fail "the shell did not start"
 
 # Drawing, focus, typing, the slider, the button and its alert; then Ctrl+C.
 launch
-for text in "Value 0.00" "First" "Show alert" "╭─" "╰─"; do
+for text in "Value 0.00" "[First" "Show alert"; do
     expect_screen "$text"
 done
 settings=$(stty -a <"$tty")
 echo "$settings" | grep -q -- "-icanon" || fail "the terminal is not in raw mode while the app runs"
 tm send-keys Tab
 expect_event "entry focused"
-expect_screen "▸│First"
+expect_screen "▸[First"
 tm send-keys -l "hé日"
 expect_event "text 日"
-expect_screen "│hé日 "
+expect_screen "[hé日 "
 tm send-keys BSpace
 expect_event "key Backspace"
-expect_screen "│hé "
+expect_screen "[hé "
 tm send-keys Tab
 within shows_line "▸ *─" || fail "the focus marker is not on the slider's line"
 tm send-keys Right
@@ -100,6 +100,8 @@ expect_screen "Value 0.10"
 tm send-keys Tab Enter
 expect_event "button tapped"
 expect_screen "You tapped Show alert."
+expect_screen "╭─"
+expect_screen "╰─"
 tm send-keys Escape
 expect_event "alert dismissed"
 expect_gone "You tapped Show alert."
@@ -112,12 +114,15 @@ expect_screen "Value 0.50"
 tm resize-window -x 60 -y 20
 expect_screen "[hé "
 tm resize-window -x 100 -y 40
-expect_screen "╭─"
+# Redrawn for the size: the label back in its column of 100 x 40.
+within shows_line "^ \{29\}Value 0.50" || fail "the screen was not redrawn for 100 x 40"
 tm send-keys C-c
 expect_event "lifecycle Terminate"
 expect_exit 0 "after Ctrl+C"
 expect_screen "terminal test app: ended normally"
 expect_screen "terminal test app: logged while attached"
+pane | grep -qx "terminal test app: printed while attached" ||
+    fail "standard output written while attached is not a line of its own after the app"
 
 # SIGTERM.
 launch
@@ -149,6 +154,7 @@ expect_exit 134 "after an unhandled error"
 pane | grep -q '^Unhandled error: Platform::InvalidOperationError: RecordingScene: typing "!" fails on purpose$' ||
     fail "the unhandled-error report is not a line of its own"
 pane | grep -q '^  #0 ' || fail "the report's stack trace is not readable"
+pane | grep -qx "terminal test app: printed while attached" || fail "standard output held while attached was lost"
 
 # exit() with the display still attached.
 launch exit "'%'"

@@ -36,6 +36,7 @@ void CellGrid::put(int column, int row, char32_t character, int width, std::opti
         cell.text = k == 0 ? std::u32string(1, character) : std::u32string();
         cell.foreground = foreground;
         cell.bold = bold;
+        cell.inverse = false;
     }
 }
 

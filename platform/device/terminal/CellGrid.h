@@ -17,6 +17,8 @@ struct Cell
     std::optional<Color> background;
     bool bold = false;
     bool underline = false;
+    // Foreground and background swapped: a caret on the character after it.
+    bool inverse = false;
 };
 
 // The frame the canvas draws into and the display copies to the terminal.

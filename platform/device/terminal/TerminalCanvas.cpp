@@ -3,6 +3,9 @@
 #include "core/InvalidOperationError.h"
 #include "device/terminal/TerminalText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Device {
 
 namespace {
@@ -51,6 +54,21 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
     char32_t line = height < mapping_.pointsPerRow() / 2 && width >= height ? U'─'
                     : width < mapping_.pointsPerColumn() / 2                ? U'│'
                                                                             : 0;
+    if (line == U'│') {
+        // A thin upright line lies between cells, like a caret between characters: it takes the
+        // cell whose left edge is nearest, as text does, and shows on a character there as a block
+        // cursor instead of hiding it.
+        int column = cellsOf({rect.origin, {}}).column;
+        for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+            bool holdsCharacter = grid_.contains(column, row) && grid_.at(column, row).text != U" ";
+            if (holdsCharacter && state_.clip.contains(column, row)) {
+                grid_.at(column, row).inverse = true;
+            } else {
+                putLine(column, row, line, color);
+            }
+        }
+        return;
+    }
     if (line != 0) {
         for (int row = cells.row; row < cells.row + cells.rows; ++row) {
             for (int column = cells.column; column < cells.column + cells.columns; ++column) {
@@ -90,17 +108,24 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
     if (cells.isEmpty()) {
         return;
     }
+    // As many rows as the height holds whole, wherever it lands on the cells, so that like views
+    // look alike; within the cells the rect covers, so that a clip to it keeps every side.
+    double middle = rect.center().y + state_.origin.y;
+    int rows = std::clamp(static_cast<int>(std::floor(rect.size.height / mapping_.pointsPerRow() + 1e-9)), 1,
+                          cells.rows);
+    int top = std::clamp(mapping_.screenCells().row +
+                             static_cast<int>(std::lround(middle / mapping_.pointsPerRow() - rows / 2.0)),
+                         cells.row, cells.row + cells.rows - rows);
+    int bottom = top + rows - 1;
     int left = cells.column;
     int right = cells.column + cells.columns - 1;
-    int top = cells.row;
-    int bottom = cells.row + cells.rows - 1;
-    if (cells.rows < 3 || cells.columns < 2) {
-        // Too low for a box around a line of text: brackets at its ends keep the text readable.
-        for (int row = top; row <= bottom; ++row) {
-            putLine(left, row, cells.columns < 2 ? U'│' : U'[', color);
-            if (cells.columns >= 2) {
-                putLine(right, row, U']', color);
-            }
+    if (rows < 3 || cells.columns < 2) {
+        // Too low for a box around a line of text: brackets at its ends on the row of the text
+        // it holds, which is centred in it.
+        int row = std::clamp(mapping_.rowAt(middle), cells.row, cells.row + cells.rows - 1);
+        putLine(left, row, cells.columns < 2 ? U'│' : U'[', color);
+        if (cells.columns >= 2) {
+            putLine(right, row, U']', color);
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include "device/terminal/TerminalCanvas.h"
 #include "device/terminal/TerminalText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <termcap.h>
 #include <unistd.h>
 
@@ -34,21 +34,6 @@ struct sigaction previousWinch;
 // Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told.
 constexpr const char* dragReportingOn = "\033[?1002h";
 constexpr const char* dragReportingOff = "\033[?1002l";
-
-void writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
 
 void poke(int fd)
 {
@@ -72,10 +57,10 @@ const char* terminalType()
     return term != nullptr && *term != '\0' ? term : nullptr;
 }
 
-CellMapping mappingForTerminal()
+CellMapping mappingForTerminal(int fd)
 {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
         size.ws_col = 80;
         size.ws_row = 24;
     }
@@ -101,7 +86,7 @@ bool TerminalDisplay::isReachable()
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && std::strcmp(term, "dumb") != 0;
 }
 
-TerminalDisplay::TerminalDisplay() : mapping_(mappingForTerminal()), grid_(0, 0)
+TerminalDisplay::TerminalDisplay() : mapping_(mappingForTerminal(STDOUT_FILENO)), grid_(0, 0)
 {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw LaunchArgumentError("the terminal display needs standard input and output to be a terminal");
@@ -121,6 +106,18 @@ TerminalDisplay::TerminalDisplay() : mapping_(mappingForTerminal()), grid_(0, 0)
         throw LaunchArgumentError(std::string("the terminal display cannot make its wake-up pipe: ") +
                                   std::strerror(errno));
     }
+    // Standard output itself is held while attached; curses keeps drawing on the terminal.
+    int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    terminal_ = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (terminal_ == nullptr) {
+        std::string reason = std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+        }
+        close(wakePipe_[0]);
+        close(wakePipe_[1]);
+        throw LaunchArgumentError("the terminal display cannot open the terminal for drawing: " + reason);
+    }
 }
 
 TerminalDisplay::~TerminalDisplay()
@@ -129,6 +126,7 @@ TerminalDisplay::~TerminalDisplay()
     if (screen_ != nullptr) {
         delscreen(screen_);
     }
+    std::fclose(terminal_);
     close(wakePipe_[0]);
     close(wakePipe_[1]);
 }
@@ -181,12 +179,14 @@ void TerminalDisplay::screenshot(const std::string&)
 
 void TerminalDisplay::enterTerminal()
 {
-    captureStderr();
+    heldOutput_.hold();
+    heldErrors_.hold();
     TerminalText::useUtf8Ctype();
     if (screen_ == nullptr) {
-        screen_ = newterm(nullptr, stdout, stdin);
+        screen_ = newterm(nullptr, terminal_, stdin);
         if (screen_ == nullptr) {
-            releaseStderr();
+            heldErrors_.release();
+            heldOutput_.release();
             throw Platform::InvalidOperationError("TerminalDisplay::attach: curses cannot start on TERM=" +
                                                   std::string(terminalType()));
         }
@@ -210,8 +210,8 @@ void TerminalDisplay::enterTerminal()
     mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && has_key(KEY_MOUSE);
     mouseinterval(0);
     if (mouseDrags_) {
-        std::fputs(dragReportingOn, stdout);
-        std::fflush(stdout);
+        std::fputs(dragReportingOn, terminal_);
+        std::fflush(terminal_);
     }
 
     wakeFd = wakePipe_[1];
@@ -233,55 +233,21 @@ void TerminalDisplay::leaveTerminal()
     sigaction(SIGWINCH, &previousWinch, nullptr);
     wakeFd = -1;
     if (mouseDrags_) {
-        std::fputs(dragReportingOff, stdout);
-        std::fflush(stdout);
+        std::fputs(dragReportingOff, terminal_);
+        std::fflush(terminal_);
     }
     mousemask(0, nullptr);
     endwin();
-
-    releaseStderr();
-}
-
-void TerminalDisplay::captureStderr()
-{
-    // Log lines written while curses owns the screen would garble it; they wait in memory.
-    std::fflush(stderr);
-    savedStderr_ = dup(STDERR_FILENO);
-    stderrBuffer_ = memfd_create("terminal-display-stderr", MFD_CLOEXEC);
-    if (savedStderr_ < 0 || stderrBuffer_ < 0 || dup2(stderrBuffer_, STDERR_FILENO) < 0) {
-        for (int* fd : {&savedStderr_, &stderrBuffer_}) {
-            if (*fd >= 0) {
-                close(*fd);
-                *fd = -1;
-            }
-        }
-    }
-}
-
-void TerminalDisplay::releaseStderr()
-{
-    if (savedStderr_ < 0) {
-        return;
-    }
-    std::fflush(stderr);
-    dup2(savedStderr_, STDERR_FILENO);
-    close(savedStderr_);
-    savedStderr_ = -1;
-    // What was logged meanwhile, in order, now that it can be read.
-    char chunk[4096];
-    ssize_t n;
-    lseek(stderrBuffer_, 0, SEEK_SET);
-    while ((n = read(stderrBuffer_, chunk, sizeof chunk)) > 0) {
-        writeAll(STDERR_FILENO, chunk, static_cast<std::size_t>(n));
-    }
-    close(stderrBuffer_);
-    stderrBuffer_ = -1;
+    std::fflush(terminal_);
+    // A script's dumps first, in the order written, then what was logged meanwhile.
+    heldOutput_.release();
+    heldErrors_.release();
 }
 
 void TerminalDisplay::resize()
 {
     resizePending = 0;
-    mapping_ = mappingForTerminal();
+    mapping_ = mappingForTerminal(fileno(terminal_));
     resize_term(mapping_.terminalRows(), mapping_.terminalColumns());
     grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows());
     clearok(curscr, TRUE);
@@ -293,7 +259,7 @@ void TerminalDisplay::wake()
     poke(wakePipe_[1]);
 }
 
-void TerminalDisplay::wait()
+void TerminalDisplay::idle()
 {
     if (inTerminal_) {
         if (resizePending) {
@@ -303,6 +269,11 @@ void TerminalDisplay::wait()
             redraw();
         }
     }
+}
+
+void TerminalDisplay::wait()
+{
+    idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     bool readsInput = inTerminal_ && !inputClosed_;
     int ready = poll(fds, readsInput ? 2 : 1, -1);
@@ -347,7 +318,10 @@ void TerminalDisplay::paint()
             }
         }
         if (!cells.isEmpty() && cells.column > 0) {
-            grid_.put(cells.column - 1, cells.row + cells.rows / 2, U'▸', 1, std::nullopt, true);
+            // On the row of the view's middle, where its text or track is drawn.
+            int row = std::clamp(mapping_.rowAt(focused->frameOnScreen().center().y), cells.row,
+                                 cells.row + cells.rows - 1);
+            grid_.put(cells.column - 1, row, U'▸', 1, std::nullopt, true);
         }
     }
 
@@ -364,6 +338,9 @@ void TerminalDisplay::paint()
             }
             if (cell.underline) {
                 attributes |= A_UNDERLINE;
+            }
+            if (cell.inverse) {
+                attributes |= A_REVERSE;
             }
             if (palette_.hasColors()) {
                 int foreground = cell.foreground ? palette_.nearest(*cell.foreground) : -1;

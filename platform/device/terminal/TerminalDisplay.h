@@ -4,13 +4,16 @@
 #include "device/Display.h"
 #include "device/terminal/CellGrid.h"
 #include "device/terminal/CellMapping.h"
+#include "device/terminal/HeldOutput.h"
 #include "device/terminal/TerminalInput.h"
 #include "device/terminal/TerminalPalette.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 struct screen;
 
@@ -18,9 +21,10 @@ namespace Device {
 
 // The simulated screen drawn in the terminal with curses, scaled onto its cells, and operated with
 // the keyboard (Tab moves the focus) or the mouse. While attached the terminal is in raw mode and
-// standard error goes to a buffer, written out after the terminal is given back, so that log lines
-// do not garble the screen; the terminal is given back on every way out (detach, exit, the
-// unhandled-error report, Ctrl+Z).
+// standard output and error go to buffers, written out after the terminal is given back, so that
+// log lines and a script's dumps do not garble the screen; curses draws through a stream of its
+// own. The terminal is given back on every way out (detach, exit, the unhandled-error report,
+// Ctrl+Z).
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
   public:
@@ -47,13 +51,13 @@ class TerminalDisplay : public Display, private Platform::RunLoopWaiter
   private:
     // Redraws if asked to, then sleeps until input, a resize or wake().
     void wait() override;
+    // Redraws if asked to, so that each step of a script shows.
+    void idle() override;
     // Async-signal-safe: one byte into the self-pipe.
     void wake() override;
 
     void enterTerminal();
     void leaveTerminal();
-    void captureStderr();
-    void releaseStderr();
     void resize();
     void redraw();
     void paint();
@@ -70,9 +74,10 @@ class TerminalDisplay : public Display, private Platform::RunLoopWaiter
     bool inputClosed_ = false;
     std::atomic<bool> needsDisplay_{false};
     int wakePipe_[2] = {-1, -1};
-    // Standard error while the terminal is taken: the real one kept, and the buffer in its place.
-    int savedStderr_ = -1;
-    int stderrBuffer_ = -1;
+    // The terminal, as standard output was when the display was made.
+    std::FILE* terminal_ = nullptr;
+    HeldOutput heldOutput_{STDOUT_FILENO, stdout};
+    HeldOutput heldErrors_{STDERR_FILENO, stderr};
     bool mouseDrags_ = false;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};

@@ -1,0 +1,221 @@
+#!/bin/sh
+# Runs TavreliOS itself on the terminal display in a tmux server of its own: at three terminal sizes,
+# chosen by -SimulatorDisplay and by default, operated with the keyboard and ended by Ctrl+C and by
+# SIGTERM; then driven by automation scripts. It reads the pane as a person would and checks that
+# the terminal is given back each time. Every wait is bounded.
+# Usage: app_tmux.sh TAVRELIOS
+set -u
+app=$1
+work=$(mktemp -d)
+socket=""
+failures=0
+
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    [ -n "$socket" ] && tm kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# The app through a launcher that records its pid: exec keeps the pid, the shell keeps the status.
+cat >"$work/run" <<EOF
+#!/bin/sh
+echo \$\$ >"$work/pid"
+exec "$app" "\$@"
+EOF
+chmod +x "$work/run"
+
+pane() { tm capture-pane -p -t "${target:-app}"; }
+fail() {
+    echo "FAIL ($size): $*"
+    echo "--- the pane:"
+    pane
+    echo "---"
+    failures=$((failures + 1))
+}
+# Polls until the command succeeds, for at most SECONDS seconds (ten by default).
+within_seconds() {
+    tries=$(($1 * 10))
+    shift
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ $tries -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+within() { within_seconds 10 "$@"; }
+# Text may wrap where the screen is narrow: the pane is read as one run of words.
+words() { pane | tr '\n' ' ' | tr -s ' '; }
+shows() { words | grep -qF -- "$1"; }
+shows_line() { pane | grep -q -- "$1"; }
+shows_no() { ! words | grep -qF -- "$1"; }
+
+expect_screen() { within shows "$1" || fail "the screen never showed \"$1\""; }
+expect_line() { within shows_line "$1" || fail "no line of the screen matches \"$1\""; }
+expect_gone() { within shows_no "$1" || fail "the screen still shows \"$1\""; }
+has_flags() {
+    settings=$(stty -a <"$tty" | tr ' ;' '\n\n')
+    for flag in "$@"; do
+        echo "$settings" | grep -qx -- "$flag" || return 1
+    done
+}
+# The terminal the shell gets back: canonical input with echo, as before the app.
+expect_cooked() { within has_flags icanon echo || fail "$1: the terminal was not given back cooked"; }
+
+# A shell in a tmux server of its own of the given size, with no graphical display to find.
+start_shell() {
+    [ -n "$socket" ] && tm kill-server 2>/dev/null
+    size="$1x$2"
+    socket="tavrel-app-test-$$-$size"
+    tm new-session -d -s app -x "$1" -y "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' sh" ||
+        exit 1
+    tty=$(tm display-message -p -t app '#{pane_tty}')
+    within shows '$' || fail "the shell did not start"
+}
+launch() {
+    rm -f "$work/pid"
+    tm send-keys -t app "clear; '$work/run' $*; echo \"exit status\" \$?" Enter
+}
+expect_exit() {
+    expect_screen "exit status $1"
+    expect_gone "Show alert"
+    expect_cooked "$2"
+}
+expect_page() {
+    for text in First Second Third 0.00 "Show alert"; do
+        expect_screen "$text"
+    done
+    within has_flags -icanon -echo || fail "the terminal is not raw while the app runs"
+}
+
+# The page, used from the keyboard: the focus moves with Tab, in the order of the page.
+use_page() {
+    expect_page
+    tm send-keys -t app Tab
+    expect_line "▸.*First"
+    tm send-keys -t app -l "hello"
+    expect_screen "hello"
+    expect_gone "First"
+    tm send-keys -t app Tab Tab Tab
+    expect_line "▸.*─"
+    tm send-keys -t app Right Right Right
+    expect_screen "0.30"
+    expect_gone "0.00"
+    tm send-keys -t app Tab Enter
+    expect_screen "You tapped Show alert."
+    expect_screen "OK"
+    tm send-keys -t app Enter
+    expect_gone "You tapped Show alert."
+    expect_screen "Show alert"
+}
+
+start_shell 80 24
+launch
+use_page
+tm send-keys -t app C-c
+expect_exit 0 "after Ctrl+C"
+# No -SimulatorDisplay and no graphical display: the terminal is the default, said in one line.
+launch
+use_page
+tm send-keys -t app C-c
+expect_exit 0 "after Ctrl+C, the default display"
+expect_line "^Simulator: .*; using the terminal display$"
+
+for dimensions in "100 40" "120 50"; do
+    start_shell $dimensions
+    launch -SimulatorDisplay terminal
+    use_page
+    tm send-keys -t app C-c
+    expect_exit 0 "after Ctrl+C"
+done
+
+launch -SimulatorDisplay terminal
+expect_page
+within test -s "$work/pid" || fail "the launcher did not record the app's pid"
+kill -TERM "$(cat "$work/pid")"
+expect_exit 0 "after SIGTERM"
+
+# Scripts: the whole stream the app writes to the pane is recorded. A dump is written only after
+# the screen was given back, as lines of its own; the last frame drawn, replayed into a window of
+# the same size, shows what the script did.
+recorded="$work/recorded"
+run_script() {
+    printf "$1" >"$work/script"
+    : >"$recorded"
+    tm pipe-pane -t app -o "cat >>'$recorded'"
+    launch -SimulatorDisplay terminal -SimulatorScript "'$work/script'"
+    expect_screen "exit status $2"
+    expect_cooked "after a script"
+    tm pipe-pane -t app
+    within grep -q "exit status $2" "$recorded" || fail "the recording of the pane is incomplete"
+}
+after_screen() { perl -0777 -ne 'print $1 if /.*\e\[\?1049l(.*)/s' "$recorded"; }
+last_frame() { perl -0777 -ne 'print $1 if /(.*)\e\[\?1049l/s' "$recorded" >"$work/frame"; }
+replay_last_frame() {
+    last_frame
+    tm new-window -d -n replay "cat '$work/frame'; exec sleep 60"
+    target=replay
+}
+end_replay() {
+    tm kill-window -t replay
+    target=app
+}
+expect_dumped() {
+    for line in "$@"; do
+        pane | grep -qxF -- "$line" || fail "the dump line \"$line\" is not a line of its own after the app"
+    done
+    after_screen | grep -qF "window 375x667" || fail "the dump was not written after the screen was given back"
+    last_frame
+    ! grep -qF "window 375x667" "$work/frame" || fail "the dump was written while the app had the screen"
+}
+
+start_shell 100 40
+run_script 'type entry[0] "hello"\nslide slider[0] 0.3\nexpect label[0] "0.30"\ntap button[0]\nexpect alert "Alert" "You tapped Show alert." "OK"\ndump\n' 0
+expect_dumped 'window 375x667' '  entry[0] text="hello" placeholder="First"' '  label[0] text="0.30"' \
+    '  slider[0] value=0.3 min=0 max=1' 'alert title="Alert" message="You tapped Show alert." cancel="OK"'
+replay_last_frame
+for text in hello Second Third 0.30 "You tapped Show alert." OK; do
+    expect_screen "$text"
+done
+end_replay
+
+run_script 'type entry[1] "world"\nslide slider[0] 0.75\ntap button[0]\ndismiss\nexpect no-alert\nexpect entry[1] "world"\ndump\n' 0
+expect_dumped '  entry[1] text="world" placeholder="Second"' '  label[0] text="0.75"' '  button[0] text="Show alert"'
+pane | grep -q '^alert ' && fail "the dump shows an alert after dismiss"
+replay_last_frame
+for text in First world 0.75 "Show alert"; do
+    expect_screen "$text"
+done
+expect_gone "You tapped"
+end_replay
+
+# A failing command: status 1, and its line readable once the screen is given back.
+run_script 'slide slider[0] 0.5\nexpect label[0] "9.99"\n' 1
+expect_line ':2: expected label\[0\] "9.99", got "0.50"$'
+
+# An unhandled error with the screen taken, honestly had: the memory runs out while a script types
+# ever more text. The report is readable once the screen is given back, and the terminal cooked.
+if (ulimit -v 120000 && "$app" --help >/dev/null 2>&1); then
+    line="type entry[0] \"$(head -c 60000 /dev/zero | tr '\0' x)\""
+    i=0
+    while [ $i -lt 200 ]; do
+        echo "$line"
+        i=$((i + 1))
+    done >"$work/typing"
+    rm -f "$work/pid"
+    tm send-keys -t app "clear; (ulimit -v 120000; exec '$work/run' -SimulatorDisplay terminal -SimulatorScript '$work/typing'); echo \"exit status\" \$?" Enter
+    within_seconds 60 shows "exit status 134" || fail "the app did not abort on running out of memory"
+    expect_cooked "after an unhandled error"
+    pane | grep -q '^Unhandled error: std::bad_alloc' || fail "the unhandled-error report is not a line of its own"
+    pane | grep -q '^  #0 ' || fail "the report's stack trace is not readable"
+    test -s "$work/pid" || fail "the abort was not the app's own"
+else
+    echo "note: this build cannot run under a memory limit (sanitizers reserve address space);" \
+        "the unhandled-error check is left to terminal_tmux"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures checks failed"
+    exit 1
+fi
+echo "all app terminal checks passed"
