@@ -6,22 +6,8 @@
 # Usage: app_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "app_xvfb: $*" >&2
-    [ -f "$work/out" ] && sed 's/^/  app: /' "$work/out" >&2
-    exit 1
-}
+name=app_xvfb label=app
+. "$(dirname "$0")/xvfb.sh"
 
 # Where the page puts its views, in window pixels (the window is 375 x 667, one pixel a point):
 # the first entry's centre, the slider's thumb at 0 and the middle of its track, the button's centre.
@@ -29,18 +15,7 @@ entry_x=187 entry_y=58
 thumb_x=34 slider_y=233 middle_x=188
 button_x=187 button_y=277
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-number=""
-for _ in $(seq 100); do
-    number=$(cat "$work/display")
-    [ -n "$number" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-done
-[ -n "$number" ] || fail "Xvfb did not say its display number"
-export DISPLAY=":$number"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+start_xvfb
 # No session bus: nothing may try to start one.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 

@@ -5,36 +5,10 @@
 # Usage: xvfb_smoke.sh PATH-TO-window_smoke
 set -u
 program=$1
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
+name=xvfb_smoke label=program
+. "$(dirname "$0")/xvfb.sh"
 
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "xvfb_smoke: $*" >&2
-    [ -f "$work/out" ] && sed 's/^/  program: /' "$work/out" >&2
-    exit 1
-}
-
-# Xvfb picks a display number that no server holds and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-number=""
-for _ in $(seq 100); do
-    number=$(cat "$work/display")
-    [ -n "$number" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-done
-[ -n "$number" ] || fail "Xvfb did not say its display number"
-export DISPLAY=":$number"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+start_xvfb
 
 "$program" "$work/x11.png" >"$work/out" 2>&1 &
 program_pid=$!

@@ -1,0 +1,35 @@
+# Sourced by the tests that run a program on a private Xvfb. Before sourcing, set `name` (how
+# failures start) and `label` (how the program's output is marked). Gives: $work, a folder removed at
+# exit; `fail`; `program_pid`, killed at exit when set; and `start_xvfb`, which starts the server on a
+# display number that no other holds and points DISPLAY at it.
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "$name: $*" >&2
+    [ -f "$work/out" ] && sed "s/^/  $label: /" "$work/out" >&2
+    exit 1
+}
+
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    number=""
+    for _ in $(seq 100); do
+        number=$(cat "$work/display")
+        [ -n "$number" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.05
+    done
+    [ -n "$number" ] || fail "Xvfb did not say its display number"
+    export DISPLAY=":$number"
+    unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
