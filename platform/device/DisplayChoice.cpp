@@ -5,34 +5,22 @@
 #include "device/HeadlessDisplay.h"
 #include "device/LaunchArgumentError.h"
 
-#include <functional>
 #include <string>
 
 namespace Device {
 
 namespace {
 
-// How a display that this build may lack is had: opened, or why not.
+// A display that this build may lack: its module, or nullptr.
 struct Candidate
 {
     std::string name;
-    // Empty when this build has no such display.
-    std::function<std::unique_ptr<Display>()> open;
-    std::function<bool()> isReachable;
+    const DisplayModuleEntry* module;
 };
 
-Candidate candidate(const std::string& name)
-{
-    const DisplayModuleEntry* module = DisplayModule::find(name);
-    if (module == nullptr) {
-        return {name, {}, {}};
-    }
-    return {name, module->open, module->isReachable};
-}
+Candidate windowCandidate() { return {"window", DisplayModule::find("window")}; }
 
-Candidate windowCandidate() { return candidate("window"); }
-
-Candidate terminalCandidate() { return candidate("terminal"); }
+Candidate terminalCandidate() { return {"terminal", DisplayModule::find("terminal")}; }
 
 std::unique_ptr<Display> openRequested(const std::string& name)
 {
@@ -40,27 +28,27 @@ std::unique_ptr<Display> openRequested(const std::string& name)
         return std::make_unique<HeadlessDisplay>();
     }
     Candidate wanted = name == "window" ? windowCandidate() : terminalCandidate();
-    if (!wanted.open) {
+    if (!wanted.module) {
         throw LaunchArgumentError("-SimulatorDisplay " + name + ": this build has no " + name +
                                   " display; use headless");
     }
-    return wanted.open();
+    return wanted.module->open();
 }
 
 // Opens a default candidate, or says in reason why it could not.
 std::unique_ptr<Display> tryOpen(const Candidate& candidate, const std::string& unreachable,
                                  std::string& reason)
 {
-    if (!candidate.open) {
+    if (!candidate.module) {
         reason = "no " + candidate.name + " display in this build";
         return nullptr;
     }
-    if (!candidate.isReachable()) {
+    try {
+        if (auto display = candidate.module->openIfReachable()) {
+            return display;
+        }
         reason = unreachable;
         return nullptr;
-    }
-    try {
-        return candidate.open();
     } catch (const LaunchArgumentError& error) {
         reason = "the " + candidate.name + " display did not open (" + error.what() + ")";
         return nullptr;

@@ -12,9 +12,10 @@ namespace Device {
 // loading their libraries.
 struct DisplayModuleEntry
 {
-    bool (*isReachable)();
-    // Raises LaunchArgumentError when the display cannot open.
+    // Both raise LaunchArgumentError when the display is there but cannot open.
     std::unique_ptr<Display> (*open)();
+    // The display when it is reachable (the default choice's question), nullptr otherwise.
+    std::unique_ptr<Display> (*openIfReachable)();
 };
 
 // A display module found in the build's module folder, loaded once and kept for the whole run.

@@ -5,7 +5,12 @@
 extern "C" const Device::DisplayModuleEntry* tavrel_display_module()
 {
     static const Device::DisplayModuleEntry entry{
-        [] { return Device::TerminalDisplay::isReachable(); },
-        []() -> std::unique_ptr<Device::Display> { return std::make_unique<Device::TerminalDisplay>(); }};
+        []() -> std::unique_ptr<Device::Display> { return std::make_unique<Device::TerminalDisplay>(); },
+        []() -> std::unique_ptr<Device::Display> {
+            if (!Device::TerminalDisplay::isReachable()) {
+                return nullptr;
+            }
+            return std::make_unique<Device::TerminalDisplay>();
+        }};
     return &entry;
 }

@@ -57,6 +57,25 @@ void setHints()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// Starts SDL's video on a real graphical driver (never the offscreen or dummy one SDL falls back to
+// on its own); false, with nothing left started, when there is none.
+bool startGraphicalVideo()
+{
+    if (graphicalDrivers().empty()) {
+        return false;
+    }
+    setHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
 std::string describeEnvironment()
 {
     const auto describe = [](const char* name) {
@@ -135,16 +154,25 @@ WindowDisplay::~WindowDisplay()
 
 bool WindowDisplay::isReachable()
 {
-    if (graphicalDrivers().empty()) {
+    if (!startGraphicalVideo()) {
         return false;
     }
-    setHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return false;
-    }
-    const std::string driver = SDL_GetCurrentVideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return driver != "offscreen" && driver != "dummy";
+    return true;
+}
+
+std::unique_ptr<WindowDisplay> WindowDisplay::openIfReachable()
+{
+    if (!startGraphicalVideo()) {
+        return nullptr;
+    }
+    // SDL counts the starts of a subsystem: the window's own start is then only a count, and the
+    // probe's is given back once the window is open, so the video starts once.
+    struct ProbeStart
+    {
+        ~ProbeStart() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } probe;
+    return std::make_unique<WindowDisplay>();
 }
 
 void WindowDisplay::attach(Scene& scene)

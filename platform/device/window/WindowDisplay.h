@@ -30,6 +30,9 @@ class WindowDisplay : public Display, private Platform::RunLoopWaiter
     // Whether a graphical display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video
     // starts on it.
     static bool isReachable();
+    // The window when a graphical display is reachable, nullptr otherwise; SDL's video is started
+    // once for both the question and the window.
+    static std::unique_ptr<WindowDisplay> openIfReachable();
 
     std::string name() const override { return "window"; }
     void attach(Scene& scene) override;

@@ -5,7 +5,7 @@
 extern "C" const Device::DisplayModuleEntry* tavrel_display_module()
 {
     static const Device::DisplayModuleEntry entry{
-        [] { return Device::WindowDisplay::isReachable(); },
-        []() -> std::unique_ptr<Device::Display> { return std::make_unique<Device::WindowDisplay>(); }};
+        []() -> std::unique_ptr<Device::Display> { return std::make_unique<Device::WindowDisplay>(); },
+        []() -> std::unique_ptr<Device::Display> { return Device::WindowDisplay::openIfReachable(); }};
     return &entry;
 }
