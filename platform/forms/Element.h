@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace Forms {
 
@@ -37,6 +38,17 @@ protected:
     void SetParent(Platform::Ptr<Element> parent);
     void OnPropertyChanged(std::string_view propertyName);
     void OnPropertyAssigned(std::string_view propertyName);
+    // Stores a new value and says that the property changed; a value equal to the old one changes
+    // nothing and says nothing. Whether it changed.
+    template <class T> bool SetProperty(T& field, T value, std::string_view propertyName)
+    {
+        if (field == value) {
+            return false;
+        }
+        field = std::move(value);
+        OnPropertyChanged(propertyName);
+        return true;
+    }
     // Makes `child` this element's child; the caller stores the ownership.
     void Adopt(Element& child) { child.SetParent(this); }
 

@@ -15,11 +15,7 @@ void Entry::SetText(std::optional<std::string> text)
 
 void Entry::SetPlaceholder(std::optional<std::string> placeholder)
 {
-    if (placeholder_ == placeholder) {
-        return;
-    }
-    placeholder_ = std::move(placeholder);
-    OnPropertyChanged("Placeholder");
+    SetProperty(placeholder_, std::move(placeholder), "Placeholder");
 }
 
 } // namespace Forms

@@ -5,12 +5,7 @@ namespace Forms {
 void Label::SetText(std::optional<std::string> text)
 {
     OnPropertyAssigned("Text");
-    if (text_ == text) {
-        return;
-    }
-    text_ = std::move(text);
-    OnPropertyChanged("Text");
-    InvalidateMeasure();
+    SetMeasuredProperty(text_, std::move(text), "Text");
 }
 
 } // namespace Forms

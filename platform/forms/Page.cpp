@@ -52,12 +52,7 @@ Page::~Page()
 
 void Page::SetPadding(Thickness padding)
 {
-    if (padding_ == padding) {
-        return;
-    }
-    padding_ = padding;
-    OnPropertyChanged("Padding");
-    InvalidateMeasure();
+    SetMeasuredProperty(padding_, padding, "Padding");
 }
 
 Platform::Task Page::DisplayAlert(std::optional<std::string> title, std::optional<std::string> message,

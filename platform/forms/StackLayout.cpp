@@ -24,29 +24,17 @@ void StackLayout::Add(std::unique_ptr<VisualElement> child)
 
 void StackLayout::SetSpacing(double spacing)
 {
-    if (spacing_ != spacing) {
-        spacing_ = spacing;
-        OnPropertyChanged("Spacing");
-        InvalidateMeasure();
-    }
+    SetMeasuredProperty(spacing_, spacing, "Spacing");
 }
 
 void StackLayout::SetPadding(Thickness padding)
 {
-    if (padding_ != padding) {
-        padding_ = padding;
-        OnPropertyChanged("Padding");
-        InvalidateMeasure();
-    }
+    SetMeasuredProperty(padding_, padding, "Padding");
 }
 
 void StackLayout::SetOrientation(StackOrientation orientation)
 {
-    if (orientation_ != orientation) {
-        orientation_ = orientation;
-        OnPropertyChanged("Orientation");
-        InvalidateMeasure();
-    }
+    SetMeasuredProperty(orientation_, orientation, "Orientation");
 }
 
 Device::Size StackLayout::Measure(Device::Size available) const

@@ -4,12 +4,7 @@ namespace Forms {
 
 void VisualElement::SetIsVisible(bool visible)
 {
-    if (visible_ == visible) {
-        return;
-    }
-    visible_ = visible;
-    OnPropertyChanged("IsVisible");
-    InvalidateMeasure();
+    SetMeasuredProperty(visible_, visible, "IsVisible");
 }
 
 Device::Size VisualElement::Measure(Device::Size available) const

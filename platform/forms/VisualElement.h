@@ -35,6 +35,13 @@ public:
 
 protected:
     virtual void LayoutChildren(Device::Rect bounds) { (void)bounds; }
+    // SetProperty for a property that changes the element's size: the layout is asked for again.
+    template <class T> void SetMeasuredProperty(T& field, T value, std::string_view propertyName)
+    {
+        if (SetProperty(field, std::move(value), propertyName)) {
+            InvalidateMeasure();
+        }
+    }
 
 private:
     Device::Rect bounds_;
