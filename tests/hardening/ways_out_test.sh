@@ -6,16 +6,8 @@
 set -u
 program=$1
 raising="$2 RaisingDelegate"
-work=$(mktemp -d)
 socket="tavrel-ways-out-$$"
-failures=0
-
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/../tmux.sh"
 
 fail() {
     echo "FAIL: $case on $display: $*"
@@ -27,14 +19,7 @@ fail() {
     failures=$((failures + 1))
 }
 # Polls until the command succeeds, for at most twenty seconds.
-within() {
-    tries=0
-    while ! "$@"; do
-        tries=$((tries + 1))
-        [ $tries -ge 200 ] && return 1
-        sleep 0.1
-    done
-}
+within() { within_seconds 20 "$@"; }
 shows() { tm capture-pane -p | grep -qF -- "$1"; }
 # Whether the process has blocked the signal, i.e. hands it to the platform instead of dying of it.
 blocks() {

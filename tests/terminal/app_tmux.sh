@@ -6,16 +6,8 @@
 # Usage: app_tmux.sh TAVRELIOS
 set -u
 app=$1
-work=$(mktemp -d)
 socket=""
-failures=0
-
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    [ -n "$socket" ] && tm kill-server 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/../tmux.sh"
 
 # The app through a launcher that records its pid: exec keeps the pid, the shell keeps the status.
 cat >"$work/run" <<EOF
@@ -33,16 +25,7 @@ fail() {
     echo "---"
     failures=$((failures + 1))
 }
-# Polls until the command succeeds, for at most SECONDS seconds (ten by default).
-within_seconds() {
-    tries=$(($1 * 10))
-    shift
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ $tries -le 0 ] && return 1
-        sleep 0.1
-    done
-}
+# Polls until the command succeeds, for at most ten seconds.
 within() { within_seconds 10 "$@"; }
 # Text may wrap where the screen is narrow: the pane is read as one run of words.
 words() { pane | tr '\n' ' ' | tr -s ' '; }

@@ -4,17 +4,9 @@
 # Usage: terminal_tmux_test.sh TERMINAL_TEST_APP
 set -u
 app=$1
-work=$(mktemp -d)
-events="$work/events"
 socket="tavrel-terminal-test-$$"
-failures=0
-
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/../tmux.sh"
+events="$work/events"
 
 pane() { tm capture-pane -p; }
 fail() {
@@ -27,14 +19,7 @@ fail() {
     failures=$((failures + 1))
 }
 # Polls until the command succeeds, for at most ten seconds.
-within() {
-    tries=0
-    while ! "$@"; do
-        tries=$((tries + 1))
-        [ $tries -ge 100 ] && return 1
-        sleep 0.1
-    done
-}
+within() { within_seconds 10 "$@"; }
 shows() { pane | grep -qF -- "$1"; }
 shows_line() { pane | grep -q -- "$1"; }
 shows_no() { ! pane | grep -qF -- "$1"; }
