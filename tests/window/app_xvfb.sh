@@ -31,16 +31,7 @@ SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
 program_pid=$!
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the app ended before its window appeared"
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no window named TavreliOS became visible"
-geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = "375x667" ] || fail "window geometry is '$geometry', expected 375x667"
+wait_for_window
 
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool mousemove --window "$window" $entry_x $entry_y click 1

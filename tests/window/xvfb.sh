@@ -1,7 +1,8 @@
 # Sourced by the tests that run a program on a private Xvfb. Before sourcing, set `name` (how
 # failures start) and `label` (how the program's output is marked). Gives: $work, a folder removed at
-# exit; `fail`; `program_pid`, killed at exit when set; and `start_xvfb`, which starts the server on a
-# display number that no other holds and points DISPLAY at it.
+# exit; `fail`; `program_pid`, killed at exit when set; `start_xvfb`, which starts the server on a
+# display number that no other holds and points DISPLAY at it; and `wait_for_window`, which waits for
+# the program's window to show and checks its size, leaving its id in $window.
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
@@ -32,4 +33,17 @@ start_xvfb() {
     [ -n "$number" ] || fail "Xvfb did not say its display number"
     export DISPLAY=":$number"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+wait_for_window() {
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$program_pid" 2>/dev/null || fail "the $label ended before its window appeared"
+        sleep 0.05
+    done
+    [ -n "$window" ] || fail "no window named TavreliOS became visible"
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = "375x667" ] || fail "window geometry is '$geometry', expected 375x667"
 }
