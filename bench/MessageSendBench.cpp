@@ -28,11 +28,11 @@ const ObjC::Class& counterClass()
 // Two levels below the class that implements increment:.
 const ObjC::Class& grandchildClass()
 {
-    static const ObjC::Class& cls = ObjC::ClassBuilder(
-                                        "BenchGrandchild", &ObjC::ClassBuilder("BenchChild", &counterClass())
-                                                                .method("unrelated", [](ObjC::id) {})
-                                                                .registerClass())
-                                        .registerClass();
+    static const ObjC::Class& cls =
+        ObjC::ClassBuilder("BenchGrandchild", &ObjC::ClassBuilder("BenchChild", &counterClass())
+                                                   .method("unrelated", [](ObjC::id) {})
+                                                   .registerClass())
+            .registerClass();
     return cls;
 }
 

@@ -42,7 +42,7 @@ void drawPage(Canvas& canvas)
 
 class PageScene : public Scene
 {
-  public:
+public:
     const ExposedView* rootView() const override { return nullptr; }
     std::vector<ExposedAlert> alerts() const override { return {}; }
     void draw(Canvas& canvas) const override { drawPage(canvas); }

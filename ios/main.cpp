@@ -1,5 +1,5 @@
-#include "Application.h"
 #include "AppDelegate.h"
+#include "Application.h"
 
 #include "foundation/NSAutoreleasePool.h"
 #include "objc/Send.h"

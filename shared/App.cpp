@@ -6,7 +6,10 @@
 
 namespace Tavrel {
 
-App::App() { SetMainPage(std::make_unique<PageOne>()); }
+App::App()
+{
+    SetMainPage(std::make_unique<PageOne>());
+}
 
 void App::OnResume() {}
 

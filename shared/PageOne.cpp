@@ -28,7 +28,10 @@ constexpr const char* alertCancel = "OK";
 
 } // namespace
 
-PageOne::PageOne() { InitializeComponent(); }
+PageOne::PageOne()
+{
+    InitializeComponent();
+}
 
 void PageOne::InitializeComponent()
 {

@@ -6,9 +6,15 @@
 
 namespace Platform {
 
-void Log::warning(std::string_view message) { write(LOG_WARNING, message); }
+void Log::warning(std::string_view message)
+{
+    write(LOG_WARNING, message);
+}
 
-void Log::error(std::string_view message) { write(LOG_ERR, message); }
+void Log::error(std::string_view message)
+{
+    write(LOG_ERR, message);
+}
 
 void Log::write(int priority, std::string_view message)
 {

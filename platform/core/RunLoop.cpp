@@ -59,9 +59,15 @@ void RunLoop::setWaiter(RunLoopWaiter* waiter)
     waiter_.load()->wake();
 }
 
-void RunLoop::wake() { waiter_.load()->wake(); }
+void RunLoop::wake()
+{
+    waiter_.load()->wake();
+}
 
-bool RunLoop::isLoopThread() const { return thread_.load() == std::this_thread::get_id(); }
+bool RunLoop::isLoopThread() const
+{
+    return thread_.load() == std::this_thread::get_id();
+}
 
 bool RunLoop::dispatchTurn()
 {

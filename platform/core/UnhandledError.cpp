@@ -44,7 +44,10 @@ void UnhandledError::raise(std::exception_ptr error)
     std::abort();
 }
 
-void UnhandledError::setBeforeReport(std::function<void()> hook) { beforeReport() = std::move(hook); }
+void UnhandledError::setBeforeReport(std::function<void()> hook)
+{
+    beforeReport() = std::move(hook);
+}
 
 void UnhandledError::installTerminateHandler()
 {

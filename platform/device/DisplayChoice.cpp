@@ -18,9 +18,15 @@ struct Candidate
     const DisplayModuleEntry* module;
 };
 
-Candidate windowCandidate() { return {"window", DisplayModule::find("window")}; }
+Candidate windowCandidate()
+{
+    return {"window", DisplayModule::find("window")};
+}
 
-Candidate terminalCandidate() { return {"terminal", DisplayModule::find("terminal")}; }
+Candidate terminalCandidate()
+{
+    return {"terminal", DisplayModule::find("terminal")};
+}
 
 std::unique_ptr<Display> openRequested(const std::string& name)
 {

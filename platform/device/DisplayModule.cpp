@@ -20,8 +20,8 @@ const DisplayModuleEntry* DisplayModule::find(const std::string& name)
     }
     // The folder is fixed at build time, never taken from the environment, so nothing outside the
     // build decides what code the program loads.
-    auto path = std::filesystem::path(folder()) / ("libTavrel" + std::string(1, char(std::toupper(name[0]))) +
-                                                   name.substr(1) + "Display.so");
+    auto path = std::filesystem::path(folder()) /
+                ("libTavrel" + std::string(1, char(std::toupper(name[0]))) + name.substr(1) + "Display.so");
     const DisplayModuleEntry* entry = nullptr;
     if (std::filesystem::exists(path)) {
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -30,7 +30,8 @@ const DisplayModuleEntry* DisplayModule::find(const std::string& name)
         }
         auto get = reinterpret_cast<const DisplayModuleEntry* (*)()>(dlsym(module, "tavrel_display_module"));
         if (get == nullptr) {
-            throw LaunchArgumentError(path.string() + " is not a display module: it has no tavrel_display_module");
+            throw LaunchArgumentError(path.string() +
+                                      " is not a display module: it has no tavrel_display_module");
         }
         entry = get();
     }
@@ -38,6 +39,9 @@ const DisplayModuleEntry* DisplayModule::find(const std::string& name)
     return entry;
 }
 
-std::string DisplayModule::folder() { return TAVREL_DISPLAY_MODULE_DIR; }
+std::string DisplayModule::folder()
+{
+    return TAVREL_DISPLAY_MODULE_DIR;
+}
 
 } // namespace Device

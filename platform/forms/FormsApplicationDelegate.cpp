@@ -13,8 +13,10 @@ const ObjC::Class& FormsApplicationDelegate::platformClass()
     static const ObjC::Class& registered =
         ObjC::ClassBuilder("FormsApplicationDelegate", &Foundation::NSObject::platformClass())
             .method("init", ObjC::initPeer<FormsApplicationDelegate>)
-            .method("application:willFinishLaunchingWithOptions:", &FormsApplicationDelegate::WillFinishLaunching)
-            .method("application:didFinishLaunchingWithOptions:", &FormsApplicationDelegate::FinishedLaunching)
+            .method("application:willFinishLaunchingWithOptions:",
+                    &FormsApplicationDelegate::WillFinishLaunching)
+            .method("application:didFinishLaunchingWithOptions:",
+                    &FormsApplicationDelegate::FinishedLaunching)
             .method("applicationDidBecomeActive:", &FormsApplicationDelegate::OnActivated)
             .method("applicationWillResignActive:", &FormsApplicationDelegate::OnResignActivation)
             .method("applicationDidEnterBackground:", &FormsApplicationDelegate::DidEnterBackground)
@@ -24,13 +26,16 @@ const ObjC::Class& FormsApplicationDelegate::platformClass()
     return registered;
 }
 
-bool FormsApplicationDelegate::WillFinishLaunching(UIKit::UIApplication*, Foundation::NSDictionary*) { return true; }
+bool FormsApplicationDelegate::WillFinishLaunching(UIKit::UIApplication*, Foundation::NSDictionary*)
+{
+    return true;
+}
 
 bool FormsApplicationDelegate::FinishedLaunching(UIKit::UIApplication*, Foundation::NSDictionary*)
 {
     if (!application_) {
-        throw Platform::InvalidOperationError(
-            "FormsApplicationDelegate::FinishedLaunching: no application was loaded; call LoadApplication first");
+        throw Platform::InvalidOperationError("FormsApplicationDelegate::FinishedLaunching: no application "
+                                              "was loaded; call LoadApplication first");
     }
     window_ = std::make_unique<UIKit::UIWindow>(UIKit::UIScreen::mainScreen().bounds());
     window_->setRootViewController(std::make_unique<PageRenderer>(*application_->MainPage()));
@@ -62,7 +67,8 @@ void FormsApplicationDelegate::WillTerminate(UIKit::UIApplication*) {}
 void FormsApplicationDelegate::LoadApplication(std::unique_ptr<Application> application)
 {
     if (!application) {
-        throw Platform::MissingArgumentError("FormsApplicationDelegate::LoadApplication: application is null");
+        throw Platform::MissingArgumentError(
+            "FormsApplicationDelegate::LoadApplication: application is null");
     }
     application_ = std::move(application);
 }

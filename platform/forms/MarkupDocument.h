@@ -37,8 +37,12 @@ struct MarkupDocument
     template <class T>
     static MarkupDocument For(std::string file, std::string_view text, std::vector<MarkupHandler> handlers)
     {
-        return {std::move(file), text, std::move(handlers), Platform::typeName<T>(),
-                [](const Element& element) { return dynamic_cast<const T*>(&element) != nullptr; }, nullptr};
+        return {std::move(file),
+                text,
+                std::move(handlers),
+                Platform::typeName<T>(),
+                [](const Element& element) { return dynamic_cast<const T*>(&element) != nullptr; },
+                nullptr};
     }
 };
 

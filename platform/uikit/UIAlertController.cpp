@@ -17,7 +17,10 @@ constexpr Device::Font titleFont{17, Device::FontWeight::Bold};
 constexpr Device::Font messageFont{13, Device::FontWeight::Regular};
 constexpr Device::Font buttonFont{17, Device::FontWeight::Regular};
 
-bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool isContinuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 double centredX(const Device::TextMetrics& metrics, std::string_view text, Device::Font font,
                 Device::Rect box)

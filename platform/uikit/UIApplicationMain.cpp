@@ -63,9 +63,9 @@ int UIApplicationMain(int argc, const std::vector<std::string>& argv, const char
     Platform::UnhandledError::installTerminateHandler();
     try {
         if (argc < 0 || static_cast<std::size_t>(argc) > argv.size()) {
-            throw Platform::InvalidOperationError("UIApplicationMain: argument count " + std::to_string(argc) +
-                                                  " does not fit the " + std::to_string(argv.size()) +
-                                                  " arguments given");
+            throw Platform::InvalidOperationError("UIApplicationMain: argument count " +
+                                                  std::to_string(argc) + " does not fit the " +
+                                                  std::to_string(argv.size()) + " arguments given");
         }
         std::vector<std::string> arguments(argv.begin(), argv.begin() + argc);
         // Before any display starts a thread of its own, so that every thread has them blocked.

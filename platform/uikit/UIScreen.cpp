@@ -11,9 +11,15 @@ UIScreen& UIScreen::mainScreen()
     return screen;
 }
 
-Device::Rect UIScreen::bounds() const { return {{0, 0}, Device::Simulator::screenSize}; }
+Device::Rect UIScreen::bounds() const
+{
+    return {{0, 0}, Device::Simulator::screenSize};
+}
 
-double UIScreen::scale() const { return Device::Simulator::screenScale; }
+double UIScreen::scale() const
+{
+    return Device::Simulator::screenScale;
+}
 
 Device::Display& UIScreen::display() const
 {

@@ -160,7 +160,10 @@ void UISlider::track(Device::Point windowPoint)
     }
 }
 
-Device::Size UISlider::sizeThatFits(Device::Size size) const { return {size.width, defaultHeight}; }
+Device::Size UISlider::sizeThatFits(Device::Size size) const
+{
+    return {size.width, defaultHeight};
+}
 
 void UISlider::draw(Device::Canvas& canvas) const
 {

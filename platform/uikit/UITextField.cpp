@@ -13,7 +13,10 @@ constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
 
-bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool isContinuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // Character boundaries of UTF-8 text next to an offset.
 std::size_t previousBoundary(const std::string& text, std::size_t offset)
@@ -193,7 +196,10 @@ void UITextField::didBecomeFirstResponder()
     sendActions(UIControlEvent::EditingDidBegin);
 }
 
-void UITextField::didResignFirstResponder() { sendActions(UIControlEvent::EditingDidEnd); }
+void UITextField::didResignFirstResponder()
+{
+    sendActions(UIControlEvent::EditingDidEnd);
+}
 
 Device::Size UITextField::sizeThatFits(Device::Size size) const
 {

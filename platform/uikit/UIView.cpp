@@ -110,9 +110,15 @@ void UIView::setLayoutHandler(LayoutHandler handler)
     needsLayout_ = true;
 }
 
-Device::Size UIView::sizeThatFits(Device::Size) const { return frame_.size; }
+Device::Size UIView::sizeThatFits(Device::Size) const
+{
+    return frame_.size;
+}
 
-void UIView::setNeedsDisplay() const { UIScreen::mainScreen().setNeedsDisplay(); }
+void UIView::setNeedsDisplay() const
+{
+    UIScreen::mainScreen().setNeedsDisplay();
+}
 
 void UIView::draw(Device::Canvas&) const {}
 
@@ -149,7 +155,10 @@ UIView* UIView::hitTest(Device::Point point)
     return this;
 }
 
-bool UIView::pointInside(Device::Point point) const { return bounds().contains(point); }
+bool UIView::pointInside(Device::Point point) const
+{
+    return bounds().contains(point);
+}
 
 Device::Point UIView::convertFromWindow(Device::Point point) const
 {

@@ -44,6 +44,9 @@ std::unique_ptr<UIView> UIViewController::takeView()
     return std::move(ownedView_);
 }
 
-void UIViewController::returnView(std::unique_ptr<UIView> view) { ownedView_ = std::move(view); }
+void UIViewController::returnView(std::unique_ptr<UIView> view)
+{
+    ownedView_ = std::move(view);
+}
 
 } // namespace UIKit

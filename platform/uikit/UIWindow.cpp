@@ -32,7 +32,10 @@ bool contains(const UIView& subtree, const UIView* view)
 
 UIWindow::UIWindow() : UIWindow(UIScreen::mainScreen().bounds()) {}
 
-UIWindow::UIWindow(Device::Rect frame) : UIView(frame) { setBackgroundColor(Palette::white); }
+UIWindow::UIWindow(Device::Rect frame) : UIView(frame)
+{
+    setBackgroundColor(Palette::white);
+}
 
 UIWindow::~UIWindow()
 {
@@ -41,7 +44,10 @@ UIWindow::~UIWindow()
     }
 }
 
-UIWindow* UIWindow::keyWindow() { return keyWindowSlot(); }
+UIWindow* UIWindow::keyWindow()
+{
+    return keyWindowSlot();
+}
 
 void UIWindow::makeKeyAndVisible()
 {

@@ -31,7 +31,10 @@ WindowScene::WindowScene(LifecycleHandler lifecycle) : lifecycle_(std::move(life
     }
 }
 
-const Device::ExposedView* WindowScene::rootView() const { return laidOutKeyWindow(); }
+const Device::ExposedView* WindowScene::rootView() const
+{
+    return laidOutKeyWindow();
+}
 
 std::vector<Device::ExposedAlert> WindowScene::alerts() const
 {
@@ -106,6 +109,9 @@ void WindowScene::keyPressed(Device::Key key)
     }
 }
 
-void WindowScene::lifecycle(Device::LifecycleRequest request) { lifecycle_(request); }
+void WindowScene::lifecycle(Device::LifecycleRequest request)
+{
+    lifecycle_(request);
+}
 
 } // namespace UIKit

@@ -23,7 +23,10 @@ protected:
     UIKit::UIWindow& window() { return launched_.window(); }
     Platform::Ptr<Forms::Button> button() { return Forms::FindByName<Forms::Button>(&page(), "alertButton"); }
     void click(Platform::Ptr<Platform::Object> sender) { page().OnButtonClicked(sender, Forms::EventArgs()); }
-    std::string frontMessage() { return window().visibleAlert() ? window().visibleAlert()->message() : "<none>"; }
+    std::string frontMessage()
+    {
+        return window().visibleAlert() ? window().visibleAlert()->message() : "<none>";
+    }
     void dismiss()
     {
         window().dismissAlert();
@@ -53,7 +56,8 @@ TEST_F(ButtonAlert, ReturnsAtOnceAndFinishesOnlyWhenTheAlertIsDismissed)
 
 TEST_F(ButtonAlert, AButtonWithoutCaptionGivesThePrefixThenTheSuffix)
 {
-    for (std::optional<std::string> caption : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (std::optional<std::string> caption :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         button()->SetText(caption);
         click(button());
         EXPECT_EQ(frontMessage(), "You tapped .");
@@ -148,7 +152,8 @@ TEST_F(ButtonAlertDeathTest, ASenderThatIsNotAButtonRaisesTheCastErrorFromTheRun
             LaunchedApp::settle();
         },
         testing::KilledBySignal(SIGABRT),
-        "handler returned.*Unhandled error: Platform::CastError: cannot convert Forms::Label to Forms::Button");
+        "handler returned.*Unhandled error: Platform::CastError: cannot convert Forms::Label to "
+        "Forms::Button");
 }
 
 TEST_F(ButtonAlertDeathTest, AMissingSenderRaisesTheNullReferenceErrorFromTheRunLoop)
@@ -174,7 +179,8 @@ TEST_F(ButtonAlertDeathTest, AFailedAlertTaskIsReRaisedFromTheRunLoop)
             launched_.application().delegate()->release(); // the delegate takes its window along
             LaunchedApp::settle();
         },
-        testing::KilledBySignal(SIGABRT), "handler returned.*Unhandled error: Platform::InvalidOperationError: .*alert");
+        testing::KilledBySignal(SIGABRT),
+        "handler returned.*Unhandled error: Platform::InvalidOperationError: .*alert");
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST(Launch, DidFinishLaunchingAnswersTrueWithAndWithoutOptions)
     Forms::Init();
     ObjC::id key = Foundation::NSString::newWithString("url");
     ObjC::id value = Foundation::NSString::newWithString("tavrel://open");
-    ObjC::id options = Foundation::NSDictionary::newWithEntries({{"UIApplicationLaunchOptionsURLKey", value}});
+    ObjC::id options =
+        Foundation::NSDictionary::newWithEntries({{"UIApplicationLaunchOptionsURLKey", value}});
     for (ObjC::id given : {ObjC::nil, options}) {
         ObjC::id delegate = ObjC::send<ObjC::id>(ObjC::Class::named("AppDelegate").alloc(), "init");
         bool answer =
@@ -84,8 +85,9 @@ TEST(Launch, BaseFinishedLaunchingWithoutAnApplicationFails)
     Forms::Init();
     ObjC::id delegate =
         ObjC::send<ObjC::id>(Forms::FormsApplicationDelegate::platformClass().alloc(), "init");
-    EXPECT_THROW(ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, ObjC::nil),
-                 Platform::InvalidOperationError);
+    EXPECT_THROW(
+        ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, ObjC::nil),
+        Platform::InvalidOperationError);
     delegate->release();
 }
 
@@ -127,22 +129,25 @@ TEST_P(Lifecycle, ReachesTheHooksOfEachEvent)
 
 INSTANTIATE_TEST_SUITE_P(
     RealAppDelegate, Lifecycle,
-    testing::Values(
-        LifecycleCase{"ResignOnlySleeps", {LifecycleRequest::ResignActive}, {"OnSleep"}},
-        LifecycleCase{"ResignThenActivateDoesNotResume",
-                      {LifecycleRequest::ResignActive, LifecycleRequest::BecomeActive}, {"OnSleep"}},
-        LifecycleCase{"BackgroundSleepsOnce", {LifecycleRequest::EnterBackground}, {"OnSleep"}},
-        LifecycleCase{"ForegroundResumes", {LifecycleRequest::EnterBackground, LifecycleRequest::EnterForeground},
-                      {"OnSleep", "OnResume"}},
-        LifecycleCase{"ActivateFromBackgroundResumes",
-                      {LifecycleRequest::EnterBackground, LifecycleRequest::BecomeActive}, {"OnSleep", "OnResume"}},
-        LifecycleCase{"TwiceAround",
-                      {LifecycleRequest::EnterBackground, LifecycleRequest::EnterForeground,
-                       LifecycleRequest::ResignActive, LifecycleRequest::BecomeActive},
-                      {"OnSleep", "OnResume", "OnSleep"}},
-        LifecycleCase{"TerminateFromActiveSleeps", {LifecycleRequest::Terminate}, {"OnSleep"}},
-        LifecycleCase{"TerminateFromBackgroundAddsNothing",
-                      {LifecycleRequest::EnterBackground, LifecycleRequest::Terminate}, {"OnSleep"}}),
+    testing::Values(LifecycleCase{"ResignOnlySleeps", {LifecycleRequest::ResignActive}, {"OnSleep"}},
+                    LifecycleCase{"ResignThenActivateDoesNotResume",
+                                  {LifecycleRequest::ResignActive, LifecycleRequest::BecomeActive},
+                                  {"OnSleep"}},
+                    LifecycleCase{"BackgroundSleepsOnce", {LifecycleRequest::EnterBackground}, {"OnSleep"}},
+                    LifecycleCase{"ForegroundResumes",
+                                  {LifecycleRequest::EnterBackground, LifecycleRequest::EnterForeground},
+                                  {"OnSleep", "OnResume"}},
+                    LifecycleCase{"ActivateFromBackgroundResumes",
+                                  {LifecycleRequest::EnterBackground, LifecycleRequest::BecomeActive},
+                                  {"OnSleep", "OnResume"}},
+                    LifecycleCase{"TwiceAround",
+                                  {LifecycleRequest::EnterBackground, LifecycleRequest::EnterForeground,
+                                   LifecycleRequest::ResignActive, LifecycleRequest::BecomeActive},
+                                  {"OnSleep", "OnResume", "OnSleep"}},
+                    LifecycleCase{"TerminateFromActiveSleeps", {LifecycleRequest::Terminate}, {"OnSleep"}},
+                    LifecycleCase{"TerminateFromBackgroundAddsNothing",
+                                  {LifecycleRequest::EnterBackground, LifecycleRequest::Terminate},
+                                  {"OnSleep"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -22,13 +22,25 @@ LaunchedApp::~LaunchedApp()
     Forms::Application::SetHookObserver(nullptr);
 }
 
-Tavrel::App& LaunchedApp::app() const { return dynamic_cast<Tavrel::App&>(*Forms::Application::Current()); }
+Tavrel::App& LaunchedApp::app() const
+{
+    return dynamic_cast<Tavrel::App&>(*Forms::Application::Current());
+}
 
-Tavrel::PageOne& LaunchedApp::page() const { return dynamic_cast<Tavrel::PageOne&>(*app().MainPage()); }
+Tavrel::PageOne& LaunchedApp::page() const
+{
+    return dynamic_cast<Tavrel::PageOne&>(*app().MainPage());
+}
 
-UIKit::UIWindow& LaunchedApp::window() const { return *UIKit::UIWindow::keyWindow(); }
+UIKit::UIWindow& LaunchedApp::window() const
+{
+    return *UIKit::UIWindow::keyWindow();
+}
 
-void LaunchedApp::settle() { Platform::RunLoop::main().runUntilIdle(); }
+void LaunchedApp::settle()
+{
+    Platform::RunLoop::main().runUntilIdle();
+}
 
 void LaunchedApp::registerClasses()
 {

@@ -26,7 +26,8 @@ public:
     explicit PageMarkup(std::string_view text)
         : original_(*Forms::MarkupRegistry::Find(typeid(Tavrel::PageOne)))
     {
-        Forms::MarkupRegistry::Register(typeid(Tavrel::PageOne), original_.WithText("PageOne.fixture.xaml", text));
+        Forms::MarkupRegistry::Register(typeid(Tavrel::PageOne),
+                                        original_.WithText("PageOne.fixture.xaml", text));
     }
     // No markup at all for the page.
     PageMarkup() : original_(*Forms::MarkupRegistry::Find(typeid(Tavrel::PageOne)))
@@ -41,9 +42,11 @@ private:
 
 std::string page(std::string_view body)
 {
-    return std::string(R"(<ContentPage xmlns="urn:tavrelios:forms" xmlns:x="urn:tavrelios:markup" x:Class="Tavrel.PageOne">
+    return std::string(
+               R"(<ContentPage xmlns="urn:tavrelios:forms" xmlns:x="urn:tavrelios:markup" x:Class="Tavrel.PageOne">
   <StackLayout>
-)") + std::string(body) + R"(
+)") + std::string(body) +
+           R"(
   </StackLayout>
 </ContentPage>
 )";
@@ -98,7 +101,8 @@ TEST_F(Page, HandlersAreAttachedByTheMarkupOnly)
 
 TEST_F(Page, WithoutTheLabelsNameTheEntriesAreBoundAndTheLabelStaysMissing)
 {
-    PageMarkup markup(page(R"(<Entry x:Name="firstEntry" /><Entry x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
+    PageMarkup markup(
+        page(R"(<Entry x:Name="firstEntry" /><Entry x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
     <Label Text="0.00" />)"));
     Tavrel::App app;
     auto& page = dynamic_cast<Tavrel::PageOne&>(*app.MainPage());
@@ -112,7 +116,8 @@ TEST_F(Page, WithoutTheLabelsNameTheEntriesAreBoundAndTheLabelStaysMissing)
 // error, and the ones after it do not run.
 TEST_F(Page, AnElementOfAnotherClassStopsTheLookups)
 {
-    PageMarkup markup(page(R"(<Entry x:Name="firstEntry" /><Label x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
+    PageMarkup markup(
+        page(R"(<Entry x:Name="firstEntry" /><Label x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
     <Entry x:Name="readoutLabel" />)"));
     try {
         Tavrel::App app;

@@ -15,5 +15,6 @@ struct ProgramRun
     // -SimulatorDisplay headless -SimulatorScript s and the extra arguments.
     static ProgramRun withScript(const std::string& script, const std::vector<std::string>& extra = {});
     // Runs the program with exactly these arguments (after the program name).
-    static ProgramRun withArguments(const std::vector<std::string>& arguments, const std::string& folder = {});
+    static ProgramRun withArguments(const std::vector<std::string>& arguments,
+                                    const std::string& folder = {});
 };

@@ -54,10 +54,8 @@ TEST_P(Signal, EndsTheAppWithStatusZero)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, Signal, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) {
-                             return std::string(info.param == SIGINT ? "Interrupt"
-                                                : info.param == SIGTERM ? "Terminate" : "HangUp");
-                         });
+INSTANTIATE_TEST_SUITE_P(Program, Signal, testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
+    return std::string(info.param == SIGINT ? "Interrupt" : info.param == SIGTERM ? "Terminate" : "HangUp");
+});
 
 } // namespace

@@ -63,18 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, Readout,
     testing::Values(ReadoutCase{"en_US", 0, "0.00"}, ReadoutCase{"en_US", 1, "1.00"},
                     ReadoutCase{"en_US", 0.5, "0.50"}, ReadoutCase{"en_US", -0.25, "-0.25"},
-                    ReadoutCase{"en_US", 1234.5, "1,234.50"}, ReadoutCase{"en_US", 1234567.891, "1,234,567.89"},
+                    ReadoutCase{"en_US", 1234.5, "1,234.50"},
+                    ReadoutCase{"en_US", 1234567.891, "1,234,567.89"},
                     // Half to even: 0.125 is exact in binary and rounds down to 0.12; 0.375 up to 0.38.
                     ReadoutCase{"en_US", 0.125, "0.12"}, ReadoutCase{"en_US", 0.375, "0.38"},
-                    ReadoutCase{"en_US", 0.333333, "0.33"},
-                    ReadoutCase{"de_DE", 0.5, "0,50"}, ReadoutCase{"de_DE", -0.25, "-0,25"},
-                    ReadoutCase{"de_DE", 1234.5, "1.234,50"},
+                    ReadoutCase{"en_US", 0.333333, "0.33"}, ReadoutCase{"de_DE", 0.5, "0,50"},
+                    ReadoutCase{"de_DE", -0.25, "-0,25"}, ReadoutCase{"de_DE", 1234.5, "1.234,50"},
                     ReadoutCase{"fr_FR", 0.5, "0,50"}, ReadoutCase{"fr_FR", 1234.5, "1\u202f234,50"},
                     ReadoutCase{"fr_FR", -1234567.891, "-1\u202f234\u202f567,89"},
                     ReadoutCase{"de_CH", 0.5, "0.50"}, ReadoutCase{"de_CH", 1234.5, "1\u2019234.50"},
                     ReadoutCase{"ar_EG", 0.5, "0.50"}, ReadoutCase{"ar_EG", 1234.5, "1,234.50"},
-                    ReadoutCase{"ar_EG", -0.25, "\u200e-0.25"},
-                    ReadoutCase{"hi_IN", 0.5, "0.50"}, ReadoutCase{"hi_IN", 1234567.891, "1,234,567.89"}),
+                    ReadoutCase{"ar_EG", -0.25, "\u200e-0.25"}, ReadoutCase{"hi_IN", 0.5, "0.50"},
+                    ReadoutCase{"hi_IN", 1234567.891, "1,234,567.89"}),
     [](const auto& info) {
         std::string name = std::string(info.param.locale) + "_" + std::to_string(info.index);
         return name;
@@ -99,9 +99,8 @@ TEST_F(SliderReadout, EachNotificationAssignsTheTextOnce)
 {
     Platform::Locale::setCurrent("en_US");
     int assignments = 0;
-    page().readoutLabel->PropertyAssigned.Subscribe([&](auto, const Forms::PropertyChangedEventArgs& e) {
-        assignments += e.PropertyName() == "Text";
-    });
+    page().readoutLabel->PropertyAssigned.Subscribe(
+        [&](auto, const Forms::PropertyChangedEventArgs& e) { assignments += e.PropertyName() == "Text"; });
     notify(0.5);
     notify(0.5);
     EXPECT_EQ(assignments, 2);
@@ -138,10 +137,12 @@ TEST(SliderReadoutDeathTest, AMissingLabelEndsTheProcessThroughTheUnhandledPath)
     page.readoutLabel = nullptr;
     EXPECT_EXIT(
         {
-            Platform::RunLoop::main().post([&] { page.OnSliderValueChanged(nullptr, Forms::ValueChangedEventArgs(0, 1)); });
+            Platform::RunLoop::main().post(
+                [&] { page.OnSliderValueChanged(nullptr, Forms::ValueChangedEventArgs(0, 1)); });
             Platform::RunLoop::main().runUntilIdle();
         },
-        testing::KilledBySignal(SIGABRT), "Unhandled error: Platform::NullReferenceError: a missing Forms::Label");
+        testing::KilledBySignal(SIGABRT),
+        "Unhandled error: Platform::NullReferenceError: a missing Forms::Label");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "core/InvalidOperationError.h"
 #include "device/HeadlessDisplay.h"
+#include "core/InvalidOperationError.h"
 
 #include <gtest/gtest.h>
 

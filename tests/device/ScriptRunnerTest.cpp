@@ -302,26 +302,26 @@ TEST_P(WaitingExpectation, HoldsOnceInputFromOutsideHasArrived)
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptRunner, WaitingExpectation,
-    testing::Values(
-        WaitCase{"Label", "expect label[0] \"0.50\" within 5",
-                 [](FakeScene&, FakeView& label) { label.text_ = "0.50"; }},
-        WaitCase{"Entry", "expect entry[0] \"ab\" within 5",
-                 [](FakeScene& scene, FakeView&) {
-                     scene.touchBegan({187.5, 60});
-                     scene.touchEnded({187.5, 60});
-                     scene.textInput("ab");
-                 }},
-        WaitCase{"Alert", "expect alert \"Alert\" \"You tapped Show alert.\" \"OK\" within 5",
-                 [](FakeScene& scene, FakeView&) {
-                     scene.touchBegan({70, 320});
-                     scene.touchEnded({70, 320});
-                 }},
-        WaitCase{"NoAlert", "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\n"
-                            "expect no-alert within 5",
-                 [](FakeScene& scene, FakeView&) {
-                     scene.touchBegan(FakeScene::cancelFrame.center());
-                     scene.touchEnded(FakeScene::cancelFrame.center());
-                 }}),
+    testing::Values(WaitCase{"Label", "expect label[0] \"0.50\" within 5",
+                             [](FakeScene&, FakeView& label) { label.text_ = "0.50"; }},
+                    WaitCase{"Entry", "expect entry[0] \"ab\" within 5",
+                             [](FakeScene& scene, FakeView&) {
+                                 scene.touchBegan({187.5, 60});
+                                 scene.touchEnded({187.5, 60});
+                                 scene.textInput("ab");
+                             }},
+                    WaitCase{"Alert", "expect alert \"Alert\" \"You tapped Show alert.\" \"OK\" within 5",
+                             [](FakeScene& scene, FakeView&) {
+                                 scene.touchBegan({70, 320});
+                                 scene.touchEnded({70, 320});
+                             }},
+                    WaitCase{"NoAlert",
+                             "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\n"
+                             "expect no-alert within 5",
+                             [](FakeScene& scene, FakeView&) {
+                                 scene.touchBegan(FakeScene::cancelFrame.center());
+                                 scene.touchEnded(FakeScene::cancelFrame.center());
+                             }}),
     [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 TEST_F(ScriptRunnerTest, AnExpectationThatAlreadyHoldsDoesNotWait)
@@ -335,8 +335,8 @@ TEST_F(ScriptRunnerTest, AnExpectationThatAlreadyHoldsDoesNotWait)
 TEST_F(ScriptRunnerTest, StopEndsAWaitingExpectation)
 {
     ScriptRunner runner(
-        Script::parse("expect label[0] \"0.50\" within 60\ntap button[0]", "s"), scene, display,
-        [](int) {}, output);
+        Script::parse("expect label[0] \"0.50\" within 60\ntap button[0]", "s"), scene, display, [](int) {},
+        output);
     runner.start();
     Platform::RunLoop::main().runUntilIdle();
     runner.stop();

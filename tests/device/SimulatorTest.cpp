@@ -2,8 +2,8 @@
 #include "Watchdog.h"
 
 #include "core/RunLoop.h"
-#include "device/LaunchArgumentError.h"
 #include "device/DisplayModule.h"
+#include "device/LaunchArgumentError.h"
 #include "device/Simulator.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ protected:
     // One file per test: ctest runs the tests in parallel processes.
     std::filesystem::path scriptPath =
         std::filesystem::path(testing::TempDir()) /
-        (std::string("device_simulator_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+        (std::string("device_simulator_") + testing::UnitTest::GetInstance()->current_test_info()->name() +
+         ".txt");
 };
 
 } // namespace

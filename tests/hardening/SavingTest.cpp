@@ -39,7 +39,7 @@ struct Ended
 
 class SavingApp
 {
-  public:
+public:
     // Starts the program with XDG_DATA_HOME at dataHome; its standard error goes to errFile.
     SavingApp(const fs::path& dataHome, const std::vector<std::string>& arguments, const fs::path& errFile)
     {
@@ -99,7 +99,7 @@ class SavingApp
         return ended;
     }
 
-  private:
+private:
     static std::vector<char*> pointers(std::vector<std::string>& strings)
     {
         std::vector<char*> result;
@@ -170,7 +170,7 @@ const std::set<std::string> allowedInTheFolder{"properties", ".properties.saving
 
 class Saving : public testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "tavrel-saving-XXXXXX").string();

@@ -13,7 +13,7 @@ namespace {
 // A stream on a temporary file, and a second descriptor on the file that holding cannot move.
 class HeldOutputTest : public testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         stream_ = std::tmpfile();

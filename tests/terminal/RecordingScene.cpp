@@ -56,7 +56,7 @@ void drawCentred(Canvas& canvas, const std::string& text, Rect frame, Font font,
 
 class RecordingScene::View : public ExposedView
 {
-  public:
+public:
     View(ViewKind kind, Rect frame, std::string text) : kind_(kind), frame_(frame), text_(std::move(text)) {}
 
     ViewKind kind() const override { return kind_; }

@@ -11,7 +11,7 @@
 // given and records every touch, text, key and lifecycle request it receives, one line each.
 class RecordingScene : public Device::Scene
 {
-  public:
+public:
     static constexpr Device::Color tint{0, 122, 255, 255};
 
     RecordingScene();
@@ -43,7 +43,7 @@ class RecordingScene : public Device::Scene
     bool alertShown() const { return alertShown_; }
     void showAlert() { alertShown_ = true; }
 
-  private:
+private:
     class View;
 
     void record(std::string event);

@@ -15,7 +15,7 @@ constexpr Color tint{0, 122, 255, 255};
 // A 100 x 40 terminal: 8.3375 points a column, 16.675 a row; the screen from column 27.
 class TerminalCanvasTest : public testing::Test
 {
-  protected:
+protected:
     CellMapping mapping{100, 40, {375, 667}};
     TerminalTextMetrics metrics{mapping};
     CellGrid grid{100, 40};

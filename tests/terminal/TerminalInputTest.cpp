@@ -12,7 +12,7 @@ namespace {
 // the alert's cancel button at (87,380 200x44).
 class TerminalInputTest : public testing::Test
 {
-  protected:
+protected:
     RecordingScene scene;
     TerminalInput input{scene};
 

@@ -66,7 +66,10 @@ struct EditCase
     int expectedChanges;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TextFieldEditing : public TextFieldTest, public ::testing::WithParamInterface<EditCase>
 {

@@ -21,7 +21,10 @@ struct TouchCase
     int expectedClicks;
 };
 
-void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TouchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TouchDelivery : public SceneFixture, public ::testing::WithParamInterface<TouchCase>
 {

@@ -81,7 +81,7 @@ int differing(
 // after a slide to the middle, and the alert of the button.
 class AppPixelsTest : public testing::Test
 {
-  protected:
+protected:
     static void SetUpTestSuite()
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -120,7 +120,7 @@ class AppPixelsTest : public testing::Test
 
     PngImage page, slid, alert;
 
-  private:
+private:
     static inline std::filesystem::path* folder_ = nullptr;
     static inline ProgramRun* run_ = nullptr;
 };

@@ -9,7 +9,7 @@
 // A scene that draws what the test gives it and records every call the display makes.
 class RecordingScene : public Device::Scene
 {
-  public:
+public:
     std::function<void(Device::Canvas&)> drawing = [](Device::Canvas&) {};
     mutable int draws = 0;
     std::vector<std::string> calls;
@@ -41,7 +41,7 @@ class RecordingScene : public Device::Scene
         calls.push_back(std::string("lifecycle ") + names[static_cast<int>(request)]);
     }
 
-  private:
+private:
     static std::string at(Device::Point p)
     {
         return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));

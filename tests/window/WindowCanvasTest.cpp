@@ -24,7 +24,7 @@ constexpr Color magenta{255, 0, 255, 255};
 
 class WindowCanvasTest : public testing::Test
 {
-  protected:
+protected:
     WindowFonts fonts{2};
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
         SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface};

@@ -29,7 +29,7 @@ namespace {
 // Fails the test instead of letting a wait that never ends hang it.
 class Watchdog
 {
-  public:
+public:
     Watchdog()
         : thread_([this] {
               for (int i = 0; i < 1000 && !done_; ++i) {
@@ -48,14 +48,14 @@ class Watchdog
         thread_.join();
     }
 
-  private:
+private:
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
 
 class WindowDisplayTest : public testing::Test
 {
-  protected:
+protected:
     // Windows of the tests stay off the developer's screen.
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 

@@ -24,7 +24,7 @@ struct Cell
 // The frame the canvas draws into and the display copies to the terminal.
 class CellGrid
 {
-  public:
+public:
     CellGrid(int columns, int rows);
 
     int columns() const { return columns_; }
@@ -47,7 +47,7 @@ class CellGrid
     // What one row shows, as UTF-8, the halves of wide characters skipped.
     std::string rowText(int row) const;
 
-  private:
+private:
     void breakWide(int column, int row);
 
     int columns_;

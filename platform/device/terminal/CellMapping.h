@@ -24,7 +24,7 @@ struct CellRect
 // kept as far as cells allow (a cell is about twice as tall as it is wide), centred.
 class CellMapping
 {
-  public:
+public:
     static constexpr double cellAspect = 2;
 
     CellMapping(int terminalColumns, int terminalRows, Size screen);
@@ -45,7 +45,7 @@ class CellMapping
     // The centre of a cell, in points; what a click on it touches.
     Point pointAt(int column, int row) const;
 
-  private:
+private:
     struct Span
     {
         int first;

@@ -9,7 +9,7 @@ namespace Device {
 // that log lines and dumps neither garble the screen nor get lost.
 class HeldOutput
 {
-  public:
+public:
     HeldOutput(int fd, std::FILE* stream) : fd_(fd), stream_(stream) {}
     ~HeldOutput() { release(); }
     HeldOutput(const HeldOutput&) = delete;
@@ -21,7 +21,7 @@ class HeldOutput
     // Puts the stream back and writes out what was held; nothing when not holding.
     void release();
 
-  private:
+private:
     int fd_;
     std::FILE* stream_;
     int saved_ = -1;

@@ -12,7 +12,7 @@ namespace Device {
 // characters), strokes box characters, text whole cells.
 class TerminalCanvas : public Canvas
 {
-  public:
+public:
     TerminalCanvas(CellGrid& grid, const CellMapping& mapping, const TextMetrics& metrics);
 
     void fillRect(Rect rect, Color color) override;
@@ -27,7 +27,7 @@ class TerminalCanvas : public Canvas
 
     const TextMetrics& metrics() const override { return metrics_; }
 
-  private:
+private:
     struct State
     {
         Point origin;

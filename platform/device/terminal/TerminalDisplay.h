@@ -27,7 +27,7 @@ namespace Device {
 // Ctrl+Z).
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
-  public:
+public:
     // Raises LaunchArgumentError saying why when standard input or output is not a terminal, or
     // TERM is unset, "dumb" or unknown.
     TerminalDisplay();
@@ -48,7 +48,7 @@ class TerminalDisplay : public Display, private Platform::RunLoopWaiter
     std::string clipboard() const override { return clipboard_; }
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 
-  private:
+private:
     // Redraws if asked to, then sleeps until input, a resize or wake().
     void wait() override;
     // Redraws if asked to, so that each step of a script shows.

@@ -11,7 +11,7 @@ namespace Device {
 // the touches and text a person would give the app on a device.
 class TerminalInput
 {
-  public:
+public:
     enum class Phase
     {
         Pressed,
@@ -34,7 +34,7 @@ class TerminalInput
     // A mouse button pressed, dragged or released over the point.
     void mouse(Phase phase, Point point);
 
-  private:
+private:
     bool alertShown() const;
     void moveFocus(int step);
     void tap(Point point);

@@ -7,7 +7,7 @@ namespace Device {
 // The colours a terminal has, and which of them comes nearest to one the app draws with.
 class TerminalPalette
 {
-  public:
+public:
     // 0 (a terminal without colours), 8, 16, or 256 and more.
     explicit TerminalPalette(int colors) : colors_(colors) {}
 
@@ -20,7 +20,7 @@ class TerminalPalette
     static bool isDark(Color color);
     static bool isVivid(Color color);
 
-  private:
+private:
     int colors_;
 };
 

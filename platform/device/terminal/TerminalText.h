@@ -8,7 +8,7 @@ namespace Device {
 // Text as the terminal holds it: UTF-8 decoded to characters, and how many cells each one takes.
 class TerminalText
 {
-  public:
+public:
     // Bytes that are not UTF-8 become U+FFFD, so that a bad string still shows where it is.
     static std::u32string decode(std::string_view utf8);
     static std::string encode(char32_t character);

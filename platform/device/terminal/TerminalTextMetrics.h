@@ -9,13 +9,13 @@ namespace Device {
 // of text, one row's height per line.
 class TerminalTextMetrics : public TextMetrics
 {
-  public:
+public:
     explicit TerminalTextMetrics(const CellMapping& mapping) : mapping_(mapping) {}
 
     Size measure(std::string_view utf8, Font font) const override;
     double lineHeight(Font font) const override;
 
-  private:
+private:
     // The display's mapping, which changes when the terminal is resized.
     const CellMapping& mapping_;
 };

@@ -17,7 +17,7 @@ namespace Device {
 // A rounded rectangle in pixel space, by centre, half extents and corner radius.
 class WindowCanvas::RoundedBox
 {
-  public:
+public:
     RoundedBox(double x0, double y0, double x1, double y1, double radius)
         : cx_((x0 + x1) / 2), cy_((y0 + y1) / 2), hx_(std::max(0.0, (x1 - x0) / 2)),
           hy_(std::max(0.0, (y1 - y0) / 2)), r_(std::clamp(radius, 0.0, std::min(hx_, hy_)))
@@ -56,7 +56,7 @@ class WindowCanvas::RoundedBox
         return std::clamp(0.5 - distance, 0.0, 1.0);
     }
 
-  private:
+private:
     double cx_, cy_, hx_, hy_, r_;
 };
 

@@ -16,7 +16,7 @@ class WindowFonts;
 // rendering, its box as tall as the font's height.
 class WindowCanvas : public Canvas
 {
-  public:
+public:
     // The surface must be ARGB8888 and outlive the canvas; the clip starts as the whole surface.
     WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts);
 
@@ -32,7 +32,7 @@ class WindowCanvas : public Canvas
 
     const TextMetrics& metrics() const override;
 
-  private:
+private:
     struct PixelBox
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open

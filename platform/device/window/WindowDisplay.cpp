@@ -437,4 +437,3 @@ void WindowDisplay::dispatchKey(const SDL_Event& event)
 }
 
 } // namespace Device
-

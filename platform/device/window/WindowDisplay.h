@@ -19,7 +19,7 @@ namespace Device {
 // wait and hands the events to the scene.
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
 {
-  public:
+public:
     // Opens the (hidden until attached) window; raises LaunchArgumentError with SDL's reason when
     // there is no display to open it on.
     WindowDisplay();
@@ -44,7 +44,7 @@ class WindowDisplay : public Display, private Platform::RunLoopWaiter
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
 
-  private:
+private:
     void wait() override;
     void wake() override;
 

@@ -15,7 +15,7 @@ namespace Device {
 // with SDL_ttf at the pixel sizes asked for. Metrics are in points: pixel sizes divided by the scale.
 class WindowFonts : public TextMetrics
 {
-  public:
+public:
     // Raises LaunchArgumentError when the font cannot be found or SDL_ttf cannot start.
     explicit WindowFonts(double scale);
     ~WindowFonts() override;
@@ -29,7 +29,7 @@ class WindowFonts : public TextMetrics
     TTF_Font* open(Font font) const;
     double scale() const { return scale_; }
 
-  private:
+private:
     static std::string findFile(FcConfig& config, FontWeight weight);
 
     double scale_;

@@ -38,7 +38,10 @@ std::unique_ptr<ViewRenderer> rendererFor(VisualElement& element)
 
 } // namespace
 
-PageRenderer::PageRenderer(Page& page) : page_(page) { page_.SetNativeController(this); }
+PageRenderer::PageRenderer(Page& page) : page_(page)
+{
+    page_.SetNativeController(this);
+}
 
 PageRenderer::~PageRenderer()
 {
