@@ -14,7 +14,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 JOBS ?= $(shell nproc)
 
 .PHONY: deps build run test sanitize test-sanitize test-tsan fuzz-build fuzz bench clean \
-	host-tools build-arm64 test-arm64 build-armhf test-armhf
+	host-tools build-arm64 test-arm64 build-armhf test-armhf format format-check
 
 deps:
 	@scripts/install-deps
@@ -93,6 +93,15 @@ build-armhf: host-tools
 
 test-armhf: build-armhf
 	ctest --test-dir $(ARMHF_BUILD) --output-on-failure -j $(JOBS) --label-exclude host-only
+
+# The tree follows .clang-format; format-check fails on any file that does not.
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
 	rm -rf build
