@@ -2,6 +2,7 @@
 
 #include "core/MarkupError.h"
 #include "core/TypeName.h"
+#include "forms/MarkupAttributes.h"
 #include "forms/MarkupSchema.h"
 
 #include <algorithm>
@@ -208,26 +209,35 @@ private:
                      "<" + kind.name + "> has no attribute \"" + std::string(value.name) + "\"");
             }
         }
-        auto first = [&](const Value& value) {
-            return std::find(kind.appliedFirst.begin(), kind.appliedFirst.end(), value.name) !=
-                   kind.appliedFirst.end();
-        };
-        std::stable_partition(properties.begin(), properties.end(), first);
-        ElementKind::SiblingLookup siblings =
-            [node](std::string_view name) -> std::optional<std::string_view> {
+        // Every value is read before any is set, so that a property set with another's value at
+        // hand never reports that other one's fault as its own.
+        auto descriptor = [&](const Value& value) { return kind.attributes.find(value.name)->second; };
+        for (const auto& property : properties) {
+            Try(kind, property, [&] { descriptor(property)->CheckText(property.value); });
+        }
+        std::stable_partition(properties.begin(), properties.end(),
+                              [&](const Value& value) { return descriptor(value)->IsSetWithOthers(); });
+        MarkupAttributes attributes([node](std::string_view name) -> std::optional<std::string_view> {
             auto attribute = node.attribute(std::string(name).c_str());
             return attribute ? std::optional<std::string_view>(attribute.value()) : std::nullopt;
-        };
+        });
         for (const auto& property : properties) {
-            try {
-                kind.attributes.find(property.name)->second(element, property.value, siblings);
-            } catch (const Platform::Error& error) {
-                Fail(property.offset,
-                     "bad value for " + kind.name + "." + std::string(property.name) + ": " + error.what());
-            }
+            Try(kind, property,
+                [&] { descriptor(property)->SetFromText(element, property.value, attributes); });
         }
         for (const auto& event : events) {
             Attach(element, kind, event.name, event.value, event.offset);
+        }
+    }
+
+    // A value that the property refuses fails the load at the attribute.
+    template <class F> void Try(const ElementKind& kind, const Value& property, F&& use) const
+    {
+        try {
+            use();
+        } catch (const Platform::Error& error) {
+            Fail(property.offset,
+                 "bad value for " + kind.name + "." + std::string(property.name) + ": " + error.what());
         }
     }
 
