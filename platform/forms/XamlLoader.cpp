@@ -4,6 +4,7 @@
 #include "core/TypeName.h"
 #include "forms/MarkupAttributes.h"
 #include "forms/MarkupSchema.h"
+#include "forms/TextPosition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -249,7 +250,8 @@ private:
         }
         if (auto first = names_.find(name); first != names_.end()) {
             Fail(value.offset, "duplicate name \"" + name + "\" (first given at line " +
-                                   std::to_string(LineAndColumn(first->second).first) + ")");
+                                   std::to_string(TextPosition::Of(document_.text, first->second).line) +
+                                   ")");
         }
         if (page_.OwnNameScope().Contains(name)) {
             Fail(value.offset, "the name \"" + name + "\" is already registered in the page");
@@ -370,20 +372,9 @@ private:
         return offsets;
     }
 
-    std::pair<int, int> LineAndColumn(std::ptrdiff_t offset) const
-    {
-        std::string_view before = document_.text.substr(
-            0, std::min<std::size_t>(std::max<std::ptrdiff_t>(offset, 0), document_.text.size()));
-        int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-        auto lineStart = before.rfind('\n');
-        int column =
-            static_cast<int>(before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
-        return {line, column};
-    }
-
     [[noreturn]] void Fail(std::ptrdiff_t offset, const std::string& what) const
     {
-        auto [line, column] = LineAndColumn(offset);
+        auto [line, column] = TextPosition::Of(document_.text, offset);
         throw Platform::MarkupError(document_.file, line, column, what);
     }
 
