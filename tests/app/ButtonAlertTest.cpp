@@ -7,7 +7,7 @@
 #include "forms/Button.h"
 #include "forms/EventArgs.h"
 #include "forms/FindByName.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "uikit/UIAlertController.h"
 
 #include <gtest/gtest.h>
