@@ -21,8 +21,8 @@ public:
     std::string text() const override { return text_; }
     std::string placeholder() const override { return placeholder_; }
     double value() const override { return value_; }
-    double minimum() const override { return minimum_; }
-    double maximum() const override { return maximum_; }
+    double minimumValue() const override { return minimum_; }
+    double maximumValue() const override { return maximum_; }
     // Left to right along the frame, inset by the thumb's radius, through its vertical centre.
     static constexpr double thumbRadius = 10;
     Device::Point pointForValue(double value) const override;

@@ -60,7 +60,7 @@ TEST_F(Rendered, NativeViewsShowTheElementsAndFollowTheirLayout)
     auto& label = nativeOf<UIKit::UILabel>(page.readout);
     EXPECT_EQ(label.text(), "0.00");
     EXPECT_EQ(nativeOf<UIKit::UITextField>(page.nameEntry).placeholder(), "Name");
-    EXPECT_EQ(nativeOf<UIKit::UIButton>(button()).title(), "Go & see");
+    EXPECT_EQ(nativeOf<UIKit::UIButton>(button()).text(), "Go & see");
     auto& slider = nativeOf<UIKit::UISlider>(Forms::FindByName<Forms::Slider>(&page, "slider"));
     EXPECT_EQ(slider.minimumValue(), -1);
     EXPECT_EQ(slider.maximumValue(), 2);

@@ -63,8 +63,8 @@ public:
     std::string text() const override { return text_; }
     std::string placeholder() const override { return kind_ == ViewKind::Entry ? "First" : ""; }
     double value() const override { return value_; }
-    double minimum() const override { return minimum_; }
-    double maximum() const override { return maximum_; }
+    double minimumValue() const override { return minimum_; }
+    double maximumValue() const override { return maximum_; }
     Point pointForValue(double value) const override
     {
         double fraction = maximum_ > minimum_ ? (value - minimum_) / (maximum_ - minimum_) : 0;

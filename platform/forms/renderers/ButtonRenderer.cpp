@@ -8,7 +8,7 @@ ButtonRenderer::ButtonRenderer(Button& button)
 {
     native_.addAction(UIKit::UIControlEvent::TouchUpInside,
                       [&button](UIKit::UIControl&) { button.SendClicked(); });
-    Follow({&Button::TextProperty}, [this] { native_.setTitle(button_.Text().value_or("")); });
+    Follow({&Button::TextProperty}, [this] { native_.setText(button_.Text().value_or("")); });
 }
 
 } // namespace Forms
