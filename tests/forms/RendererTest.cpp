@@ -1,5 +1,5 @@
 #include "GoodPage.h"
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 
 #include "forms/Button.h"
 #include "forms/FindByName.h"
@@ -48,7 +48,7 @@ protected:
         scene.touchEnded(centre);
     }
 
-    TestDisplay display;
+    TestSupport::TestDisplay display;
     GoodPage page;
     UIKit::UIWindow window;
     UIKit::WindowScene scene;
