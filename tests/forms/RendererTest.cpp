@@ -84,8 +84,18 @@ TEST_F(Rendered, ElementChangesReachTheNativeViewsAndAskForLayout)
     EXPECT_EQ(label.text(), "a much longer readout than before");
     EXPECT_TRUE(window.rootViewController()->view().needsLayout());
 
-    Forms::FindByName<Forms::Slider>(&page, "slider")->SetValue(-0.5);
-    EXPECT_EQ(nativeOf<UIKit::UISlider>(Forms::FindByName<Forms::Slider>(&page, "slider")).value(), -0.5);
+    auto element = Forms::FindByName<Forms::Slider>(&page, "slider");
+    auto& slider = nativeOf<UIKit::UISlider>(element);
+    element->SetValue(-0.5);
+    EXPECT_EQ(slider.value(), -0.5);
+    element->SetRange(0, 4);
+    EXPECT_EQ(slider.minimumValue(), 0);
+    EXPECT_EQ(slider.maximumValue(), 4);
+    EXPECT_EQ(slider.value(), 0) << "the value clamped into the new range";
+    page.nameEntry->SetPlaceholder("Your name");
+    EXPECT_EQ(nativeOf<UIKit::UITextField>(page.nameEntry).placeholder(), "Your name");
+    button()->SetText("Gone");
+    EXPECT_EQ(nativeOf<UIKit::UIButton>(button()).text(), "Gone");
     page.readout->SetIsVisible(false);
     EXPECT_TRUE(label.isHidden());
 }
