@@ -60,7 +60,7 @@ void redrawAndPresentRealPage(benchmark::State& state)
     for (auto _ : state) {
         display.setNeedsDisplay();
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
     }
 }
 BENCHMARK(redrawAndPresentRealPage)->Unit(benchmark::kMicrosecond);

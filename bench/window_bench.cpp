@@ -92,7 +92,7 @@ void BM_RedrawAndPresent(benchmark::State& state)
     for (auto _ : state) {
         display.setNeedsDisplay();
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
     }
     display.detach();
 }
@@ -106,7 +106,7 @@ void BM_OpenShowAndClose(benchmark::State& state)
         WindowDisplay display;
         display.attach(scene);
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
         display.detach();
     }
 }

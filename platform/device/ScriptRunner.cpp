@@ -131,17 +131,11 @@ void ScriptRunner::recheck()
 
 void ScriptRunner::startTicking()
 {
-    if (ticker_) {
+    if (ticker_.isScheduled()) {
         return;
     }
-    // The ticker's thread only posts; the check itself runs on the loop, once it is idle.
-    ticker_ = std::make_unique<Ticker>(recheckInterval, [this, alive = std::weak_ptr<bool>(alive_)] {
-        Platform::RunLoop::main().post([this, alive] {
-            if (!alive.expired()) {
-                requestRecheck();
-            }
-        });
-    });
+    // The tick only asks; the check itself runs once the loop is idle.
+    ticker_ = Platform::Timer::repeating(recheckInterval, [this] { requestRecheck(); });
 }
 
 void ScriptRunner::requestRecheck()
@@ -160,7 +154,7 @@ void ScriptRunner::requestRecheck()
 void ScriptRunner::stopWaiting()
 {
     waiting_ = nullptr;
-    ticker_.reset();
+    ticker_.cancel();
 }
 
 void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)

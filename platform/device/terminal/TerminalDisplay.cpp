@@ -271,12 +271,12 @@ void TerminalDisplay::idle()
     }
 }
 
-void TerminalDisplay::wait()
+void TerminalDisplay::wait(Clock::time_point deadline)
 {
     idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     bool readsInput = inTerminal_ && !inputClosed_;
-    int ready = poll(fds, readsInput ? 2 : 1, -1);
+    int ready = poll(fds, readsInput ? 2 : 1, millisecondsUntil(deadline));
     char drain[64];
     while (read(wakePipe_[0], drain, sizeof drain) > 0) {
     }

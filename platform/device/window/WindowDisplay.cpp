@@ -260,13 +260,18 @@ void WindowDisplay::setClipboard(const std::string& text)
     }
 }
 
-void WindowDisplay::wait()
+void WindowDisplay::wait(Clock::time_point deadline)
 {
     if (needsDisplay_ && scene_) {
         redraw();
     }
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) {
+    if (deadline != forever) {
+        // Zero is a timeout or an error alike; the loop comes back either way.
+        if (!SDL_WaitEventTimeout(&event, millisecondsUntil(deadline))) {
+            return;
+        }
+    } else if (!SDL_WaitEvent(&event)) {
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
                                               SDL_GetError());
     }

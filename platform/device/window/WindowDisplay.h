@@ -45,7 +45,7 @@ public:
     void setClipboard(const std::string& text) override;
 
 private:
-    void wait() override;
+    void wait(Clock::time_point deadline) override;
     void wake() override;
 
     void redraw();

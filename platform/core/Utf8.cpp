@@ -1,0 +1,78 @@
+#include "core/Utf8.h"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace Platform {
+
+namespace {
+
+// Calls each(character, start, end) for the code points of utf8; a bad byte is U+FFFD.
+template<typename Each>
+void forEachCodePoint(std::string_view utf8, Each each)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int32_t>(utf8.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT_OR_FFFD(bytes, i, length, c);
+        each(static_cast<char32_t>(c), static_cast<std::size_t>(start), static_cast<std::size_t>(i));
+    }
+}
+
+} // namespace
+
+std::u32string Utf8::decode(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](char32_t c, std::size_t, std::size_t) { out += c; });
+    return out;
+}
+
+void Utf8::append(std::string& utf8, char32_t character)
+{
+    std::uint8_t buffer[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    UBool failed = false;
+    U8_APPEND(buffer, length, U8_MAX_LENGTH, static_cast<UChar32>(character), failed);
+    if (failed) {
+        // A surrogate or a value past U+10FFFF is no character.
+        length = 0;
+        U8_APPEND_UNSAFE(buffer, length, 0xFFFD);
+    }
+    utf8.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
+std::string Utf8::encode(char32_t character)
+{
+    std::string out;
+    append(out, character);
+    return out;
+}
+
+std::string Utf8::valid(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](char32_t c, std::size_t start, std::size_t end) {
+        if (c == 0xFFFD && utf8.substr(start, end - start) != "\xEF\xBF\xBD") {
+            append(out, c);
+        } else {
+            out.append(utf8.substr(start, end - start));
+        }
+    });
+    return out;
+}
+
+std::size_t Utf8::codePointCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    forEachCodePoint(utf8, [&](char32_t, std::size_t, std::size_t) { ++count; });
+    return count;
+}
+
+} // namespace Platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// UTF-8 as the platform holds text, on ICU's macros.
+class Utf8
+{
+public:
+    // Each byte that does not begin a well-formed sequence becomes U+FFFD.
+    static std::u32string decode(std::string_view utf8);
+    static void append(std::string& utf8, char32_t character);
+    static std::string encode(char32_t character);
+    // Well-formed text unchanged; every ill-formed byte replaced by U+FFFD.
+    static std::string valid(std::string_view utf8);
+    static std::size_t codePointCount(std::string_view utf8);
+};
+
+} // namespace Platform
