@@ -99,12 +99,12 @@ bool TextBoundaries::isRightToLeft(std::string_view utf8)
     std::u16string utf16;
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD,
-                         nullptr, &status);
+    u_strFromUTF8WithSub(nullptr, 0, &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
+                         &status);
     utf16.resize(static_cast<std::size_t>(length));
     status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(utf16.data(), length, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD,
-                         nullptr, &status);
+    u_strFromUTF8WithSub(utf16.data(), length, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()),
+                         0xFFFD, nullptr, &status);
     return U_SUCCESS(status) && ubidi_getBaseDirection(utf16.data(), length) == UBIDI_RTL;
 }
 

@@ -9,8 +9,7 @@ namespace Platform {
 namespace {
 
 // Calls each(character, start, end) for the code points of utf8; a bad byte is U+FFFD.
-template<typename Each>
-void forEachCodePoint(std::string_view utf8, Each each)
+template <typename Each> void forEachCodePoint(std::string_view utf8, Each each)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
     const auto length = static_cast<std::int32_t>(utf8.size());

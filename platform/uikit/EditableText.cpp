@@ -185,14 +185,11 @@ bool EditableText::insert(std::string_view utf8, Input input)
         return false;
     }
     // Typing goes on in the same undo step until a word begins after a space.
-    const bool continuesTyping = input == Input::Typing && lastEdit_ == LastEdit::Typing && !hasSelection() &&
-                                 !(active_ > 0 && isSpace(text_[active_ - 1]) && !line.empty() &&
-                                   !isSpace(line.front()));
-    if (!continuesTyping) {
-        remember(input == Input::Typing ? LastEdit::Typing : LastEdit::Other);
-    }
-    redo_.clear();
-    replace(selection(), line);
+    const bool continuesTyping =
+        input == Input::Typing && lastEdit_ == LastEdit::Typing && !hasSelection() && !undo_.empty() &&
+        undo_.back().at + undo_.back().inserted.size() == active_ &&
+        !(active_ > 0 && isSpace(text_[active_ - 1]) && !line.empty() && !isSpace(line.front()));
+    change(selection(), line, input == Input::Typing ? LastEdit::Typing : LastEdit::Other, continuesTyping);
     return true;
 }
 
@@ -207,10 +204,27 @@ bool EditableText::erase(Direction direction, Extent extent)
         lastEdit_ = LastEdit::None;
         return false;
     }
-    remember(LastEdit::Other);
-    redo_.clear();
-    replace(range, {});
+    change(range, {}, LastEdit::Other, false);
     return true;
+}
+
+void EditableText::change(Range range, std::string_view with, LastEdit edit, bool continuesLast)
+{
+    redo_.clear();
+    if (continuesLast) {
+        undo_.back().inserted.append(with);
+    } else {
+        Change step{range.start,        text_.substr(range.start, range.end - range.start),
+                    std::string(with),  selection(),
+                    active_ >= anchor_, 0};
+        undo_.push_back(std::move(step));
+        if (undo_.size() > undoLimit) {
+            undo_.erase(undo_.begin());
+        }
+    }
+    replace(range, with);
+    undo_.back().caretAfter = active_;
+    lastEdit_ = edit;
 }
 
 void EditableText::replace(Range range, std::string_view with)
@@ -225,24 +239,19 @@ void EditableText::replace(Range range, std::string_view with)
     anchor_ = active_;
 }
 
-void EditableText::remember(LastEdit edit)
-{
-    undo_.push_back(state());
-    if (undo_.size() > undoLimit) {
-        undo_.erase(undo_.begin());
-    }
-    lastEdit_ = edit;
-}
-
 bool EditableText::undo()
 {
     if (undo_.empty()) {
         return false;
     }
-    redo_.push_back(state());
-    State previous = std::move(undo_.back());
+    Change step = std::move(undo_.back());
     undo_.pop_back();
-    restore(std::move(previous));
+    text_.replace(step.at, step.inserted.size(), step.removed);
+    boundariesValid_ = false;
+    anchor_ = step.beforeForward ? step.before.start : step.before.end;
+    active_ = step.beforeForward ? step.before.end : step.before.start;
+    lastEdit_ = LastEdit::None;
+    redo_.push_back(std::move(step));
     return true;
 }
 
@@ -251,20 +260,14 @@ bool EditableText::redo()
     if (redo_.empty()) {
         return false;
     }
-    undo_.push_back(state());
-    State next = std::move(redo_.back());
+    Change step = std::move(redo_.back());
     redo_.pop_back();
-    restore(std::move(next));
-    return true;
-}
-
-void EditableText::restore(State state)
-{
-    text_ = std::move(state.text);
-    anchor_ = state.anchor;
-    active_ = state.active;
+    text_.replace(step.at, step.removed.size(), step.inserted);
     boundariesValid_ = false;
+    anchor_ = active_ = step.caretAfter;
     lastEdit_ = LastEdit::None;
+    undo_.push_back(std::move(step));
+    return true;
 }
 
 } // namespace UIKit

@@ -72,11 +72,16 @@ public:
     bool redo();
 
 private:
-    struct State
+    // One step of the history: what replaced what, and the selection on each side. Only the
+    // changed part is kept, so that a long text costs its length once, not once per step.
+    struct Change
     {
-        std::string text;
-        std::size_t anchor = 0;
-        std::size_t active = 0;
+        std::size_t at = 0;
+        std::string removed;
+        std::string inserted;
+        Range before;
+        bool beforeForward = true; // the active end was the selection's end
+        std::size_t caretAfter = 0;
     };
     enum class LastEdit
     {
@@ -88,16 +93,16 @@ private:
 
     std::size_t boundary(std::size_t from, Direction direction, Extent extent) const;
     std::size_t nearestBoundary(std::size_t offset) const;
+    // Replaces the range, remembering it as a step of its own or as part of the last one.
+    void change(Range range, std::string_view with, LastEdit edit, bool continuesLast);
+    // Puts the text in, the caret after it (on the boundary that follows).
     void replace(Range range, std::string_view with);
-    void remember(LastEdit edit);
-    void restore(State state);
-    State state() const { return {text_, anchor_, active_}; }
 
     std::string text_;
     std::size_t anchor_ = 0;
     std::size_t active_ = 0;
-    std::vector<State> undo_;
-    std::vector<State> redo_;
+    std::vector<Change> undo_;
+    std::vector<Change> redo_;
     LastEdit lastEdit_ = LastEdit::None;
     mutable std::vector<std::size_t> boundaries_{0};
     mutable bool boundariesValid_ = true;

@@ -1,9 +1,12 @@
 #include "uikit/UITextField.h"
 
+#include "core/TextBoundaries.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace UIKit {
 
@@ -13,33 +16,8 @@ constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
 
-bool isContinuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// Character boundaries of UTF-8 text next to an offset.
-std::size_t previousBoundary(const std::string& text, std::size_t offset)
-{
-    while (offset > 0) {
-        --offset;
-        if (!isContinuation(text[offset])) {
-            break;
-        }
-    }
-    return offset;
-}
-
-std::size_t nextBoundary(const std::string& text, std::size_t offset)
-{
-    if (offset < text.size()) {
-        ++offset;
-    }
-    while (offset < text.size() && isContinuation(text[offset])) {
-        ++offset;
-    }
-    return offset;
-}
+using Direction = EditableText::Direction;
+using Extent = EditableText::Extent;
 
 void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
 {
@@ -53,13 +31,24 @@ void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
         collectTextFields(*subview, fields);
     }
 }
+
+bool applicationIsActive()
+{
+    const UIApplication* application = UIApplication::shared();
+    return application == nullptr || application->state() == UIApplication::State::Active;
+}
+
+Device::Display& display()
+{
+    return UIScreen::mainScreen().display();
+}
 } // namespace
 
 void UITextField::setText(std::string text)
 {
-    text_ = std::move(text);
-    caret_ = text_.size();
-    setNeedsDisplay();
+    editing_.setText(text);
+    caretXsValid_ = false;
+    selectionChanged();
 }
 
 void UITextField::setPlaceholder(std::string placeholder)
@@ -71,7 +60,8 @@ void UITextField::setPlaceholder(std::string placeholder)
 void UITextField::setFont(Device::Font font)
 {
     font_ = font;
-    setNeedsDisplay();
+    caretXsValid_ = false;
+    selectionChanged();
 }
 
 void UITextField::setTextColor(Device::Color color)
@@ -82,49 +72,46 @@ void UITextField::setTextColor(Device::Color color)
 
 void UITextField::insertText(std::string_view utf8)
 {
-    if (utf8.empty()) {
-        return;
+    if (editing_.insert(utf8)) {
+        edited();
     }
-    text_.insert(caret_, utf8);
-    caret_ += utf8.size();
-    edited();
 }
 
 void UITextField::keyPressed(Device::Key key)
 {
-    Device::Display& display = UIScreen::mainScreen().display();
+    // Left and Right go the way the text runs: in a right-to-left line, Left moves forward.
+    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
+    const Direction left = rightToLeft ? Direction::Forward : Direction::Backward;
+    const Direction right = rightToLeft ? Direction::Backward : Direction::Forward;
+    const auto move = [this](Direction direction, Extent extent) {
+        editing_.move(direction, extent, false);
+        selectionChanged();
+    };
+    const auto erase = [this](Direction direction) {
+        if (editing_.erase(direction, Extent::Character)) {
+            edited();
+        }
+    };
     switch (key) {
     case Device::Key::Backspace:
-        if (caret_ > 0) {
-            std::size_t start = previousBoundary(text_, caret_);
-            text_.erase(start, caret_ - start);
-            caret_ = start;
-            edited();
-        }
+        erase(Direction::Backward);
         break;
     case Device::Key::Delete:
-        if (caret_ < text_.size()) {
-            text_.erase(caret_, nextBoundary(text_, caret_) - caret_);
-            edited();
-        }
+        erase(Direction::Forward);
         break;
     case Device::Key::Left:
-        caret_ = previousBoundary(text_, caret_);
-        setNeedsDisplay();
+        move(left, Extent::Character);
         break;
     case Device::Key::Right:
-        caret_ = nextBoundary(text_, caret_);
-        setNeedsDisplay();
+        move(right, Extent::Character);
         break;
     case Device::Key::Home:
     case Device::Key::Up:
-        caret_ = 0;
-        setNeedsDisplay();
+        move(Direction::Backward, Extent::Line);
         break;
     case Device::Key::End:
     case Device::Key::Down:
-        caret_ = text_.size();
-        setNeedsDisplay();
+        move(Direction::Forward, Extent::Line);
         break;
     case Device::Key::Tab:
         focusNeighbour(true);
@@ -139,27 +126,58 @@ void UITextField::keyPressed(Device::Key key)
         insertText(" ");
         break;
     case Device::Key::Copy:
-        display.setClipboard(text_);
+        copySelection();
         break;
     case Device::Key::Cut:
-        display.setClipboard(text_);
-        if (!text_.empty()) {
-            text_.clear();
-            caret_ = 0;
-            edited();
+        if (editing_.hasSelection()) {
+            copySelection();
+            erase(Direction::Backward);
         }
         break;
     case Device::Key::Paste:
-        insertText(display.clipboard());
+        if (editing_.insert(display().clipboard(), EditableText::Input::Paste)) {
+            edited();
+        }
         break;
     case Device::Key::Escape:
         break;
     }
 }
 
+void UITextField::copySelection()
+{
+    // Nothing selected copies nothing: the clipboard keeps what it had.
+    if (editing_.hasSelection()) {
+        display().setClipboard(editing_.selectedText());
+    }
+}
+
+void UITextField::selectionChanged()
+{
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
+    const double caretX =
+        at == boundaries.end() ? 0 : caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
+    const double visible = textBox().size.width - caretWidth;
+    if (caretX - scroll_ > visible) {
+        scroll_ = caretX - visible;
+    } else if (caretX < scroll_) {
+        scroll_ = caretX;
+    }
+    // Nothing to scroll back over once the text fits.
+    const double widest = caretXs().empty() ? 0 : *std::max_element(caretXs().begin(), caretXs().end());
+    scroll_ = std::clamp(scroll_, 0.0, std::max(widest - visible, 0.0));
+    if (isFirstResponder()) {
+        // Solid while the person types or moves, blinking again from a full interval on.
+        startBlinking();
+    }
+    setNeedsDisplay();
+}
+
 void UITextField::edited()
 {
-    setNeedsDisplay();
+    caretXsValid_ = false;
+    selectionChanged();
     sendActions(UIControlEvent::EditingChanged);
 }
 
@@ -177,28 +195,117 @@ void UITextField::focusNeighbour(bool forward)
     }
     std::size_t index = static_cast<std::size_t>(self - fields.begin());
     std::size_t next = forward ? (index + 1) % fields.size() : (index + fields.size() - 1) % fields.size();
-    fields[next]->becomeFirstResponder();
+    UITextField& neighbour = *fields[next];
+    if (neighbour.becomeFirstResponder()) {
+        // Tabbed into, a field is ready to go on typing at its end.
+        neighbour.editing_.move(Direction::Forward, Extent::Line, false);
+        neighbour.selectionChanged();
+    }
+}
+
+double UITextField::visibleScroll() const
+{
+    // Not being edited, a field shows the start of its text.
+    return isFirstResponder() ? scroll_ : 0;
+}
+
+Device::Rect UITextField::textBox() const
+{
+    const double lineHeight = UIScreen::mainScreen().textMetrics().lineHeight(font_);
+    const Device::Rect box = bounds();
+    return {{padding, (box.size.height - lineHeight) / 2},
+            {std::max(box.size.width - 2 * padding, 0.0), lineHeight}};
+}
+
+const std::vector<double>& UITextField::caretXs() const
+{
+    if (!caretXsValid_) {
+        caretXs_ = UIScreen::mainScreen().textMetrics().caretPositions(editing_.text(), editing_.boundaries(),
+                                                                       font_);
+        caretXsValid_ = true;
+    }
+    return caretXs_;
+}
+
+std::size_t UITextField::offsetAt(Device::Point point) const
+{
+    const double x = point.x - textBox().minX() + visibleScroll();
+    const std::vector<double>& xs = caretXs();
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        if (std::abs(xs[i] - x) < std::abs(xs[nearest] - x)) {
+            nearest = i;
+        }
+    }
+    return editing_.boundaries()[nearest];
+}
+
+std::optional<Device::Point> UITextField::pointForCharacter(std::size_t index) const
+{
+    const std::vector<double>& xs = caretXs();
+    if (index >= xs.size()) {
+        return std::nullopt;
+    }
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect box = textBox();
+    const double x = std::clamp(box.minX() + xs[index] - visibleScroll(), box.minX(), box.maxX());
+    return Device::Point{frame.minX() + x, frame.minY() + box.minY() + box.size.height / 2};
+}
+
+void UITextField::beginTracking(Device::Point point)
+{
+    editing_.setCaret(offsetAt(point), false);
+    selectionChanged();
+}
+
+void UITextField::continueTracking(Device::Point point)
+{
+    editing_.setCaret(offsetAt(point), true);
+    selectionChanged();
 }
 
 void UITextField::endTracking(Device::Point point)
 {
     if (pointInside(point)) {
         becomeFirstResponder();
-        // Typing after a tap goes to the end, where a script expects it.
-        caret_ = text_.size();
-        setNeedsDisplay();
     }
 }
 
 void UITextField::didBecomeFirstResponder()
 {
-    caret_ = text_.size();
+    startBlinking();
+    setNeedsDisplay();
     sendActions(UIControlEvent::EditingDidBegin);
 }
 
 void UITextField::didResignFirstResponder()
 {
+    blink_.cancel();
+    setNeedsDisplay();
     sendActions(UIControlEvent::EditingDidEnd);
+}
+
+void UITextField::applicationDidChangeActivity(bool active)
+{
+    if (active) {
+        startBlinking();
+    } else {
+        blink_.cancel();
+    }
+    setNeedsDisplay();
+}
+
+void UITextField::startBlinking()
+{
+    caretLit_ = true;
+    blink_.cancel();
+    // No timer while the app is in the background or inactive: an app nobody uses stays asleep.
+    if (applicationIsActive()) {
+        blink_ = Platform::Timer::repeating(blinkInterval, [this] {
+            caretLit_ = !caretLit_;
+            setNeedsDisplay();
+        });
+    }
 }
 
 Device::Size UITextField::sizeThatFits(Device::Size size) const
@@ -214,23 +321,47 @@ void UITextField::draw(Device::Canvas& canvas) const
     canvas.strokeRoundedRect({{0.5, 0.5}, {box.size.width - 1, box.size.height - 1}}, cornerRadius, 1,
                              Palette::fieldBorder);
 
-    const Device::TextMetrics& metrics = canvas.metrics();
-    double lineHeight = metrics.lineHeight(font_);
-    double top = (box.size.height - lineHeight) / 2;
-    double caretX = metrics.measure(std::string_view(text_).substr(0, caret_), font_).width;
-    double visibleWidth = std::max(box.size.width - 2 * padding, 0.0);
-    // Text wider than the field scrolls so that the caret stays in sight while editing.
-    bool focused = isFirstResponder();
-    double scroll = focused ? std::max(caretX + caretWidth - visibleWidth, 0.0) : 0;
+    const Device::Rect textArea = textBox();
+    const bool focused = isFirstResponder();
     canvas.save();
-    canvas.clip({{padding, 0}, {visibleWidth, box.size.height}});
-    if (text_.empty()) {
-        canvas.drawText(placeholder_, {padding, top}, font_, Palette::placeholder);
+    canvas.clip({{textArea.minX(), 0}, {textArea.size.width, box.size.height}});
+    const std::string& text = editing_.text();
+    if (text.empty()) {
+        canvas.drawText(placeholder_, textArea.origin, font_, Palette::placeholder);
     } else {
-        canvas.drawText(text_, {padding - scroll, top}, font_, textColor_);
+        const double startX = textArea.minX() - visibleScroll();
+        if (focused && editing_.hasSelection()) {
+            // Character by character, so that a selection over text running both ways shows where
+            // its characters are; touching pieces are drawn as one band.
+            const std::vector<std::size_t>& boundaries = editing_.boundaries();
+            const std::vector<double>& xs = caretXs();
+            const EditableText::Range range = editing_.selection();
+            std::vector<std::pair<double, double>> bands;
+            for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+                if (boundaries[i] >= range.start && boundaries[i + 1] <= range.end) {
+                    bands.emplace_back(std::min(xs[i], xs[i + 1]), std::max(xs[i], xs[i + 1]));
+                }
+            }
+            std::sort(bands.begin(), bands.end());
+            for (std::size_t i = 0; i < bands.size();) {
+                double from = bands[i].first, to = bands[i].second;
+                for (++i; i < bands.size() && bands[i].first <= to + 0.01; ++i) {
+                    to = std::max(to, bands[i].second);
+                }
+                canvas.fillSelection({{startX + from, textArea.minY()}, {to - from, textArea.size.height}},
+                                     Palette::selection);
+            }
+        }
+        canvas.drawText(text, {startX, textArea.minY()}, font_, textColor_);
     }
     if (focused) {
-        canvas.fillRect({{padding + caretX - scroll, top}, {caretWidth, lineHeight}}, Palette::tint);
+        const std::vector<std::size_t>& boundaries = editing_.boundaries();
+        const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
+        const double caretX = caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
+        // The caret's left edge on the boundary, pulled in at the right end so that it shows.
+        const double x = std::min(textArea.minX() + caretX - visibleScroll(), textArea.maxX() - caretWidth);
+        canvas.drawCaret({{x, textArea.minY()}, {caretWidth, textArea.size.height}}, Palette::tint,
+                         caretLit_);
     }
     canvas.restore();
 }

@@ -1,57 +1,88 @@
 #pragma once
 
+#include "core/Timer.h"
+#include "uikit/EditableText.h"
 #include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
 #include <string>
+#include <vector>
 
 namespace UIKit {
 
-// One line of editable UTF-8 text with a caret. A tap makes it the first responder with the caret
-// at the end; Tab and BackTab move to the next and previous text field of the window.
-// Copy, Cut and Paste use the display's clipboard; without a selection Copy and Cut take the
-// whole text. EditingChanged follows every edit.
+// One line of editable text (see EditableText): a touch puts the caret at the nearest character
+// boundary under it and a drag selects; keys move, select and edit; Copy, Cut and Paste use the
+// display's clipboard and act on the selection. While it is the first responder of an active app
+// the caret blinks; the text scrolls sideways to keep the caret in sight. EditingChanged follows
+// every change of the text.
 class UITextField : public UIControl
 {
 public:
+    static constexpr Platform::Timer::Clock::duration blinkInterval = std::chrono::milliseconds(500);
+
     using UIControl::UIControl;
 
-    // Moves the caret to the end; sends no event.
+    // Made one line; the caret at the end, the undo history forgotten. Sends no event.
     void setText(std::string text);
     void setPlaceholder(std::string placeholder);
     Device::Font font() const { return font_; }
     void setFont(Device::Font font);
     Device::Color textColor() const { return textColor_; }
     void setTextColor(Device::Color color);
-    // A byte offset into the text, always at a character boundary.
-    std::size_t caret() const { return caret_; }
+    const EditableText& editing() const { return editing_; }
+    // The caret's byte offset into the text, always at a character boundary.
+    std::size_t caret() const { return editing_.caret(); }
+    // Whether the caret shows in this moment of its blink.
+    bool isCaretLit() const { return caretLit_; }
 
     bool canBecomeFirstResponder() const override { return true; }
     void insertText(std::string_view utf8) override;
     void keyPressed(Device::Key key) override;
+    void applicationDidChangeActivity(bool active) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
     void draw(Device::Canvas& canvas) const override;
 
     Device::ViewKind kind() const override { return Device::ViewKind::Entry; }
-    std::string text() const override { return text_; }
+    std::string text() const override { return editing_.text(); }
     std::string placeholder() const override { return placeholder_; }
     bool isFocused() const override { return isFirstResponder(); }
+    std::string selectedText() const override { return editing_.selectedText(); }
+    std::optional<Device::Point> pointForCharacter(std::size_t index) const override;
 
 protected:
+    void beginTracking(Device::Point point) override;
+    void continueTracking(Device::Point point) override;
     void endTracking(Device::Point point) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
 
 private:
+    // After the selection moved: the caret shows solid and is scrolled into sight.
+    void selectionChanged();
+    // After the text changed as well: EditingChanged.
     void edited();
+    void copySelection();
     void focusNeighbour(bool forward);
+    // Where the text starts and how it lies in the field's bounds.
+    Device::Rect textBox() const;
+    // How far the text is scrolled to the left, in points.
+    double visibleScroll() const;
+    // The x (from the text's start) of the caret before each character boundary of the text.
+    const std::vector<double>& caretXs() const;
+    // The character boundary nearest a point in the field's bounds.
+    std::size_t offsetAt(Device::Point point) const;
+    void startBlinking();
 
-    std::string text_;
+    EditableText editing_;
     std::string placeholder_;
     Device::Font font_;
     Device::Color textColor_ = Palette::text;
-    std::size_t caret_ = 0;
+    double scroll_ = 0;
+    bool caretLit_ = true;
+    Platform::Timer blink_;
+    mutable std::vector<double> caretXs_;
+    mutable bool caretXsValid_ = false;
 };
 
 } // namespace UIKit

@@ -90,6 +90,8 @@ public:
     bool isFirstResponder() const;
     virtual void insertText(std::string_view utf8);
     virtual void keyPressed(Device::Key key);
+    // The first responder hears when the app becomes or stops being active.
+    virtual void applicationDidChangeActivity(bool) {}
 
     // What the device sees.
     Device::ViewKind kind() const override { return Device::ViewKind::Other; }

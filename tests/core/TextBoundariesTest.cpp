@@ -39,21 +39,25 @@ TEST_P(Boundaries, FallWhereAReaderDividesTheText)
 // 한 as conjoining jamo is three code points of three bytes each.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Boundaries,
-    ::testing::Values(
-        BoundaryCase{"empty", Unit::Character, "", {0}},
-        BoundaryCase{"ascii", Unit::Character, "ab", {0, 1, 2}},
-        BoundaryCase{"familyEmojiIsOneCharacter", Unit::Character,
-                     "a\U0001F468\u200D\U0001F469\u200D\U0001F467b", {0, 1, 19, 20}},
-        BoundaryCase{"combiningMarkStaysWithItsBase", Unit::Character, "e\u0301x", {0, 3, 4}},
-        BoundaryCase{"conjoiningJamoAreOneSyllable", Unit::Character, "\u1112\u1161\u11ABa", {0, 9, 10}},
-        BoundaryCase{"flagsPairTheirIndicators", Unit::Character, "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
-                     {0, 8, 16}},
-        BoundaryCase{"crlfIsOneCharacter", Unit::Character, "a\r\nb", {0, 1, 3, 4}},
-        BoundaryCase{"wordsAndPunctuation", Unit::Word, "hi, you", {0, 2, 3, 4, 7}},
-        BoundaryCase{"apostropheInsideAWord", Unit::Word, "don't go", {0, 5, 6, 8}},
-        BoundaryCase{"linesBreakAfterSpaces", Unit::Line, "one two", {0, 4, 7}},
-        BoundaryCase{"linesBreakBetweenIdeographs", Unit::Line, "\u4E2D\u6587", {0, 3, 6}},
-        BoundaryCase{"noBreakBeforeClosingPunctuation", Unit::Line, "a\u3002b", {0, 4, 5}}),
+    ::testing::Values(BoundaryCase{"empty", Unit::Character, "", {0}},
+                      BoundaryCase{"ascii", Unit::Character, "ab", {0, 1, 2}},
+                      BoundaryCase{"familyEmojiIsOneCharacter",
+                                   Unit::Character,
+                                   "a\U0001F468\u200D\U0001F469\u200D\U0001F467b",
+                                   {0, 1, 19, 20}},
+                      BoundaryCase{"combiningMarkStaysWithItsBase", Unit::Character, "e\u0301x", {0, 3, 4}},
+                      BoundaryCase{
+                          "conjoiningJamoAreOneSyllable", Unit::Character, "\u1112\u1161\u11ABa", {0, 9, 10}},
+                      BoundaryCase{"flagsPairTheirIndicators",
+                                   Unit::Character,
+                                   "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+                                   {0, 8, 16}},
+                      BoundaryCase{"crlfIsOneCharacter", Unit::Character, "a\r\nb", {0, 1, 3, 4}},
+                      BoundaryCase{"wordsAndPunctuation", Unit::Word, "hi, you", {0, 2, 3, 4, 7}},
+                      BoundaryCase{"apostropheInsideAWord", Unit::Word, "don't go", {0, 5, 6, 8}},
+                      BoundaryCase{"linesBreakAfterSpaces", Unit::Line, "one two", {0, 4, 7}},
+                      BoundaryCase{"linesBreakBetweenIdeographs", Unit::Line, "\u4E2D\u6587", {0, 3, 6}},
+                      BoundaryCase{"noBreakBeforeClosingPunctuation", Unit::Line, "a\u3002b", {0, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextBoundariesTest, WordSegmentsTellWordsFromWhatLiesBetween)
@@ -76,8 +80,12 @@ TEST(Utf8Test, IllFormedBytesBecomeReplacementCharactersAndTheRestIsKept)
 {
     EXPECT_EQ(Utf8::decode("a\xC3\xA9\xF0\x9F\x98\x80"), U"a\u00E9\U0001F600");
     // A stray continuation, a truncated sequence, an overlong form and a surrogate.
-    EXPECT_EQ(Utf8::decode("\x80" "a\xE2\x82" "b\xC0\xAF\xED\xA0\x80"),
-              U"\uFFFD" "a\uFFFD" "b\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8::decode("\x80"
+                           "a\xE2\x82"
+                           "b\xC0\xAF\xED\xA0\x80"),
+              U"\uFFFD"
+              "a\uFFFD"
+              "b\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(Utf8::valid("ok \xFF \xEF\xBF\xBD"), "ok \xEF\xBF\xBD \xEF\xBF\xBD");
     EXPECT_EQ(Utf8::codePointCount("a\xC3\xA9\xFF"), 3u);
     EXPECT_EQ(Utf8::encode(U'\U0001F600'), "\xF0\x9F\x98\x80");

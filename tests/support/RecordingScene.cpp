@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
+#include "core/TextBoundaries.h"
 #include "device/ScriptFormat.h"
 
 #include <cstdio>
@@ -246,13 +247,11 @@ void RecordingScene::keyPressed(Key key)
 {
     record(std::string("key ") + keyName(key));
     if (key == Key::Backspace && focused_ != nullptr) {
-        // Whole UTF-8 characters: drop continuation bytes with their lead byte.
+        // A whole character, as a reader sees it.
         std::string& text = focused_->text_;
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
-            text.pop_back();
-        }
-        if (!text.empty()) {
-            text.pop_back();
+        const auto boundaries = Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, text);
+        if (boundaries.size() > 1) {
+            text.erase(boundaries[boundaries.size() - 2]);
         }
     }
 }

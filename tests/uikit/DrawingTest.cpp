@@ -136,6 +136,7 @@ TEST_F(DrawingTest, TextWiderThanTheFieldScrollsToKeepTheCaretInSight)
     EXPECT_DOUBLE_EQ(unfocused[0].rect.minX(), 16 + 8); // the start shows while not editing
 
     tap(field.frameOnScreen().center());
+    scene.keyPressed(Device::Key::End);
     RecordingCanvas canvas = drawn();
     auto carets = calls(canvas, "fillRect", field.frameOnScreen());
     ASSERT_EQ(carets.size(), 1u);

@@ -133,7 +133,8 @@ TEST_P(Editing, StepsLeaveTheTextAndTheSelection)
     EXPECT_EQ(mark(edit), GetParam().after);
 }
 
-// 👨‍👩‍👧 (a ZWJ sequence), e + U+0301, conjoining jamo 한, and the flag 🇫🇷 are each one character.
+// 👨‍👩‍👧 (a ZWJ sequence), e + U+0301, conjoining jamo 한, and the flag 🇫🇷 are each one
+// character.
 #define FAMILY "\U0001F468\u200D\U0001F469\u200D\U0001F467"
 #define FLAG "\U0001F1EB\U0001F1F7"
 #define HAN "\u1112\u1161\u11AB"
@@ -172,8 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"selectWordJustAfterIt", "one two three", {word(7)}, "one [two| three"},
         EditCase{"selectSpacesBetweenWords", "one  two", {word(4)}, "one[  |two"},
         // Undo and redo.
-        EditCase{"typingIsUndoneAWordAtATime", "|",
-                 {type("h"), type("i"), type(" "), type("y"), type("o"), undo}, "hi |"},
+        EditCase{"typingIsUndoneAWordAtATime",
+                 "|",
+                 {type("h"), type("i"), type(" "), type("y"), type("o"), undo},
+                 "hi |"},
         EditCase{"undoAllTheWords", "|", {type("h"), type("i"), type(" "), type("y"), undo, undo}, "|"},
         EditCase{"aMoveEndsTheTypingStep", "|", {type("a"), type("b"), left, type("c"), undo}, "a|b"},
         EditCase{"redoAfterUndo", "|", {type("a"), type(" "), type("b"), undo, redo}, "a b|"},

@@ -1,6 +1,9 @@
 #include "SceneFixture.h"
 
+#include "core/RunLoop.h"
 #include "uikit/UITextField.h"
+
+#include <thread>
 
 using Device::Key;
 using UIKit::UIControlEvent;
@@ -29,7 +32,7 @@ protected:
     std::vector<std::pair<UITextField*, UIControlEvent>> events;
 };
 
-TEST_F(TextFieldTest, ATapFocusesItWithTheCaretAtTheEndAndTypingGoesThere)
+TEST_F(TextFieldTest, ATapFocusesItAndTypingGoesToTheCaret)
 {
     UITextField& field = makeField(40);
     field.setText("ab");
@@ -140,25 +143,72 @@ TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
     EXPECT_EQ(field.caret(), 7u);
 }
 
-TEST_F(TextFieldTest, CopyCutAndPasteUseTheDisplaysClipboard)
+TEST_F(TextFieldTest, CopyCutAndPasteActOnTheSelectionThroughTheDisplaysClipboard)
 {
     UITextField& first = makeField(40);
     UITextField& second = makeField(100);
     first.setText("Grüße");
     tap(first.frameOnScreen().center());
+    // Nothing selected: the clipboard keeps what it had, and the text stays.
+    display.setClipboard("kept");
     scene.keyPressed(Key::Copy);
-    EXPECT_EQ(display.clipboard(), "Grüße");
-    EXPECT_EQ(first.text(), "Grüße");
     scene.keyPressed(Key::Cut);
-    EXPECT_EQ(first.text(), "");
-    EXPECT_EQ(display.clipboard(), "Grüße");
+    EXPECT_EQ(display.clipboard(), "kept");
+    EXPECT_EQ(first.text(), "Grüße");
+
+    // A drag over "üß" selects it; cut takes just that.
+    const Device::Point from = *first.pointForCharacter(2);
+    const Device::Point to = *first.pointForCharacter(4);
+    scene.touchBegan(from);
+    scene.touchMoved(to);
+    scene.touchEnded(to);
+    EXPECT_EQ(first.selectedText(), "üß");
+    scene.keyPressed(Key::Cut);
+    EXPECT_EQ(display.clipboard(), "üß");
+    EXPECT_EQ(first.text(), "Gre");
+    EXPECT_EQ(first.selectedText(), "");
 
     second.setText("<>");
-    tap(second.frameOnScreen().center());
-    scene.keyPressed(Key::Left);
+    tap(*second.pointForCharacter(1));
     scene.keyPressed(Key::Paste);
-    EXPECT_EQ(second.text(), "<Grüße>");
+    EXPECT_EQ(second.text(), "<üß>");
     EXPECT_EQ(count(UIControlEvent::EditingChanged), 2);
+}
+
+TEST_F(TextFieldTest, ATapPutsTheCaretAtTheNearestCharacterBoundaryUnderIt)
+{
+    UITextField& field = makeField(40);
+    field.setText("a\U0001F468\u200D\U0001F469\u200D\U0001F467b");
+    EXPECT_FALSE(field.pointForCharacter(4).has_value());
+    const Device::Point afterFamily = *field.pointForCharacter(2);
+    const Device::Point beforeFamily = *field.pointForCharacter(1);
+    tap(afterFamily);
+    EXPECT_EQ(field.caret(), 19u);
+    // Inside the family's advance, nearer its start: the caret goes before it, never into it.
+    tap({beforeFamily.x + (afterFamily.x - beforeFamily.x) / 4, beforeFamily.y});
+    EXPECT_EQ(field.caret(), 1u);
+    // Beyond the text's end: the end.
+    tap({field.frameOnScreen().maxX() - 10, beforeFamily.y});
+    EXPECT_EQ(field.caret(), field.text().size());
+}
+
+TEST_F(TextFieldTest, TheCaretBlinksOnlyWhileTheFieldIsFirstResponder)
+{
+    UITextField& field = makeField(40);
+    tap(field.frameOnScreen().center());
+    EXPECT_TRUE(field.isCaretLit());
+    Platform::RunLoop::main().runUntilIdle();
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(field.isCaretLit());
+    // Typing shows it solid again.
+    scene.textInput("a");
+    EXPECT_TRUE(field.isCaretLit());
+    scene.keyPressed(Key::Enter);
+    EXPECT_FALSE(field.isFocused());
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(field.isCaretLit()) << "no timer is left once editing ends";
 }
 
 TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)

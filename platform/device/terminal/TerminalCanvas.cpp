@@ -1,4 +1,5 @@
 #include "device/terminal/TerminalCanvas.h"
+#include "core/Utf8.h"
 
 #include "core/InvalidOperationError.h"
 #include "device/terminal/TerminalText.h"
@@ -151,7 +152,7 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
     int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
     int column = mapping_.cells({at, {}}).column;
     int previous = -1;
-    for (char32_t c : TerminalText::decode(utf8)) {
+    for (char32_t c : Platform::Utf8::decode(utf8)) {
         int width = TerminalText::width(c);
         if (width == 0) {
             if (c >= 0x20 && previous >= 0) {

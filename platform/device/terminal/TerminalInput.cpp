@@ -1,5 +1,7 @@
 #include "device/terminal/TerminalInput.h"
 
+#include "core/Utf8.h"
+
 #include "device/terminal/TerminalText.h"
 
 #include <algorithm>
@@ -97,7 +99,7 @@ void TerminalInput::slide(const ExposedView& slider, Key key)
 void TerminalInput::character(char32_t character)
 {
     if (!alertShown() && is(focused(), ViewKind::Entry)) {
-        scene_.textInput(TerminalText::encode(character));
+        scene_.textInput(Platform::Utf8::encode(character));
     }
 }
 
