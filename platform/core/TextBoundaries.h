@@ -12,8 +12,8 @@ class TextBoundaries
 public:
     enum class Unit
     {
-        Character, // a character as a reader sees it (a grapheme cluster: 👨‍👩‍👧, é as e + ◌́,
-                   // 🇫🇷)
+        Character, // a character as a reader sees it (a grapheme cluster: 👨‍👩‍👧, é as e +
+                   // ◌́, 🇫🇷)
         Word, // words, and the runs of spaces and punctuation between them
         Line, // the places a line may wrap
     };

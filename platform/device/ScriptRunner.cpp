@@ -182,9 +182,21 @@ void ScriptRunner::perform(const ScriptCommand& command)
         return;
     }
     switch (command.verb) {
-    case Verb::Tap:
-        tapAt(view(command.view).frameOnScreen().center());
+    case Verb::Tap: {
+        const ExposedView& tapped = view(command.view);
+        if (!command.offset) {
+            tapAt(tapped.frameOnScreen().center());
+            break;
+        }
+        const std::optional<Point> at = tapped.pointForCharacter(*command.offset);
+        if (!at) {
+            throw CommandFailure{"tap: " + command.view.name() + " has no character offset " +
+                                 std::to_string(*command.offset) + " (its text is " +
+                                 ScriptFormat::quoted(tapped.text()) + ")"};
+        }
+        tapAt(*at);
         break;
+    }
     case Verb::Slide: {
         const ExposedView& slider = view(command.view);
         // Not std::clamp: a range that a faulty slider reports upside down must not be undefined.
@@ -196,10 +208,16 @@ void ScriptRunner::perform(const ScriptCommand& command)
         scene_.touchEnded(to);
         break;
     }
-    case Verb::Type:
-        tapAt(view(command.view).frameOnScreen().center());
+    case Verb::Type: {
+        // As a person would: a tap on the entry, End, then the text.
+        const ExposedView& entry = view(command.view);
+        tapAt(entry.frameOnScreen().center());
+        if (entry.isFocused()) {
+            scene_.keyPressed(Key::End);
+        }
         scene_.textInput(command.strings.at(0));
         break;
+    }
     case Verb::Dismiss: {
         std::vector<ExposedAlert> alerts = scene_.alerts();
         if (alerts.empty()) {
@@ -214,6 +232,8 @@ void ScriptRunner::perform(const ScriptCommand& command)
     case Verb::ExpectText:
     case Verb::ExpectAlert:
     case Verb::ExpectNoAlert:
+    case Verb::ExpectSelection:
+    case Verb::ExpectClipboard:
         check(command);
         break;
     case Verb::Dump:
@@ -240,6 +260,24 @@ void ScriptRunner::check(const ScriptCommand& command) const
         if (actual != expected) {
             throw CommandFailure{"expected " + command.view.name() + " " + ScriptFormat::quoted(expected) +
                                  ", got " + ScriptFormat::quoted(actual)};
+        }
+        break;
+    }
+    case Verb::ExpectSelection: {
+        const std::string& expected = command.strings.at(0);
+        std::string actual = view(command.view).selectedText();
+        if (actual != expected) {
+            throw CommandFailure{"expected the selection of " + command.view.name() + " " +
+                                 ScriptFormat::quoted(expected) + ", got " + ScriptFormat::quoted(actual)};
+        }
+        break;
+    }
+    case Verb::ExpectClipboard: {
+        const std::string& expected = command.strings.at(0);
+        std::string actual = display_.clipboard();
+        if (actual != expected) {
+            throw CommandFailure{"expected the clipboard " + ScriptFormat::quoted(expected) + ", got " +
+                                 ScriptFormat::quoted(actual)};
         }
         break;
     }

@@ -111,9 +111,9 @@ TEST_F(ScriptRunnerTest, TypeTapsTheEntryThenTypesAtTheEndOfItsText)
 {
     run("type entry[1] \"ab\"\ntype entry[1] \"c\\n\"\nexpect entry[1] \"abc\\n\"");
     EXPECT_EQ(exitStatus, 0) << errors;
-    EXPECT_EQ(scene.events(),
-              (Strings{"began 187.5,110", "ended 187.5,110", "entry focused", "text ab", "began 187.5,110",
-                       "ended 187.5,110", "entry focused", "text c\n", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(), (Strings{"began 187.5,110", "ended 187.5,110", "entry focused", "key End",
+                                       "text ab", "began 187.5,110", "ended 187.5,110", "entry focused",
+                                       "key End", "text c\n", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, LifecycleCommandsGoToTheSceneInOrder)

@@ -83,7 +83,7 @@ TEST_F(SimulatorTest, AScriptThatCannotBeReadOrParsedIsALaunchArgumentError)
         scriptPath.string() + ": cannot read the script: No such file or directory");
     EXPECT_EQ(configureError(
                   {"app", "-SimulatorDisplay", "headless", "-SimulatorScript", writeScript("dump\ntap\n")}),
-              scriptPath.string() + ":2: usage: tap button[N]");
+              scriptPath.string() + ":2: usage: tap button[N] | entry[N] [at OFFSET]");
 }
 
 TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSaidInOneLine)
