@@ -14,8 +14,8 @@ public:
     {
         Character, // a character as a reader sees it (a grapheme cluster: 👨‍👩‍👧, é as e +
                    // ◌́, 🇫🇷)
-        Word, // words, and the runs of spaces and punctuation between them
-        Line, // the places a line may wrap
+        Word,      // words, and the runs of spaces and punctuation between them
+        Line,      // the places a line may wrap
     };
 
     struct Segment

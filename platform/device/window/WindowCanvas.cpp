@@ -4,7 +4,6 @@
 #include "device/window/WindowFonts.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -160,22 +159,53 @@ void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Colo
     if (utf8.empty()) {
         return;
     }
-    const std::string text(utf8);
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
-        TTF_RenderUTF8_Blended(fonts_.open(font), text.c_str(),
-                               {color.red, color.green, color.blue, color.alpha}),
-        SDL_FreeSurface);
-    if (!rendered) {
-        throw Platform::InvalidOperationError("window canvas: cannot render text \"" + text +
-                                              "\": " + TTF_GetError());
-    }
+    const ShapedLine& line = fonts_.shape(utf8, font);
     const PixelBox& clip = state_.clip;
-    SDL_Rect clipRect{clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0)};
-    SDL_SetClipRect(&surface_, &clipRect);
-    SDL_Rect at{static_cast<int>(std::lround((state_.origin.x + origin.x) * scale_)),
-                static_cast<int>(std::lround((state_.origin.y + origin.y) * scale_)), 0, 0};
-    SDL_BlitSurface(rendered.get(), nullptr, &surface_, &at);
-    SDL_SetClipRect(&surface_, nullptr);
+    const double startX = (state_.origin.x + origin.x) * scale_;
+    const int baseline =
+        static_cast<int>(std::lround((state_.origin.y + origin.y) * scale_)) + fonts_.ascent(font);
+    // Glyphs wholly outside the clip are not even rendered: a long text costs what shows of it.
+    const double margin = fonts_.height(font) * 2.0;
+    for (const ShapedLine::Glyph& glyph : line.glyphs) {
+        const double penX = startX + glyph.x;
+        if (penX < clip.x0 - margin || penX > clip.x1 + margin) {
+            continue;
+        }
+        const GlyphImage& image = fonts_.glyph(*glyph.face, glyph.index);
+        const int left = static_cast<int>(std::lround(penX)) + image.left;
+        const int top = baseline + static_cast<int>(std::lround(glyph.y)) - image.top;
+        const int x0 = std::max(left, clip.x0), x1 = std::min(left + image.width, clip.x1);
+        const int y0 = std::max(top, clip.y0), y1 = std::min(top + image.height, clip.y1);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* source =
+                image.pixels.data() +
+                static_cast<std::size_t>((y - top) * image.width * (image.color ? 4 : 1));
+            for (int x = x0; x < x1; ++x) {
+                if (image.color) {
+                    composite(x, y, source + (x - left) * 4);
+                } else if (const std::uint8_t coverage = source[x - left]; coverage != 0) {
+                    blend(x, y, color, coverage / 255.0);
+                }
+            }
+        }
+    }
+}
+
+void WindowCanvas::composite(int x, int y, const std::uint8_t* bgra)
+{
+    // Premultiplied source over an opaque pixel.
+    const int alpha = bgra[3];
+    if (alpha == 0) {
+        return;
+    }
+    std::uint32_t* pixel = row(y) + x;
+    const std::uint32_t old = *pixel;
+    const auto over = [alpha](int source, std::uint32_t destination) {
+        return static_cast<std::uint32_t>(
+            std::min(255, source + (static_cast<int>(destination) * (255 - alpha) + 127) / 255));
+    };
+    *pixel = 0xff000000u | over(bgra[2], (old >> 16) & 0xff) << 16 | over(bgra[1], (old >> 8) & 0xff) << 8 |
+             over(bgra[0], old & 0xff);
 }
 
 void WindowCanvas::save()

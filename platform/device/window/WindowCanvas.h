@@ -12,8 +12,8 @@ namespace Device {
 class WindowFonts;
 
 // A canvas that draws into an ARGB8888 surface at a scale of pixels per point. Shape edges are
-// anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is SDL_ttf's blended
-// rendering, its box as tall as the font's height.
+// anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is shaped (ShapedLine) and
+// its glyphs blended in, the line as tall as the font's height.
 class WindowCanvas : public Canvas
 {
 public:
@@ -48,6 +48,7 @@ private:
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);
+    void composite(int x, int y, const std::uint8_t* bgra);
     std::uint32_t* row(int y);
     static std::uint32_t opaque(Color color);
 

@@ -3,59 +3,29 @@
 #include "core/InvalidOperationError.h"
 #include "device/LaunchArgumentError.h"
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <unistd.h>
 
 namespace Device {
 
-WindowFonts::WindowFonts(double scale) : scale_(scale)
-{
-    if (TTF_Init() != 0) {
-        throw LaunchArgumentError(std::string("window display: cannot start SDL_ttf: ") + TTF_GetError());
-    }
-    // Where fonts-dejavu-core puts the files: found without loading fontconfig's whole configuration,
-    // which costs every launch several milliseconds and a heap of its own.
-    const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    if (access(knownRegular, R_OK) == 0 && access(knownBold, R_OK) == 0) {
-        regularFile_ = knownRegular;
-        boldFile_ = knownBold;
-        return;
-    }
-    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    try {
-        if (!config) {
-            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
-        }
-        regularFile_ = findFile(*config, FontWeight::Regular);
-        boldFile_ = findFile(*config, FontWeight::Bold);
-        FcConfigDestroy(config);
-    } catch (...) {
-        if (config) {
-            FcConfigDestroy(config);
-        }
-        TTF_Quit();
-        throw;
-    }
-}
+namespace {
 
-WindowFonts::~WindowFonts()
-{
-    for (auto& [key, font] : opened_) {
-        TTF_CloseFont(font);
-    }
-    TTF_Quit();
-}
+// Where fonts-dejavu-core puts the files: found without loading fontconfig's whole configuration,
+// which costs a launch several milliseconds and a heap of its own.
+constexpr const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// More shaped lines than a screen shows: beyond it the cache starts again.
+constexpr std::size_t shapedLimit = 512;
 
-std::string WindowFonts::findFile(FcConfig& config, FontWeight weight)
+std::string findFile(FcConfig& config, const char* name)
 {
-    const char* name = weight == FontWeight::Bold ? "DejaVu Sans:bold" : "DejaVu Sans:regular";
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
         FcNameParse(reinterpret_cast<const FcChar8*>(name)), FcPatternDestroy);
     if (!pattern) {
@@ -78,41 +48,300 @@ std::string WindowFonts::findFile(FcConfig& config, FontWeight weight)
     return reinterpret_cast<const char*>(file);
 }
 
-TTF_Font* WindowFonts::open(Font font) const
+// Shrinks a colour bitmap by averaging the source pixels each target pixel covers.
+std::vector<std::uint8_t> shrink(const std::uint8_t* source, int width, int height, int pitch,
+                                 int targetWidth, int targetHeight)
 {
-    const int pixels = std::max(1, static_cast<int>(std::lround(font.size * scale_)));
-    const auto key = std::make_pair(pixels, font.weight);
-    if (auto found = opened_.find(key); found != opened_.end()) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(targetWidth * targetHeight * 4));
+    for (int y = 0; y < targetHeight; ++y) {
+        const int y0 = y * height / targetHeight, y1 = std::max(y0 + 1, (y + 1) * height / targetHeight);
+        for (int x = 0; x < targetWidth; ++x) {
+            const int x0 = x * width / targetWidth, x1 = std::max(x0 + 1, (x + 1) * width / targetWidth);
+            unsigned sum[4] = {};
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += source[sy * pitch + sx * 4 + c];
+                    }
+                }
+            }
+            const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c) {
+                out[static_cast<std::size_t>((y * targetWidth + x) * 4 + c)] =
+                    static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+WindowFonts::WindowFonts(double scale) : scale_(scale)
+{
+    if (FT_Init_FreeType(&library_) != 0) {
+        throw LaunchArgumentError("window display: cannot start FreeType");
+    }
+    if (access(knownRegular, R_OK) == 0 && access(knownBold, R_OK) == 0) {
+        regular_.path = knownRegular;
+        bold_.path = knownBold;
+        return;
+    }
+    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    try {
+        if (!config) {
+            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
+        }
+        regular_.path = findFile(*config, "DejaVu Sans:regular");
+        bold_.path = findFile(*config, "DejaVu Sans:bold");
+        FcConfigDestroy(config);
+    } catch (...) {
+        if (config) {
+            FcConfigDestroy(config);
+        }
+        FT_Done_FreeType(library_);
+        throw;
+    }
+}
+
+WindowFonts::~WindowFonts()
+{
+    const auto close = [](File& file) {
+        for (auto& [size, face] : file.sizes) {
+            hb_font_destroy(face->shaper);
+            FT_Done_Face(face->face);
+        }
+        file.sizes.clear();
+    };
+    close(regular_);
+    close(bold_);
+    for (File& file : fallbacks_) {
+        close(file);
+    }
+    if (fontconfig_) {
+        FcConfigDestroy(fontconfig_);
+    }
+    FT_Done_FreeType(library_);
+}
+
+int WindowFonts::pixels(Font font) const
+{
+    return std::max(1, static_cast<int>(std::lround(font.size * scale_)));
+}
+
+const FontFace& WindowFonts::open(File& file, int pixels) const
+{
+    if (auto found = file.sizes.find(pixels); found != file.sizes.end()) {
+        return *found->second;
+    }
+    auto opened = std::make_unique<FontFace>();
+    const auto fail = [&](const std::string& why) {
+        if (opened->face) {
+            FT_Done_Face(opened->face);
+        }
+        throw Platform::InvalidOperationError("window display: cannot open font " + file.path + " at " +
+                                              std::to_string(pixels) + " px: " + why);
+    };
+    if (FT_New_Face(library_, file.path.c_str(), 0, &opened->face) != 0) {
+        fail("FreeType cannot read it");
+    }
+    FT_Face face = opened->face;
+    if (FT_IS_SCALABLE(face)) {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+            fail("FreeType cannot scale it");
+        }
+    } else if (face->num_fixed_sizes > 0) {
+        // A bitmap font (colour emoji) has fixed sizes: the nearest, scaled when drawn.
+        int best = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i) {
+            if (std::abs(face->available_sizes[i].height - pixels) <
+                std::abs(face->available_sizes[best].height - pixels)) {
+                best = i;
+            }
+        }
+        if (FT_Select_Size(face, best) != 0) {
+            fail("FreeType cannot select its size");
+        }
+        opened->scale = static_cast<double>(pixels) / (face->available_sizes[best].y_ppem / 64.0);
+    } else {
+        fail("it has no sizes");
+    }
+    opened->color = FT_HAS_COLOR(face);
+    opened->shaper = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(opened->shaper,
+                              FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | (opened->color ? FT_LOAD_COLOR : 0));
+    // The referenced font holds its own reference; ours is given back with the face.
+    const FontFace& result = *opened;
+    file.sizes.emplace(pixels, std::move(opened));
+    return result;
+}
+
+const FontFace& WindowFonts::primary(Font font) const
+{
+    return open(font.weight == FontWeight::Bold ? bold_ : regular_, pixels(font));
+}
+
+bool WindowFonts::has(const FontFace& face, char32_t character)
+{
+    return FT_Get_Char_Index(face.face, character) != 0;
+}
+
+const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
+{
+    const FontFace& main = primary(font);
+    // Controls and joiners belong to whatever they join; the main font stands for them.
+    if (character < 0x20 || has(main, character) || character == 0x200D ||
+        (character >= 0xFE00 && character <= 0xFE0F)) {
+        return main;
+    }
+    File* fallback = fallbackFor(character);
+    return fallback ? open(*fallback, pixels(font)) : main;
+}
+
+WindowFonts::File* WindowFonts::fallbackFor(char32_t character) const
+{
+    if (auto known = fallbackOf_.find(character); known != fallbackOf_.end()) {
+        return known->second;
+    }
+    File* found = nullptr;
+    for (File& file : fallbacks_) {
+        if (!file.sizes.empty() && has(*file.sizes.begin()->second, character)) {
+            found = &file;
+            break;
+        }
+    }
+    if (!found) {
+        // The first character no open font has: only now is fontconfig's configuration loaded.
+        if (!fontconfig_) {
+            fontconfig_ = FcInitLoadConfigAndFonts();
+        }
+        if (fontconfig_) {
+            std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                            FcPatternDestroy);
+            std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(),
+                                                                           FcCharSetDestroy);
+            FcCharSetAddChar(wanted.get(), character);
+            FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+            FcConfigSubstitute(fontconfig_, pattern.get(), FcMatchPattern);
+            FcDefaultSubstitute(pattern.get());
+            FcResult result = FcResultNoMatch;
+            std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
+                FcFontSort(fontconfig_, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+            for (int i = 0; sorted && i < sorted->nfont; ++i) {
+                FcCharSet* characters = nullptr;
+                FcChar8* file = nullptr;
+                if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
+                    FcCharSetHasChar(characters, character) &&
+                    FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                    const std::string path = reinterpret_cast<const char*>(file);
+                    auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
+                                             [&](const File& known) { return known.path == path; });
+                    found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{path, {}});
+                    break;
+                }
+            }
+        }
+    }
+    fallbackOf_.emplace(character, found);
+    return found;
+}
+
+int WindowFonts::ascent(Font font) const
+{
+    const FT_Size_Metrics& metrics = primary(font).face->size->metrics;
+    return static_cast<int>((FT_MulFix(primary(font).face->ascender, metrics.y_scale) + 63) >> 6);
+}
+
+int WindowFonts::height(Font font) const
+{
+    FT_Face face = primary(font).face;
+    const FT_Long span = FT_MulFix(face->ascender - face->descender, face->size->metrics.y_scale);
+    return static_cast<int>((span + 63) >> 6);
+}
+
+const GlyphImage& WindowFonts::glyph(const FontFace& face, unsigned index) const
+{
+    const auto key = std::make_pair(&face, index);
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) {
         return found->second;
     }
-    const std::string& file = font.weight == FontWeight::Bold ? boldFile_ : regularFile_;
-    TTF_Font* opened = TTF_OpenFont(file.c_str(), pixels);
-    if (!opened) {
-        throw Platform::InvalidOperationError("window display: cannot open font " + file + " at " +
-                                              std::to_string(pixels) + " px: " + TTF_GetError());
+    GlyphImage image;
+    FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | (face.color ? FT_LOAD_COLOR : 0);
+    FT_GlyphSlot slot = face.face->glyph;
+    // A glyph that cannot be drawn is left out, as an empty image, rather than ending the frame.
+    if (FT_Load_Glyph(face.face, index, flags) == 0 &&
+        (slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)) {
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+            image.color = true;
+            image.width = std::max(1, static_cast<int>(std::lround(width * face.scale)));
+            image.height = std::max(1, static_cast<int>(std::lround(height * face.scale)));
+            image.left = static_cast<int>(std::lround(slot->bitmap_left * face.scale));
+            image.top = static_cast<int>(std::lround(slot->bitmap_top * face.scale));
+            image.pixels = shrink(bitmap.buffer, width, height, bitmap.pitch, image.width, image.height);
+        } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            image.width = width;
+            image.height = height;
+            image.left = slot->bitmap_left;
+            image.top = slot->bitmap_top;
+            image.pixels.resize(static_cast<std::size_t>(width * height));
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* row = bitmap.buffer + y * bitmap.pitch;
+                for (int x = 0; x < width; ++x) {
+                    image.pixels[static_cast<std::size_t>(y * width + x)] =
+                        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x]
+                                                                : ((row[x / 8] >> (7 - x % 8)) & 1) * 255;
+                }
+            }
+        }
     }
-    opened_.emplace(key, opened);
-    return opened;
+    return glyphs_.emplace(key, std::move(image)).first->second;
+}
+
+const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font) const
+{
+    std::string key = std::to_string(pixels(font)) + (font.weight == FontWeight::Bold ? "b:" : "r:");
+    key.append(utf8);
+    if (auto found = shaped_.find(key); found != shaped_.end()) {
+        return found->second;
+    }
+    if (shaped_.size() >= shapedLimit) {
+        shaped_.clear();
+    }
+    return shaped_.emplace(std::move(key), ShapedLine::shape(*this, utf8, font)).first->second;
 }
 
 Size WindowFonts::measure(std::string_view utf8, Font font) const
 {
-    TTF_Font* opened = open(font);
-    int width = 0;
-    if (!utf8.empty()) {
-        const std::string text(utf8);
-        int height = 0;
-        if (TTF_SizeUTF8(opened, text.c_str(), &width, &height) != 0) {
-            throw Platform::InvalidOperationError(std::string("window display: cannot measure text: ") +
-                                                  TTF_GetError());
-        }
-    }
-    return {width / scale_, TTF_FontHeight(opened) / scale_};
+    const double width = utf8.empty() ? 0 : shape(utf8, font).width;
+    return {width / scale_, height(font) / scale_};
 }
 
 double WindowFonts::lineHeight(Font font) const
 {
-    return TTF_FontHeight(open(font)) / scale_;
+    return height(font) / scale_;
+}
+
+std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
+                                                const std::vector<std::size_t>& offsets, Font font) const
+{
+    const ShapedLine& line = shape(utf8, font);
+    // Each byte's caret once, cluster by cluster: a long text costs one pass, not one per offset.
+    std::vector<double> atByte(line.length + 1, 0);
+    for (const ShapedLine::Cluster& cluster : line.clusters) {
+        for (std::size_t offset = cluster.start; offset < cluster.end && offset < line.length; ++offset) {
+            atByte[offset] = line.caretX(cluster, offset);
+        }
+    }
+    atByte[line.length] = line.caretX(line.length);
+    std::vector<double> positions;
+    positions.reserve(offsets.size());
+    for (std::size_t offset : offsets) {
+        positions.push_back(atByte[std::min(offset, line.length)] / scale_);
+    }
+    return positions;
 }
 
 } // namespace Device
