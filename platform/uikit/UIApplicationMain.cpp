@@ -8,7 +8,7 @@
 #include "device/LaunchArguments.h"
 #include "device/Simulator.h"
 #include "objc/AutoreleasePool.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "uikit/TerminationSignals.h"
 #include "uikit/UIApplication.h"
 #include "uikit/WindowScene.h"

@@ -1,9 +1,11 @@
 // The program as a whole process, driven by automation scripts on the headless display.
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestSupport::ProgramRun;
 
 const std::string firstPage = "window 375x667\n"
                               "  entry[0] text=\"\" placeholder=\"First\"\n"

@@ -1,10 +1,9 @@
-#include "FakeScene.h"
-#include "Watchdog.h"
-
+#include "device/Simulator.h"
 #include "core/RunLoop.h"
 #include "device/DisplayModule.h"
 #include "device/LaunchArgumentError.h"
-#include "device/Simulator.h"
+#include "support/RecordingScene.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +59,8 @@ TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
                                                 writeScript("resign\ntap button[0]\n")}));
     EXPECT_EQ(simulator.display().name(), "headless");
 
-    DeviceTest::FakeScene scene;
-    DeviceTest::Watchdog watchdog;
+    TestSupport::RecordingScene scene;
+    TestSupport::Watchdog watchdog;
     simulator.start(scene);
     testing::internal::CaptureStderr();
     Platform::RunLoop::main().run();
@@ -71,7 +70,7 @@ TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
     ASSERT_FALSE(watchdog.fired());
     EXPECT_EQ(errors, scriptPath.string() + ":2: no button[0]\n");
     EXPECT_EQ(simulator.exitStatus(), 1);
-    EXPECT_EQ(scene.events, (std::vector<std::string>{"lifecycle ResignActive", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(), (std::vector<std::string>{"lifecycle ResignActive", "lifecycle Terminate"}));
 
     simulator.reset();
     EXPECT_EQ(simulator.exitStatus(), 0);
