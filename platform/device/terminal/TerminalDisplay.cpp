@@ -201,6 +201,7 @@ void TerminalDisplay::enterTerminal()
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     curs_set(0);
+    cursorShown_ = false;
     set_escdelay(25);
     if (has_colors()) {
         start_color();
@@ -339,7 +340,7 @@ void TerminalDisplay::paint()
             if (cell.underline) {
                 attributes |= A_UNDERLINE;
             }
-            if (cell.inverse) {
+            if (cell.inverse || cell.selected) {
                 attributes |= A_REVERSE;
             }
             if (palette_.hasColors()) {
@@ -365,6 +366,15 @@ void TerminalDisplay::paint()
             setcchar(&character, text, attributes, 0, &pair);
             mvadd_wch(row, column, &character);
         }
+    }
+    // The real cursor at a field's caret, so that the person (and a screen reader) sees where typing goes.
+    const bool showCursor = grid_.cursor().has_value();
+    if (showCursor) {
+        wmove(stdscr, grid_.cursor()->row, grid_.cursor()->column);
+    }
+    if (showCursor != cursorShown_) {
+        curs_set(showCursor ? 1 : 0);
+        cursorShown_ = showCursor;
     }
     wnoutrefresh(stdscr);
     doupdate();

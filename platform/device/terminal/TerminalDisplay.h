@@ -71,6 +71,7 @@ private:
     std::unique_ptr<TerminalInput> input_;
     screen* screen_ = nullptr;
     bool inTerminal_ = false;
+    bool cursorShown_ = false;
     bool inputClosed_ = false;
     std::atomic<bool> needsDisplay_{false};
     int wakePipe_[2] = {-1, -1};

@@ -108,16 +108,16 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
     std::vector<Run> runs;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), ubidi_close);
-    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()), static_cast<std::int32_t>(utf16.size()),
-                  UBIDI_DEFAULT_LTR, nullptr, &status);
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()),
+                  static_cast<std::int32_t>(utf16.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
     const std::int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
     if (U_SUCCESS(status) && count > 0) {
         line.rightToLeft = (ubidi_getParaLevel(bidi.get()) & 1) != 0;
         for (std::int32_t r = 0; r < count; ++r) {
             std::int32_t start = 0, size = 0;
             const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &size);
-            runs.push_back({byteOf[static_cast<std::size_t>(start)], byteOf[static_cast<std::size_t>(start + size)],
-                            direction == UBIDI_RTL});
+            runs.push_back({byteOf[static_cast<std::size_t>(start)],
+                            byteOf[static_cast<std::size_t>(start + size)], direction == UBIDI_RTL});
         }
     } else {
         // Without ICU's answer the text is still shown, left to right.
@@ -174,7 +174,8 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
 
 double ShapedLine::caretX(const Cluster& cluster, std::size_t offset)
 {
-    const double part = static_cast<double>(offset - cluster.start) / static_cast<double>(cluster.end - cluster.start);
+    const double part =
+        static_cast<double>(offset - cluster.start) / static_cast<double>(cluster.end - cluster.start);
     const double across = part * (cluster.right - cluster.left);
     return cluster.rightToLeft ? cluster.right - across : cluster.left + across;
 }

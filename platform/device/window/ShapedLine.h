@@ -46,7 +46,7 @@ struct ShapedLine
     std::vector<Glyph> glyphs;
     std::vector<Cluster> clusters; // in visual order
     double width = 0;
-    std::size_t length = 0; // of the text, in bytes
+    std::size_t length = 0;   // of the text, in bytes
     bool rightToLeft = false; // the paragraph's direction
 };
 
