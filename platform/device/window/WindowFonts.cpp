@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -191,22 +192,28 @@ const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
 {
     const FontFace& main = primary(font);
     // Controls and joiners belong to whatever they join; the main font stands for them.
-    if (character < 0x20 || has(main, character) || character == 0x200D ||
-        (character >= 0xFE00 && character <= 0xFE0F)) {
+    if (character < 0x20 || character == 0x200D || (character >= 0xFE00 && character <= 0xFE0F)) {
         return main;
     }
-    File* fallback = fallbackFor(character);
+    // A character shown as an emoji by default comes in colour where a font has it so, even when
+    // the main font has a plain drawing of it.
+    const bool emoji = u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_PRESENTATION);
+    if (!emoji && has(main, character)) {
+        return main;
+    }
+    File* fallback = fallbackFor(character, emoji);
     return fallback ? open(*fallback, pixels(font)) : main;
 }
 
-WindowFonts::File* WindowFonts::fallbackFor(char32_t character) const
+WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) const
 {
     if (auto known = fallbackOf_.find(character); known != fallbackOf_.end()) {
         return known->second;
     }
     File* found = nullptr;
     for (File& file : fallbacks_) {
-        if (!file.sizes.empty() && has(*file.sizes.begin()->second, character)) {
+        if (!file.sizes.empty() && has(*file.sizes.begin()->second, character) &&
+            (!color || file.sizes.begin()->second->color)) {
             found = &file;
             break;
         }
@@ -223,6 +230,9 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character) const
                                                                            FcCharSetDestroy);
             FcCharSetAddChar(wanted.get(), character);
             FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+            if (color) {
+                FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
+            }
             FcConfigSubstitute(fontconfig_, pattern.get(), FcMatchPattern);
             FcDefaultSubstitute(pattern.get());
             FcResult result = FcResultNoMatch;
@@ -231,8 +241,10 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character) const
             for (int i = 0; sorted && i < sorted->nfont; ++i) {
                 FcCharSet* characters = nullptr;
                 FcChar8* file = nullptr;
+                FcBool isColor = FcFalse;
+                FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &isColor);
                 if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
-                    FcCharSetHasChar(characters, character) &&
+                    FcCharSetHasChar(characters, character) && (!color || isColor) &&
                     FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
                     const std::string path = reinterpret_cast<const char*>(file);
                     auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),

@@ -80,9 +80,9 @@ private:
 
     int pixels(Font font) const;
     const FontFace& open(File& file, int pixels) const;
-    // The file of a fallback font that has the character, asking fontconfig on the first miss;
-    // nullptr when none has it.
-    File* fallbackFor(char32_t character) const;
+    // The file of a fallback font that has the character (in colour, if asked), asking fontconfig
+    // on the first miss; nullptr when none has it.
+    File* fallbackFor(char32_t character, bool color) const;
     static bool has(const FontFace& face, char32_t character);
 
     double scale_;
