@@ -141,7 +141,8 @@ IcuNumberFormat::IcuNumberFormat(const std::string& pattern, const Locale& local
         throw invalid("it is not UTF-8");
     }
     UParseError where;
-    format_ = i18n().open(UNUM_PATTERN_DECIMAL, text.data(), length, locale.icuName().c_str(), &where, &status);
+    format_ =
+        i18n().open(UNUM_PATTERN_DECIMAL, text.data(), length, locale.icuName().c_str(), &where, &status);
     if (U_FAILURE(status)) {
         i18n().close(static_cast<UNumberFormat*>(format_));
         throw invalid(describe(status));
@@ -160,14 +161,14 @@ std::optional<PlainNumberFormat> IcuNumberFormat::plain() const
     auto attribute = [&](UNumberFormatAttribute which) { return icu.getAttribute(format, which); };
     UErrorCode status = U_ZERO_ERROR;
     auto text = [&](UNumberFormatTextAttribute which) {
-        return filled([&](UChar* buffer, int32_t size, UErrorCode* s) {
-            return icu.getTextAttribute(format, which, buffer, size, s);
-        }, status);
+        return filled([&](UChar* buffer, int32_t size,
+                          UErrorCode* s) { return icu.getTextAttribute(format, which, buffer, size, s); },
+                      status);
     };
     auto symbol = [&](UNumberFormatSymbol which) {
-        return utf8(filled([&](UChar* buffer, int32_t size, UErrorCode* s) {
-            return icu.getSymbol(format, which, buffer, size, s);
-        }, status));
+        return utf8(filled([&](UChar* buffer, int32_t size,
+                               UErrorCode* s) { return icu.getSymbol(format, which, buffer, size, s); },
+                           status));
     };
     bool plain = isPlainPattern(pattern_) && attribute(UNUM_MIN_INTEGER_DIGITS) >= 1 &&
                  attribute(UNUM_MULTIPLIER) == 1 && attribute(UNUM_SCALE) == 0 &&
@@ -192,8 +193,8 @@ std::optional<PlainNumberFormat> IcuNumberFormat::plain() const
 
     PlainNumberFormat::Symbols symbols;
     const UNumberFormatSymbol digitSymbols[] = {
-        UNUM_ZERO_DIGIT_SYMBOL,  UNUM_ONE_DIGIT_SYMBOL,   UNUM_TWO_DIGIT_SYMBOL, UNUM_THREE_DIGIT_SYMBOL,
-        UNUM_FOUR_DIGIT_SYMBOL,  UNUM_FIVE_DIGIT_SYMBOL,  UNUM_SIX_DIGIT_SYMBOL, UNUM_SEVEN_DIGIT_SYMBOL,
+        UNUM_ZERO_DIGIT_SYMBOL,  UNUM_ONE_DIGIT_SYMBOL,  UNUM_TWO_DIGIT_SYMBOL, UNUM_THREE_DIGIT_SYMBOL,
+        UNUM_FOUR_DIGIT_SYMBOL,  UNUM_FIVE_DIGIT_SYMBOL, UNUM_SIX_DIGIT_SYMBOL, UNUM_SEVEN_DIGIT_SYMBOL,
         UNUM_EIGHT_DIGIT_SYMBOL, UNUM_NINE_DIGIT_SYMBOL};
     for (std::size_t i = 0; i < symbols.digits.size(); ++i) {
         symbols.digits[i] = symbol(digitSymbols[i]);
@@ -215,10 +216,12 @@ std::string IcuNumberFormat::format(double value) const
     std::u16string text;
     {
         std::lock_guard lock(mutex_);
-        text = filled([&](UChar* buffer, int32_t size, UErrorCode* s) {
-            return i18n().formatDouble(static_cast<const UNumberFormat*>(format_), value, buffer, size,
-                                       nullptr, s);
-        }, status);
+        text = filled(
+            [&](UChar* buffer, int32_t size, UErrorCode* s) {
+                return i18n().formatDouble(static_cast<const UNumberFormat*>(format_), value, buffer, size,
+                                           nullptr, s);
+            },
+            status);
     }
     if (U_FAILURE(status)) {
         throw InvalidOperationError("cannot format " + std::to_string(value) + " with \"" + pattern_ +

@@ -124,8 +124,9 @@ std::string PlainNumberFormat::format(double value) const
     int integerDigits = std::max(decimal.exponent + 1, digits_.minInteger);
     int fractionDigits = std::max(decimal.count - 1 - decimal.exponent, digits_.minFraction);
     std::size_t digitSize = latinDigits_ ? 1 : symbols_.digits[0].size();
-    text.reserve(text.size() + static_cast<std::size_t>(integerDigits + fractionDigits) *
-                                   (digitSize + symbols_.groupingSeparator.size()) +
+    text.reserve(text.size() +
+                 static_cast<std::size_t>(integerDigits + fractionDigits) *
+                     (digitSize + symbols_.groupingSeparator.size()) +
                  symbols_.decimalSeparator.size());
     for (int magnitude = integerDigits - 1; magnitude >= 0; --magnitude) {
         appendDigit(text, decimal.at(magnitude));

@@ -17,7 +17,7 @@ public:
         int minInteger = 1; // at least 1
         int minFraction = 0;
         int maxFraction = 0;
-        int grouping = 0; // digits in the group next to the decimal separator; 0 for no grouping
+        int grouping = 0;          // digits in the group next to the decimal separator; 0 for no grouping
         int secondaryGrouping = 0; // the other groups' size; 0 for the same as `grouping`
         bool decimalSeparatorAlwaysShown = false;
     };

@@ -26,11 +26,21 @@ bool isAlphanumeric(char c)
 }
 
 // A locale identifier: a language of letters, then parts of letters and digits joined by '_' or
-// '-', then an optional "@keyword=value;..." (de_DE, en_US_POSIX, zh_Hans_CN, de_DE@currency=EUR).
+// '-', then an optional POSIX codeset ".UTF-8", then an optional "@keyword=value;..." or POSIX
+// modifier (de_DE, en_US_POSIX, zh_Hans_CN, de_DE.UTF-8, ar_EG@numbers=arab, de_DE.UTF-8@euro).
 bool isLocaleIdentifier(std::string_view id)
 {
     std::size_t at = id.find('@');
     std::string_view name = id.substr(0, at);
+    if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        std::string_view codeset = name.substr(dot + 1);
+        if (codeset.empty() ||
+            codeset.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                      "0123456789-_") != std::string_view::npos) {
+            return false;
+        }
+        name = name.substr(0, dot);
+    }
     std::size_t i = 0;
     while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) {
         ++i;

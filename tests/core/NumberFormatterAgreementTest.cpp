@@ -26,9 +26,9 @@ namespace {
 // The readout's pattern and others of digits, grouping and a decimal separator: grouping of two
 // sizes, optional and many fraction digits, padded integers, no fraction, a lone decimal separator,
 // no integer digit (which ICU reads as one).
-const char* const plainPatterns[] = {"#,##0.00", "0.00",         "#,##0.###",   "#,##,##0.0#", "0",
-                                     "#,##0",    "00.000",       "#,##0.",      "0.0000000000",
-                                     "#.##",     "#,###,##0.0", "000,000.##", "#0.0"};
+const char* const plainPatterns[] = {"#,##0.00",    "0.00",       "#,##0.###", "#,##,##0.0#",  "0",
+                                     "#,##0",       "00.000",     "#,##0.",    "0.0000000000", "#.##",
+                                     "#,###,##0.0", "000,000.##", "#0.0"};
 
 // ICU's own formatting, set up as the formatter's ICU path used to be: the pattern with the
 // locale's symbols.
@@ -66,7 +66,8 @@ std::vector<std::string> decimalNumberingSystems()
     std::unique_ptr<icu::StringEnumeration> names(icu::NumberingSystem::getAvailableNames(status));
     std::vector<std::string> decimal;
     while (const char* name = names->next(nullptr, status)) {
-        std::unique_ptr<icu::NumberingSystem> system(icu::NumberingSystem::createInstanceByName(name, status));
+        std::unique_ptr<icu::NumberingSystem> system(
+            icu::NumberingSystem::createInstanceByName(name, status));
         if (U_SUCCESS(status) && system->getRadix() == 10 && !system->isAlgorithmic()) {
             decimal.push_back(name);
         }
@@ -86,9 +87,10 @@ const std::vector<const Locale*>& everyLocale()
         for (int32_t i = 0; i < count; ++i) {
             std::string name = available[i].getName();
             UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::NumberingSystem> own(icu::NumberingSystem::createInstance(available[i], status));
-            std::vector<std::string> ids = {name, name + "@numbers=" + systems[static_cast<std::size_t>(i) %
-                                                                                systems.size()]};
+            std::unique_ptr<icu::NumberingSystem> own(
+                icu::NumberingSystem::createInstance(available[i], status));
+            std::vector<std::string> ids = {
+                name, name + "@numbers=" + systems[static_cast<std::size_t>(i) % systems.size()]};
             if (U_SUCCESS(status) && std::string(own->getName()) != "latn") {
                 ids.push_back(name + "@numbers=" + own->getName());
             }
@@ -150,7 +152,10 @@ public:
 
 private:
     double unit() { return static_cast<double>(random_() >> 11) * 0x1p-53; }
-    int between(int low, int high) { return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1)); }
+    int between(int low, int high)
+    {
+        return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
+    }
 
     std::mt19937_64 random_;
     unsigned kind_ = 0;
@@ -213,9 +218,8 @@ private:
         std::string theirs = icu.format(value);
         if (ours != theirs && ++differences_ <= 10) {
             firstDifferences_ << "  " << formatter.locale().id() << " \"" << formatter.pattern() << "\" "
-                              << std::hexfloat << value << std::defaultfloat << std::setprecision(17) << " (" << value
-                              << "): ICU \""
-                              << theirs << "\", ours \"" << ours << "\"\n";
+                              << std::hexfloat << value << std::defaultfloat << std::setprecision(17) << " ("
+                              << value << "): ICU \"" << theirs << "\", ours \"" << ours << "\"\n";
         }
     }
 
@@ -279,12 +283,8 @@ TEST(PlainFormatAgreesWithIcu, OtherPatternsStayWithIcu)
         const char* expected;
     };
     const Case cases[] = {
-        {"0.00%", 0.125, "12,50%"},
-        {"0.###E0", 12345, "1,234E4"},
-        {"#,##0.00 'kg'", 1234.5, "1.234,50 kg"},
-        {"@@@", 1234.5, "1230"},
-        {"#,##0.05", 1.03, "1,05"},
-        {"#,##0.00;(#,##0.00)", -1.5, "(1,50)"},
+        {"0.00%", 0.125, "12,50%"}, {"0.###E0", 12345, "1,234E4"}, {"#,##0.00 'kg'", 1234.5, "1.234,50 kg"},
+        {"@@@", 1234.5, "1230"},    {"#,##0.05", 1.03, "1,05"},    {"#,##0.00;(#,##0.00)", -1.5, "(1,50)"},
     };
     for (const Case& c : cases) {
         const NumberFormatter& formatter = NumberFormatter::cached(c.pattern, de);
