@@ -32,18 +32,44 @@ void VisualElement::Layout(Device::Rect bounds)
     OnPropertyChanged("Bounds");
 }
 
+namespace {
+
+VisualElement* visualParentOf(const VisualElement& element)
+{
+    return dynamic_cast<VisualElement*>(element.Parent().get());
+}
+
+} // namespace
+
 void VisualElement::InvalidateMeasure()
 {
+    if (!ArrangesChildren() && StaysInPlace()) {
+        return;
+    }
     VisualElement* element = this;
     for (;;) {
         element->needsLayout_ = true;
-        auto* parent = dynamic_cast<VisualElement*>(element->Parent().get());
+        auto* parent = visualParentOf(*element);
         if (parent == nullptr) {
             break;
         }
         element = parent;
     }
     element->LayoutRequested.Raise(element, EventArgs());
+}
+
+// A new wanted size that leaves the element where it is leaves its parent's arrangement as it was,
+// though perhaps not the parent's own wanted size: the same question goes up to the root.
+bool VisualElement::StaysInPlace() const
+{
+    const VisualElement* element = this;
+    for (VisualElement* parent = visualParentOf(*this); parent != nullptr; parent = visualParentOf(*parent)) {
+        if (!parent->KeepsPlaceOf(*element)) {
+            return false;
+        }
+        element = parent;
+    }
+    return element != this;
 }
 
 } // namespace Forms

@@ -82,12 +82,14 @@ TEST_F(Rendered, ElementChangesReachTheNativeViewsAndAskForLayout)
     EXPECT_FALSE(window.rootViewController()->view().needsLayout());
     page.readout->SetText("a much longer readout than before");
     EXPECT_EQ(label.text(), "a much longer readout than before");
-    EXPECT_TRUE(window.rootViewController()->view().needsLayout());
+    // Its place in the stack is the same: nothing to lay out.
+    EXPECT_FALSE(window.rootViewController()->view().needsLayout());
 
     Forms::FindByName<Forms::Slider>(&page, "slider")->SetValue(-0.5);
     EXPECT_EQ(nativeOf<UIKit::UISlider>(Forms::FindByName<Forms::Slider>(&page, "slider")).value(), -0.5);
     page.readout->SetIsVisible(false);
     EXPECT_TRUE(label.isHidden());
+    EXPECT_TRUE(window.rootViewController()->view().needsLayout());
 }
 
 TEST_F(Rendered, ATapOnTheNativeButtonIsClicked)
