@@ -16,7 +16,7 @@ void StackLayout::Add(std::unique_ptr<VisualElement> child)
     if (!child) {
         throw Platform::MissingArgumentError("StackLayout::Add: the child is null");
     }
-    Adopt(*child);
+    AdoptChild(*child);
     children_.push_back(std::move(child));
     OnPropertyChanged("Children");
     InvalidateMeasure();

@@ -32,15 +32,6 @@ void VisualElement::Layout(Device::Rect bounds)
     OnPropertyChanged("Bounds");
 }
 
-namespace {
-
-VisualElement* visualParentOf(const VisualElement& element)
-{
-    return dynamic_cast<VisualElement*>(element.Parent().get());
-}
-
-} // namespace
-
 void VisualElement::InvalidateMeasure()
 {
     if (!ArrangesChildren() && StaysInPlace()) {
@@ -49,7 +40,7 @@ void VisualElement::InvalidateMeasure()
     VisualElement* element = this;
     for (;;) {
         element->needsLayout_ = true;
-        auto* parent = visualParentOf(*element);
+        VisualElement* parent = element->layoutParent_;
         if (parent == nullptr) {
             break;
         }
@@ -63,7 +54,7 @@ void VisualElement::InvalidateMeasure()
 bool VisualElement::StaysInPlace() const
 {
     const VisualElement* element = this;
-    for (VisualElement* parent = visualParentOf(*this); parent != nullptr; parent = visualParentOf(*parent)) {
+    for (VisualElement* parent = layoutParent_; parent != nullptr; parent = parent->layoutParent_) {
         if (!parent->KeepsPlaceOf(*element)) {
             return false;
         }

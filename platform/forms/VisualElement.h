@@ -47,6 +47,12 @@ protected:
         (void)child;
         return false;
     }
+    // Adopt for a child that this element lays out.
+    void AdoptChild(VisualElement& child)
+    {
+        Adopt(child);
+        child.layoutParent_ = this;
+    }
     // SetProperty for a property that changes the element's size: the layout is asked for again.
     template <class T> void SetMeasuredProperty(T& field, T value, std::string_view propertyName)
     {
@@ -58,6 +64,8 @@ protected:
 private:
     bool StaysInPlace() const;
 
+    // The parent that lays this element out, kept as such so that the walks up need no cast.
+    VisualElement* layoutParent_ = nullptr;
     Device::Rect bounds_;
     bool visible_ = true;
     bool needsLayout_ = true;
