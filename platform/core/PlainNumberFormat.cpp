@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace Platform {
 
@@ -87,6 +89,43 @@ void roundHalfToEven(Decimal& decimal, int fractionDigits)
     }
 }
 
+// The digits of `scaled` / 10^fractionDigits.
+Decimal fromScaled(std::uint64_t scaled, int fractionDigits)
+{
+    Decimal decimal;
+    if (scaled == 0) {
+        decimal.setZero();
+        return decimal;
+    }
+    decimal.count = static_cast<int>(
+        std::to_chars(decimal.digits, decimal.digits + sizeof decimal.digits, scaled).ptr - decimal.digits);
+    decimal.exponent = decimal.count - 1 - fractionDigits;
+    while (decimal.digits[decimal.count - 1] == '0') {
+        --decimal.count;
+    }
+    return decimal;
+}
+
+// `magnitude` (finite, not negative) with no digit below 10^-fractionDigits, as ICU rounds it:
+// its shortest form, half to even. Where the value times 10^fractionDigits is small and far from
+// a tie, rounding that product gives the same digits: its error and the shortest form's distance
+// from the double are both below 2^-12 there, so the shortest form is only needed near a tie.
+Decimal rounded(double magnitude, int fractionDigits)
+{
+    constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (fractionDigits < static_cast<int>(std::size(powersOfTen))) {
+        double scaled = magnitude * powersOfTen[fractionDigits];
+        double whole = std::floor(scaled);
+        if (scaled < 0x1p40 && std::fabs(scaled - whole - 0.5) > 0x1p-10) {
+            return fromScaled(static_cast<std::uint64_t>(whole) + (scaled - whole > 0.5), fractionDigits);
+        }
+    }
+    Decimal decimal = shortest(magnitude);
+    roundHalfToEven(decimal, fractionDigits);
+    return decimal;
+}
+
 bool isLatin(const std::array<std::string, 10>& digits)
 {
     for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -119,8 +158,7 @@ std::string PlainNumberFormat::format(double value) const
     if (std::isinf(value)) {
         return text + symbols_.infinity;
     }
-    Decimal decimal = shortest(std::fabs(value));
-    roundHalfToEven(decimal, digits_.maxFraction);
+    Decimal decimal = rounded(std::fabs(value), digits_.maxFraction);
     int integerDigits = std::max(decimal.exponent + 1, digits_.minInteger);
     int fractionDigits = std::max(decimal.count - 1 - decimal.exponent, digits_.minFraction);
     std::size_t digitSize = latinDigits_ ? 1 : symbols_.digits[0].size();
