@@ -24,10 +24,6 @@ struct I18n
     decltype(&unum_open) open;
     decltype(&unum_close) close;
     decltype(&unum_formatDouble) formatDouble;
-    decltype(&unum_getAttribute) getAttribute;
-    decltype(&unum_getDoubleAttribute) getDoubleAttribute;
-    decltype(&unum_getTextAttribute) getTextAttribute;
-    decltype(&unum_getSymbol) getSymbol;
 };
 
 const I18n& i18n()
@@ -49,10 +45,6 @@ const I18n& i18n()
         find(functions.open, TAVREL_ICU_SYMBOL(unum_open));
         find(functions.close, TAVREL_ICU_SYMBOL(unum_close));
         find(functions.formatDouble, TAVREL_ICU_SYMBOL(unum_formatDouble));
-        find(functions.getAttribute, TAVREL_ICU_SYMBOL(unum_getAttribute));
-        find(functions.getDoubleAttribute, TAVREL_ICU_SYMBOL(unum_getDoubleAttribute));
-        find(functions.getTextAttribute, TAVREL_ICU_SYMBOL(unum_getTextAttribute));
-        find(functions.getSymbol, TAVREL_ICU_SYMBOL(unum_getSymbol));
         return functions;
     }();
     return loaded;
@@ -117,11 +109,6 @@ template <class Fill> std::u16string filled(Fill fill, UErrorCode& status)
     return text;
 }
 
-bool isPlainPattern(std::string_view pattern)
-{
-    return pattern.find_first_not_of("#0,.") == std::string_view::npos;
-}
-
 } // namespace
 
 IcuNumberFormat::IcuNumberFormat(const std::string& pattern, const Locale& locale) : pattern_(pattern)
@@ -152,62 +139,6 @@ IcuNumberFormat::IcuNumberFormat(const std::string& pattern, const Locale& local
 IcuNumberFormat::~IcuNumberFormat()
 {
     i18n().close(static_cast<UNumberFormat*>(format_));
-}
-
-std::optional<PlainNumberFormat> IcuNumberFormat::plain() const
-{
-    const I18n& icu = i18n();
-    auto* format = static_cast<const UNumberFormat*>(format_);
-    auto attribute = [&](UNumberFormatAttribute which) { return icu.getAttribute(format, which); };
-    UErrorCode status = U_ZERO_ERROR;
-    auto text = [&](UNumberFormatTextAttribute which) {
-        return filled([&](UChar* buffer, int32_t size,
-                          UErrorCode* s) { return icu.getTextAttribute(format, which, buffer, size, s); },
-                      status);
-    };
-    auto symbol = [&](UNumberFormatSymbol which) {
-        return utf8(filled([&](UChar* buffer, int32_t size,
-                               UErrorCode* s) { return icu.getSymbol(format, which, buffer, size, s); },
-                           status));
-    };
-    bool plain = isPlainPattern(pattern_) && attribute(UNUM_MIN_INTEGER_DIGITS) >= 1 &&
-                 attribute(UNUM_MULTIPLIER) == 1 && attribute(UNUM_SCALE) == 0 &&
-                 attribute(UNUM_ROUNDING_MODE) == UNUM_ROUND_HALFEVEN &&
-                 !attribute(UNUM_SIGNIFICANT_DIGITS_USED) &&
-                 icu.getDoubleAttribute(format, UNUM_ROUNDING_INCREMENT) == 0 &&
-                 attribute(UNUM_MINIMUM_GROUPING_DIGITS) <= 1 && attribute(UNUM_FORMAT_WIDTH) <= 0 &&
-                 text(UNUM_POSITIVE_PREFIX).empty() && text(UNUM_POSITIVE_SUFFIX).empty() &&
-                 text(UNUM_NEGATIVE_SUFFIX).empty();
-    if (!plain) {
-        return std::nullopt;
-    }
-    PlainNumberFormat::Digits digits;
-    digits.minInteger = attribute(UNUM_MIN_INTEGER_DIGITS);
-    digits.minFraction = attribute(UNUM_MIN_FRACTION_DIGITS);
-    digits.maxFraction = attribute(UNUM_MAX_FRACTION_DIGITS);
-    if (attribute(UNUM_GROUPING_USED)) {
-        digits.grouping = attribute(UNUM_GROUPING_SIZE);
-        digits.secondaryGrouping = attribute(UNUM_SECONDARY_GROUPING_SIZE);
-    }
-    digits.decimalSeparatorAlwaysShown = attribute(UNUM_DECIMAL_ALWAYS_SHOWN) != 0;
-
-    PlainNumberFormat::Symbols symbols;
-    const UNumberFormatSymbol digitSymbols[] = {
-        UNUM_ZERO_DIGIT_SYMBOL,  UNUM_ONE_DIGIT_SYMBOL,  UNUM_TWO_DIGIT_SYMBOL, UNUM_THREE_DIGIT_SYMBOL,
-        UNUM_FOUR_DIGIT_SYMBOL,  UNUM_FIVE_DIGIT_SYMBOL, UNUM_SIX_DIGIT_SYMBOL, UNUM_SEVEN_DIGIT_SYMBOL,
-        UNUM_EIGHT_DIGIT_SYMBOL, UNUM_NINE_DIGIT_SYMBOL};
-    for (std::size_t i = 0; i < symbols.digits.size(); ++i) {
-        symbols.digits[i] = symbol(digitSymbols[i]);
-    }
-    symbols.decimalSeparator = symbol(UNUM_DECIMAL_SEPARATOR_SYMBOL);
-    symbols.groupingSeparator = symbol(UNUM_GROUPING_SEPARATOR_SYMBOL);
-    symbols.infinity = symbol(UNUM_INFINITY_SYMBOL);
-    symbols.notANumber = symbol(UNUM_NAN_SYMBOL);
-    symbols.negativePrefix = utf8(text(UNUM_NEGATIVE_PREFIX));
-    if (U_FAILURE(status)) {
-        return std::nullopt;
-    }
-    return PlainNumberFormat(digits, std::move(symbols));
 }
 
 std::string IcuNumberFormat::format(double value) const

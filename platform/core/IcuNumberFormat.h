@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/Locale.h"
-#include "core/PlainNumberFormat.h"
 
 #include <mutex>
-#include <optional>
 #include <string>
 
 namespace Platform {
 
 // ICU's decimal format for a pattern under a locale. ICU's number formatting (libicui18n) is
-// loaded when the first one is made, not with the program, so that launching does not pay for it.
+// loaded when the first one is made, not with the program: launching, and formatting that needs
+// only PlainNumberFormat, never pay for it.
 class IcuNumberFormat
 {
 public:
@@ -20,10 +19,6 @@ public:
     ~IcuNumberFormat();
     IcuNumberFormat(const IcuNumberFormat&) = delete;
     IcuNumberFormat& operator=(const IcuNumberFormat&) = delete;
-
-    // The same format without ICU, when the pattern has only digits, grouping separators and a
-    // decimal separator: ICU's reading of the pattern with the locale's symbols.
-    std::optional<PlainNumberFormat> plain() const;
 
     // UTF-8. Safe from any thread.
     std::string format(double value) const;

@@ -1,5 +1,6 @@
 #include "core/NumberFormatter.h"
 
+#include "core/DecimalSymbols.h"
 #include "core/IcuNumberFormat.h"
 
 #include <functional>
@@ -43,12 +44,15 @@ Cache& cache()
 } // namespace
 
 NumberFormatter::NumberFormatter(std::string_view pattern, const Locale& locale)
-    : pattern_(pattern), locale_(locale), icu_(std::make_unique<IcuNumberFormat>(pattern_, locale))
+    : pattern_(pattern), locale_(locale)
 {
-    plain_ = icu_->plain();
-    if (plain_) {
-        icu_.reset();
+    if (auto digits = PlainNumberFormat::Digits::of(pattern_)) {
+        if (auto symbols = DecimalSymbols::of(locale_)) {
+            plain_.emplace(*digits, std::move(*symbols));
+            return;
+        }
     }
+    icu_ = std::make_unique<IcuNumberFormat>(pattern_, locale_);
 }
 
 NumberFormatter::~NumberFormatter() = default;

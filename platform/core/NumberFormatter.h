@@ -14,9 +14,9 @@ class IcuNumberFormat;
 
 // Formats numbers with a decimal pattern ("#,##0.00") under a locale's conventions: its decimal
 // separator, grouping separator, minus sign and digits (Latin unless the locale names its
-// numbering system). ICU reads the pattern and the locale's symbols once; a pattern of digits,
-// grouping and a decimal separator is then formatted without ICU, to the same text, and any other
-// goes on through ICU. Immutable, so safe to share.
+// numbering system). A pattern of digits, grouping and a decimal separator is formatted with the
+// locale's symbols from ICU's data, read once, to the text ICU would give; any other goes through
+// ICU's number formatting. Immutable, so safe to share.
 class NumberFormatter
 {
 public:
@@ -37,7 +37,7 @@ public:
 
     const std::string& pattern() const { return pattern_; }
     const Locale& locale() const { return locale_; }
-    // Whether it formats without ICU.
+    // Whether it formats without ICU's number formatting.
     bool isPlain() const { return plain_.has_value(); }
 
 private:

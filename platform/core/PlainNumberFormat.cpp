@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace Platform {
 
@@ -126,20 +127,58 @@ Decimal rounded(double magnitude, int fractionDigits)
     return decimal;
 }
 
-bool isLatin(const std::array<std::string, 10>& digits)
-{
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (digits[i] != std::string(1, static_cast<char>('0' + i))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
-PlainNumberFormat::PlainNumberFormat(Digits digits, Symbols symbols)
-    : digits_(digits), symbols_(std::move(symbols)), latinDigits_(isLatin(symbols_.digits))
+std::optional<PlainNumberFormat::Digits> PlainNumberFormat::Digits::of(std::string_view pattern)
+{
+    std::size_t point = pattern.find('.');
+    std::string_view integer = pattern.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
+    // Integer part: '#'s, then '0's, with separators between digits.
+    Digits digits;
+    int zeros = 0;
+    int sinceSeparator = 0;
+    std::vector<int> groups;
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+        char c = integer[i];
+        if (c == ',') {
+            if (sinceSeparator == 0 || i + 1 == integer.size()) {
+                return std::nullopt;
+            }
+            groups.push_back(sinceSeparator);
+            sinceSeparator = 0;
+        } else if (c == '0' || (c == '#' && zeros == 0)) {
+            zeros += c == '0';
+            ++sinceSeparator;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!groups.empty()) {
+        digits.grouping = sinceSeparator;
+        // Two separators or more: the group between the last two is the size of all the others.
+        digits.secondaryGrouping = groups.size() > 1 ? groups.back() : 0;
+    }
+    // Fraction part: '0's, then '#'s.
+    std::size_t fractionZeros = fraction.find_first_not_of('0');
+    fractionZeros = fractionZeros == std::string_view::npos ? fraction.size() : fractionZeros;
+    if (fraction.find_first_not_of('#', fractionZeros) != std::string_view::npos || integer.empty()) {
+        return std::nullopt;
+    }
+    digits.minFraction = static_cast<int>(fractionZeros);
+    digits.maxFraction = static_cast<int>(fraction.size());
+    digits.decimalSeparatorAlwaysShown = point != std::string_view::npos && fraction.empty();
+    // ICU shows at least one integer digit for "#.##", none for "#.00".
+    if (zeros == 0 && digits.minFraction > 0) {
+        return std::nullopt;
+    }
+    digits.minInteger = std::max(zeros, 1);
+    return digits;
+}
+
+PlainNumberFormat::PlainNumberFormat(Digits digits, DecimalSymbols symbols)
+    : digits_(digits), symbols_(std::move(symbols))
 {
     if (digits_.secondaryGrouping <= 0) {
         digits_.secondaryGrouping = digits_.grouping;
@@ -150,7 +189,7 @@ std::string PlainNumberFormat::format(double value) const
 {
     std::string text;
     if (std::signbit(value)) {
-        text = symbols_.negativePrefix;
+        text = symbols_.minusSign;
     }
     if (std::isnan(value)) {
         return text + symbols_.notANumber;
@@ -161,13 +200,12 @@ std::string PlainNumberFormat::format(double value) const
     Decimal decimal = rounded(std::fabs(value), digits_.maxFraction);
     int integerDigits = std::max(decimal.exponent + 1, digits_.minInteger);
     int fractionDigits = std::max(decimal.count - 1 - decimal.exponent, digits_.minFraction);
-    std::size_t digitSize = latinDigits_ ? 1 : symbols_.digits[0].size();
     text.reserve(text.size() +
                  static_cast<std::size_t>(integerDigits + fractionDigits) *
-                     (digitSize + symbols_.groupingSeparator.size()) +
+                     (1 + symbols_.groupingSeparator.size()) +
                  symbols_.decimalSeparator.size());
     for (int magnitude = integerDigits - 1; magnitude >= 0; --magnitude) {
-        appendDigit(text, decimal.at(magnitude));
+        text += decimal.at(magnitude);
         if (separatorAfter(magnitude)) {
             text += symbols_.groupingSeparator;
         }
@@ -176,18 +214,9 @@ std::string PlainNumberFormat::format(double value) const
         text += symbols_.decimalSeparator;
     }
     for (int magnitude = -1; magnitude >= -fractionDigits; --magnitude) {
-        appendDigit(text, decimal.at(magnitude));
+        text += decimal.at(magnitude);
     }
     return text;
-}
-
-void PlainNumberFormat::appendDigit(std::string& text, char digit) const
-{
-    if (latinDigits_) {
-        text += digit;
-    } else {
-        text += symbols_.digits[static_cast<std::size_t>(digit - '0')];
-    }
 }
 
 // Whether a grouping separator follows the digit at 10^magnitude.

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <array>
+#include "core/DecimalSymbols.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
 // A decimal format of digits, grouping separators and a decimal separator only (what patterns
-// such as "#,##0.00" say), formatted without ICU: the shortest decimal form of the value
-// (std::to_chars) rounded half to even at the last fraction digit, which is what ICU does, in
-// the symbols ICU gave for the locale. Immutable, so safe to share.
+// such as "#,##0.00" say), formatted without ICU's number formatting: the shortest decimal form
+// of the value rounded half to even at the last fraction digit, which is what ICU does, in the
+// locale's symbols as ICU's data gives them, in Latin digits. Immutable, so safe to share.
 class PlainNumberFormat
 {
 public:
@@ -20,30 +23,22 @@ public:
         int grouping = 0;          // digits in the group next to the decimal separator; 0 for no grouping
         int secondaryGrouping = 0; // the other groups' size; 0 for the same as `grouping`
         bool decimalSeparatorAlwaysShown = false;
+
+        // What ICU reads from a plain pattern; nothing for a pattern that is not one (another
+        // character, '#' after '0', a separator out of place, no integer digit), which only ICU
+        // formats or refuses.
+        static std::optional<Digits> of(std::string_view pattern);
     };
 
-    // UTF-8, as the locale writes them.
-    struct Symbols
-    {
-        std::array<std::string, 10> digits;
-        std::string decimalSeparator;
-        std::string groupingSeparator;
-        std::string negativePrefix;
-        std::string infinity;
-        std::string notANumber;
-    };
-
-    PlainNumberFormat(Digits digits, Symbols symbols);
+    PlainNumberFormat(Digits digits, DecimalSymbols symbols);
 
     std::string format(double value) const;
 
 private:
-    void appendDigit(std::string& text, char digit) const;
     bool separatorAfter(int magnitude) const;
 
     Digits digits_;
-    Symbols symbols_;
-    bool latinDigits_;
+    DecimalSymbols symbols_;
 };
 
 } // namespace Platform

@@ -75,35 +75,49 @@ std::vector<std::string> decimalNumberingSystems()
     return decimal;
 }
 
-// Every locale ICU has, in Latin digits; in its own digits where it has others; and in one more
-// numbering system (each in turn), where the locale may lack symbols of its own for it.
+// Every locale ICU has, in Latin digits (the readout's default).
 const std::vector<const Locale*>& everyLocale()
 {
     static const std::vector<const Locale*> locales = [] {
-        std::vector<std::string> systems = decimalNumberingSystems();
         std::vector<const Locale*> all;
         int32_t count = 0;
         const icu::Locale* available = icu::Locale::getAvailableLocales(count);
         for (int32_t i = 0; i < count; ++i) {
-            std::string name = available[i].getName();
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::NumberingSystem> own(
-                icu::NumberingSystem::createInstance(available[i], status));
-            std::vector<std::string> ids = {
-                name, name + "@numbers=" + systems[static_cast<std::size_t>(i) % systems.size()]};
-            if (U_SUCCESS(status) && std::string(own->getName()) != "latn") {
-                ids.push_back(name + "@numbers=" + own->getName());
-            }
-            for (const std::string& id : ids) {
-                const Locale& locale = Locale::named(id);
-                if (!locale.isRoot()) {
-                    all.push_back(&locale);
-                }
+            const Locale& locale = Locale::named(available[i].getName());
+            if (!locale.isRoot()) {
+                all.push_back(&locale);
             }
         }
         return all;
     }();
     return locales;
+}
+
+// Every locale in its own digits where it has others, and in one more numbering system (each in
+// turn), where it may lack symbols of its own for it.
+std::vector<const Locale*> everyLocaleInOtherDigits()
+{
+    std::vector<std::string> systems = decimalNumberingSystems();
+    std::vector<const Locale*> all;
+    int32_t count = 0;
+    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i) {
+        std::string name = available[i].getName();
+        std::vector<std::string> ids = {name +
+                                        "@numbers=" + systems[static_cast<std::size_t>(i) % systems.size()]};
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberingSystem> own(icu::NumberingSystem::createInstance(available[i], status));
+        if (U_SUCCESS(status) && std::string(own->getName()) != "latn") {
+            ids.push_back(name + "@numbers=" + own->getName());
+        }
+        for (const std::string& id : ids) {
+            const Locale& locale = Locale::named(id);
+            if (!locale.isRoot() && locale.icuName().find("numbers=latn") == std::string::npos) {
+                all.push_back(&locale);
+            }
+        }
+    }
+    return all;
 }
 
 // Values of every kind that formatting treats differently, from a fixed seed.
@@ -186,11 +200,14 @@ const double specialValues[] = {0.0,
 class Agreement
 {
 public:
-    void compare(const char* pattern, const Locale& locale, std::size_t count, std::uint64_t seed)
+    // Whether the formatter is to take its own path rather than ICU's.
+    void compare(const char* pattern, const Locale& locale, std::size_t count, std::uint64_t seed,
+                 bool plain = true)
     {
         const NumberFormatter& formatter = NumberFormatter::cached(pattern, locale);
-        if (!formatter.isPlain()) {
-            ADD_FAILURE() << pattern << " in " << locale.id() << " is not formatted without ICU";
+        if (formatter.isPlain() != plain) {
+            ADD_FAILURE() << pattern << " in " << locale.id() << (plain ? " is not" : " is")
+                          << " formatted without ICU";
             return;
         }
         IcuReference icu(pattern, locale);
@@ -233,7 +250,7 @@ TEST(PlainFormatAgreesWithIcu, TheReadoutPatternInEveryLocale)
     Agreement agreement;
     std::uint64_t seed = 1;
     for (const Locale* locale : everyLocale()) {
-        agreement.compare("#,##0.00", *locale, 600, seed++);
+        agreement.compare("#,##0.00", *locale, 1300, seed++);
     }
     agreement.expectNoDifference(1000000);
 }
@@ -244,17 +261,28 @@ TEST(PlainFormatAgreesWithIcu, OtherPlainPatternsInEveryLocale)
     std::uint64_t seed = 100000;
     for (const Locale* locale : everyLocale()) {
         for (const char* pattern : plainPatterns) {
-            agreement.compare(pattern, *locale, 40, seed++);
+            agreement.compare(pattern, *locale, 100, seed++);
         }
     }
     agreement.expectNoDifference(1000000);
+}
+
+// Digits other than Latin go through ICU, with its text.
+TEST(PlainFormatAgreesWithIcu, OtherDigitsStayWithIcu)
+{
+    Agreement agreement;
+    std::uint64_t seed = 200000;
+    for (const Locale* locale : everyLocaleInOtherDigits()) {
+        agreement.compare("#,##0.00", *locale, 20, seed++, false);
+    }
+    agreement.expectNoDifference(20000);
 }
 
 // Every tie of the readout's precision from 0 to 1000, and its neighbours, in three locales.
 TEST(PlainFormatAgreesWithIcu, EveryTieOfTheReadout)
 {
     Agreement agreement;
-    for (const char* id : {"en_US", "de_DE", "ar_EG@numbers=arab"}) {
+    for (const char* id : {"en_US", "de_DE", "ar_EG"}) {
         const Locale& locale = Locale::named(id);
         const NumberFormatter& formatter = NumberFormatter::cached("#,##0.00", locale);
         IcuReference icu("#,##0.00", locale);
