@@ -1,12 +1,13 @@
 #include "core/DecimalSymbols.h"
 
+#include "core/Utf8.h"
+
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include <unicode/locid.h>
 #include <unicode/ures.h>
-#include <unicode/ustring.h>
 
 namespace Platform {
 
@@ -43,17 +44,6 @@ std::optional<std::u16string> stringAt(const UResourceBundle* bundle, std::initi
     return std::u16string(text, static_cast<std::size_t>(length));
 }
 
-std::string utf8(std::u16string_view text)
-{
-    std::string result(text.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(result.data(), static_cast<int32_t>(result.size()), &length, text.data(),
-                static_cast<int32_t>(text.size()), &status);
-    result.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return result;
-}
-
 // "de_CH" -> "de" -> "root" -> "".
 std::string truncated(const std::string& name)
 {
@@ -78,12 +68,12 @@ std::vector<Bundle> fallbackChain(std::string name)
             continue;
         }
         if (auto alias = stringAt(bundle.get(), {"%%ALIAS"})) {
-            name = utf8(*alias);
+            name = toUtf8(*alias);
             continue;
         }
         auto parent = stringAt(bundle.get(), {"%%Parent"});
         chain.push_back(std::move(bundle));
-        name = parent ? utf8(*parent) : truncated(name);
+        name = parent ? toUtf8(*parent) : truncated(name);
     }
     return chain;
 }
@@ -100,12 +90,13 @@ std::optional<DecimalSymbols> DecimalSymbols::of(const Locale& locale)
     if (icuLocale.getKeywordValue<std::string>("numbers", status) != "latn") {
         return std::nullopt;
     }
-    std::vector<Bundle> chain = fallbackChain(icuLocale.getBaseName());
+    std::string name = icuLocale.getBaseName();
+    std::vector<Bundle> chain = fallbackChain(name.empty() ? "root" : name);
     auto symbol = [&](const char* key, const char* lastResort) {
         for (const Bundle& bundle : chain) {
             auto value = stringAt(bundle.get(), {"NumberElements", "latn", "symbols", key});
             if (value && *value != noInheritanceMarker) {
-                return utf8(*value);
+                return toUtf8(*value);
             }
         }
         return std::string(lastResort);

@@ -1,10 +1,10 @@
 #include "core/IcuNumberFormat.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/Utf8.h"
 
 #include <dlfcn.h>
 #include <string_view>
-#include <vector>
 
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
@@ -82,33 +82,6 @@ std::string describe(UErrorCode status)
     }
 }
 
-std::string utf8(const std::u16string& text)
-{
-    // A UTF-16 unit becomes at most three bytes.
-    std::string result(text.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(result.data(), static_cast<int32_t>(result.size()), &length, text.data(),
-                static_cast<int32_t>(text.size()), &status);
-    result.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return result;
-}
-
-// Calls an ICU function that fills a buffer, again with a buffer of the size it asks for when the
-// first is too small.
-template <class Fill> std::u16string filled(Fill fill, UErrorCode& status)
-{
-    std::u16string text(64, u'\0');
-    int32_t length = fill(text.data(), static_cast<int32_t>(text.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        status = U_ZERO_ERROR;
-        text.resize(static_cast<std::size_t>(length));
-        length = fill(text.data(), length, &status);
-    }
-    text.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return text;
-}
-
 } // namespace
 
 IcuNumberFormat::IcuNumberFormat(const std::string& pattern, const Locale& locale) : pattern_(pattern)
@@ -127,9 +100,9 @@ IcuNumberFormat::IcuNumberFormat(const std::string& pattern, const Locale& local
     if (U_FAILURE(status)) {
         throw invalid("it is not UTF-8");
     }
-    UParseError where;
-    format_ =
-        i18n().open(UNUM_PATTERN_DECIMAL, text.data(), length, locale.icuName().c_str(), &where, &status);
+    UParseError parseError;
+    format_ = i18n().open(UNUM_PATTERN_DECIMAL, text.data(), length, locale.icuName().c_str(), &parseError,
+                          &status);
     if (U_FAILURE(status)) {
         i18n().close(static_cast<UNumberFormat*>(format_));
         throw invalid(describe(status));
@@ -144,21 +117,24 @@ IcuNumberFormat::~IcuNumberFormat()
 std::string IcuNumberFormat::format(double value) const
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::u16string text;
+    std::u16string text(64, u'\0');
     {
         std::lock_guard lock(mutex_);
-        text = filled(
-            [&](UChar* buffer, int32_t size, UErrorCode* s) {
-                return i18n().formatDouble(static_cast<const UNumberFormat*>(format_), value, buffer, size,
-                                           nullptr, s);
-            },
-            status);
+        auto* format = static_cast<const UNumberFormat*>(format_);
+        int32_t length = i18n().formatDouble(format, value, text.data(), static_cast<int32_t>(text.size()),
+                                             nullptr, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            status = U_ZERO_ERROR;
+            text.resize(static_cast<std::size_t>(length));
+            length = i18n().formatDouble(format, value, text.data(), length, nullptr, &status);
+        }
+        text.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
     }
     if (U_FAILURE(status)) {
         throw InvalidOperationError("cannot format " + std::to_string(value) + " with \"" + pattern_ +
                                     "\": " + u_errorName(status));
     }
-    return utf8(text);
+    return toUtf8(text);
 }
 
 } // namespace Platform

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <vector>
 
 namespace Platform {
 
@@ -139,14 +138,16 @@ std::optional<PlainNumberFormat::Digits> PlainNumberFormat::Digits::of(std::stri
     Digits digits;
     int zeros = 0;
     int sinceSeparator = 0;
-    std::vector<int> groups;
+    int separators = 0;
+    int lastGroup = 0; // the digits between the last two separators
     for (std::size_t i = 0; i < integer.size(); ++i) {
         char c = integer[i];
         if (c == ',') {
             if (sinceSeparator == 0 || i + 1 == integer.size()) {
                 return std::nullopt;
             }
-            groups.push_back(sinceSeparator);
+            ++separators;
+            lastGroup = sinceSeparator;
             sinceSeparator = 0;
         } else if (c == '0' || (c == '#' && zeros == 0)) {
             zeros += c == '0';
@@ -155,10 +156,10 @@ std::optional<PlainNumberFormat::Digits> PlainNumberFormat::Digits::of(std::stri
             return std::nullopt;
         }
     }
-    if (!groups.empty()) {
+    if (separators > 0) {
         digits.grouping = sinceSeparator;
         // Two separators or more: the group between the last two is the size of all the others.
-        digits.secondaryGrouping = groups.size() > 1 ? groups.back() : 0;
+        digits.secondaryGrouping = separators > 1 ? lastGroup : 0;
     }
     // Fraction part: '0's, then '#'s.
     std::size_t fractionZeros = fraction.find_first_not_of('0');
