@@ -117,8 +117,10 @@ TEST(NumberFormatter, FormattersBuiltAndUsedFromSeveralThreadsAgree)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 200; ++round) {
                 std::size_t which = (t + static_cast<std::size_t>(round)) % std::size(locales);
+                // The own path and, with a negative part of its own, ICU's.
+                const char* pattern = round % 2 == 0 ? "#,##0.0" : "#,##0.0;-#,##0.0";
                 std::string text =
-                    NumberFormatter::cached("#,##0.0", Locale::named(locales[which])).format(1234.5);
+                    NumberFormatter::cached(pattern, Locale::named(locales[which])).format(1234.5);
                 if (text != expected[which]) {
                     failures[t] = std::string(locales[which]) + ": " + text;
                 }
