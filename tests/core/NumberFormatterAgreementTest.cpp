@@ -245,27 +245,44 @@ private:
     std::ostringstream firstDifferences_;
 };
 
-TEST(PlainFormatAgreesWithIcu, TheReadoutPatternInEveryLocale)
-{
-    Agreement agreement;
-    std::uint64_t seed = 1;
-    for (const Locale* locale : everyLocale()) {
-        agreement.compare("#,##0.00", *locale, 1300, seed++);
-    }
-    agreement.expectNoDifference(1000000);
-}
+// Every locale, a quarter in each case so that the cases run side by side: together over a
+// million values for the readout's pattern and as many for the others.
+constexpr std::size_t slices = 4;
 
-TEST(PlainFormatAgreesWithIcu, OtherPlainPatternsInEveryLocale)
+class EveryLocale : public testing::TestWithParam<std::size_t>
 {
-    Agreement agreement;
-    std::uint64_t seed = 100000;
-    for (const Locale* locale : everyLocale()) {
-        for (const char* pattern : plainPatterns) {
-            agreement.compare(pattern, *locale, 100, seed++);
+protected:
+    template <class Compare> void forEachLocaleOfTheSlice(Compare compare)
+    {
+        const auto& all = everyLocale();
+        for (std::size_t i = GetParam(); i < all.size(); i += slices) {
+            compare(*all[i], static_cast<std::uint64_t>(i));
         }
     }
-    agreement.expectNoDifference(1000000);
+};
+
+TEST_P(EveryLocale, TheReadoutPatternAgreesWithIcu)
+{
+    Agreement agreement;
+    forEachLocaleOfTheSlice([&](const Locale& locale, std::uint64_t index) {
+        agreement.compare("#,##0.00", locale, 1300, index);
+    });
+    agreement.expectNoDifference(1000000 / slices);
 }
+
+TEST_P(EveryLocale, OtherPlainPatternsAgreeWithIcu)
+{
+    Agreement agreement;
+    forEachLocaleOfTheSlice([&](const Locale& locale, std::uint64_t index) {
+        std::uint64_t seed = 100000 + index * std::size(plainPatterns);
+        for (const char* pattern : plainPatterns) {
+            agreement.compare(pattern, locale, 100, seed++);
+        }
+    });
+    agreement.expectNoDifference(1000000 / slices);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainFormatAgreesWithIcu, EveryLocale, testing::Range<std::size_t>(0, slices));
 
 // Digits other than Latin go through ICU, with its text.
 TEST(PlainFormatAgreesWithIcu, OtherDigitsStayWithIcu)
