@@ -1,5 +1,5 @@
 #include "ApplicationFixture.h"
-#include "Watchdog.h"
+#include "support/Watchdog.h"
 
 #include "core/RunLoop.h"
 #include "uikit/TerminationSignals.h"
@@ -38,7 +38,7 @@ TEST(TerminationSignals, BlocksTheSignalsWhileInPlace)
 {
     // First, so that the watchdog's thread has the signals blocked too.
     UIKit::TerminationSignals signals;
-    Watchdog watchdog;
+    TestSupport::Watchdog watchdog;
     UIKit::UIApplication::launch(nullptr, RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
     Platform::RunLoop::main().post([signal] { kill(getpid(), signal); });
     Platform::RunLoop::main().run();
@@ -74,7 +74,7 @@ TEST(TerminationSignals, StopsTheRunLoopWhenNoApplicationRuns)
 {
     // First, so that the watchdog's thread has the signals blocked too.
     UIKit::TerminationSignals signals;
-    Watchdog watchdog;
+    TestSupport::Watchdog watchdog;
     Platform::RunLoop::main().post([] { kill(getpid(), SIGTERM); });
     Platform::RunLoop::main().run();
     SUCCEED();

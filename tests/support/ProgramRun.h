@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace TestSupport {
+
 // Runs the program as a whole process with a script, and keeps what it printed and how it ended.
 struct ProgramRun
 {
@@ -18,3 +20,5 @@ struct ProgramRun
     static ProgramRun withArguments(const std::vector<std::string>& arguments,
                                     const std::string& folder = {});
 };
+
+} // namespace TestSupport
