@@ -2,6 +2,7 @@
 
 #include "device/LaunchArgumentError.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -36,9 +37,10 @@ bool isLocaleIdentifier(std::string_view id)
     std::string_view name = id.substr(0, at);
     if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
         std::string_view codeset = name.substr(dot + 1);
-        if (codeset.empty() ||
-            codeset.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                      "0123456789-_") != std::string_view::npos) {
+        bool wellFormed = !codeset.empty() && std::all_of(codeset.begin(), codeset.end(), [](char c) {
+            return isAlphanumeric(c) || c == '-' || c == '_';
+        });
+        if (!wellFormed) {
             return false;
         }
         name = name.substr(0, dot);
