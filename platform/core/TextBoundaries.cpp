@@ -7,8 +7,10 @@
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
 #include <string>
 
 namespace Platform {
@@ -73,6 +75,13 @@ private:
 std::vector<std::size_t> TextBoundaries::of(Unit unit, std::string_view utf8)
 {
     std::vector<std::size_t> boundaries;
+    // ASCII without CR has a character at every byte: no need to load ICU's rules for it.
+    if (unit == Unit::Character &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return c > 0 && c < 0x80 && c != '\r'; })) {
+        boundaries.resize(utf8.size() + 1);
+        std::iota(boundaries.begin(), boundaries.end(), std::size_t{0});
+        return boundaries;
+    }
     SetIterator iterator(unit, utf8);
     for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next()) {
         boundaries.push_back(static_cast<std::size_t>(at));

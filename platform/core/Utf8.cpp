@@ -1,5 +1,6 @@
 #include "core/Utf8.h"
 
+#include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -72,6 +73,18 @@ std::size_t Utf8::codePointCount(std::string_view utf8)
     std::size_t count = 0;
     forEachCodePoint(utf8, [&](char32_t, std::size_t, std::size_t) { ++count; });
     return count;
+}
+
+std::string Utf8::fromUtf16(std::u16string_view utf16)
+{
+    // A UTF-16 unit becomes at most three bytes.
+    std::string result(utf16.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(result.data(), static_cast<int32_t>(result.size()), &length, utf16.data(),
+                static_cast<int32_t>(utf16.size()), &status);
+    result.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return result;
 }
 
 } // namespace Platform

@@ -17,6 +17,8 @@ public:
     // Well-formed text unchanged; every ill-formed byte replaced by U+FFFD.
     static std::string valid(std::string_view utf8);
     static std::size_t codePointCount(std::string_view utf8);
+    // UTF-16 text (as ICU hands it out) in UTF-8; an unpaired surrogate gives the empty string.
+    static std::string fromUtf16(std::u16string_view utf16);
 };
 
 } // namespace Platform

@@ -29,8 +29,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # What the binaries link, as dpkg-shlibdeps found it, and the font the window display reads.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libc6 'libstdc\+\+6' 'libicu[0-9]+' 'libpugixml.*' 'libboost-stacktrace.*' 'libsdl2-2\.0-0' \
-    'libsdl2-ttf-2\.0-0' libfontconfig1 'libpng16.*' libncursesw6 fonts-dejavu-core; do
+    'libharfbuzz0b' 'libfreetype6' libfontconfig1 'libpng16.*' libncursesw6 fonts-dejavu-core; do
     echo "$depends" | grep -qxE "$package" || fail "Depends lacks $package"
+done
+for package in fonts-wqy-microhei fonts-noto-color-emoji; do
+    field Recommends | tr ',' '\n' | sed 's/^ *//' | grep -qx "$package" || fail "Recommends lacks $package"
 done
 
 # Exactly the installed tree under /usr, no more.

@@ -75,12 +75,14 @@ protected:
             FT_Load_Glyph(face, info[g].codepoint, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
             const FT_Bitmap& bitmap = face->glyph->bitmap;
-            const int left = static_cast<int>(std::lround(pen + position[g].x_offset / 64.0)) + face->glyph->bitmap_left;
+            const int left =
+                static_cast<int>(std::lround(pen + position[g].x_offset / 64.0)) + face->glyph->bitmap_left;
             const int top = baseline - face->glyph->bitmap_top;
             for (unsigned y = 0; y < bitmap.rows; ++y) {
                 for (unsigned x = 0; x < bitmap.width; ++x) {
                     const int px = left + static_cast<int>(x), py = top + static_cast<int>(y);
-                    if (px >= 0 && px < width && py >= 0 && py < height && bitmap.buffer[y * bitmap.pitch + x] >= 128) {
+                    if (px >= 0 && px < width && py >= 0 && py < height &&
+                        bitmap.buffer[y * bitmap.pitch + x] >= 128) {
                         mask[py * width + px] = true;
                     }
                 }
@@ -134,7 +136,8 @@ TEST_F(TextShapingTest, MixedDirectionsKeepEachRunInItsOwnOrder)
     // "abc " then the Arabic word then " xyz": Latin on both sides, the Arabic between them.
     const std::string mixed = "abc " + arabic + " xyz";
     const std::size_t arabicStart = 4, arabicEnd = 4 + arabic.size();
-    const std::vector<double> carets = fonts.caretPositions(mixed, {0, 3, arabicStart, arabicEnd, mixed.size()}, font);
+    const std::vector<double> carets =
+        fonts.caretPositions(mixed, {0, 3, arabicStart, arabicEnd, mixed.size()}, font);
     const double latin = fonts.measure("abc ", font).width;
     EXPECT_NEAR(carets[0], 0, 0.01);
     EXPECT_LT(carets[1], latin);
