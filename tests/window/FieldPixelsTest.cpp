@@ -50,7 +50,8 @@ protected:
     static bool isTint(Device::Color c) { return c.blue > 200 && c.red < 80; }
     static bool isBand(Device::Color c) { return c.blue > 230 && c.red > 150 && c.red < 230; }
 
-    std::string path = (std::filesystem::temp_directory_path() / ("field-" + std::to_string(getpid()) + ".png")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("field-" + std::to_string(getpid()) + ".png")).string();
     Device::WindowDisplay display;
     UIKit::UIWindow window;
     UIKit::WindowScene scene{[](Device::LifecycleRequest) {}};
