@@ -197,7 +197,9 @@ const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
     }
     // A character shown as an emoji by default comes in colour where a font has it so, even when
     // the main font has a plain drawing of it.
-    const bool emoji = u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_PRESENTATION);
+    // (None is below U+231A: the common case asks ICU's emoji data nothing.)
+    const bool emoji =
+        character >= 0x231A && u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_PRESENTATION);
     if (!emoji && has(main, character)) {
         return main;
     }
