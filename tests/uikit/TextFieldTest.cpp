@@ -204,11 +204,22 @@ TEST_F(TextFieldTest, TheCaretBlinksOnlyWhileTheFieldIsFirstResponder)
     // Typing shows it solid again.
     scene.textInput("a");
     EXPECT_TRUE(field.isCaretLit());
-    scene.keyPressed(Key::Enter);
-    EXPECT_FALSE(field.isFocused());
+    // The app resigning active stops the blink, becoming active again starts it.
+    field.applicationDidChangeActivity(false);
     std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
     Platform::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(field.isCaretLit()) << "no timer is left once editing ends";
+    EXPECT_TRUE(field.isCaretLit()) << "no blink while the app is inactive";
+    field.applicationDidChangeActivity(true);
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(field.isCaretLit());
+
+    scene.keyPressed(Key::Enter);
+    EXPECT_FALSE(field.isFocused());
+    const bool lit = field.isCaretLit();
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(field.isCaretLit(), lit) << "no timer is left once editing ends";
 }
 
 TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
