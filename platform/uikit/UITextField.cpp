@@ -171,6 +171,9 @@ void UITextField::selectionChanged()
         // Solid while the person types or moves, blinking again from a full interval on.
         startBlinking();
     }
+    if (editing_.hasSelection()) {
+        display().setPrimarySelection(editing_.selectedText());
+    }
     setNeedsDisplay();
 }
 

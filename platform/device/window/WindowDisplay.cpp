@@ -260,6 +260,12 @@ void WindowDisplay::setClipboard(const std::string& text)
     }
 }
 
+void WindowDisplay::setPrimarySelection(const std::string& text)
+{
+    // Best effort, as X has it: a display without PRIMARY keeps nothing, and that is no error.
+    SDL_SetPrimarySelectionText(text.c_str());
+}
+
 void WindowDisplay::wait(Clock::time_point deadline)
 {
     if (needsDisplay_ && scene_) {
@@ -319,6 +325,15 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
             touching_ = true;
             scene_->touchBegan(toPoints(event.button.x, event.button.y));
+        } else if (event.button.button == SDL_BUTTON_MIDDLE && !touching_) {
+            // X's middle click: PRIMARY pasted where the pointer is.
+            const Point point = toPoints(event.button.x, event.button.y);
+            scene_->touchBegan(point);
+            scene_->touchEnded(point);
+            std::unique_ptr<char, decltype(&SDL_free)> primary(SDL_GetPrimarySelectionText(), SDL_free);
+            if (primary && *primary) {
+                scene_->textInput(primary.get());
+            }
         }
         break;
     case SDL_MOUSEMOTION:

@@ -43,6 +43,7 @@ public:
     const TextMetrics& textMetrics() const override { return fonts_; }
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
+    void setPrimarySelection(const std::string& text) override;
 
 private:
     void wait(Clock::time_point deadline) override;
