@@ -257,14 +257,34 @@ std::optional<Device::Point> UITextField::pointForCharacter(std::size_t index) c
 
 void UITextField::beginTracking(Device::Point point)
 {
-    editing_.setCaret(offsetAt(point), false);
+    const auto now = Platform::Timer::Clock::now();
+    const bool again =
+        tapCount_ > 0 && tapCount_ < 3 && now - lastTap_ < multipleTapInterval &&
+        std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= multipleTapDistance;
+    tapCount_ = again ? tapCount_ + 1 : 1;
+    lastTap_ = now;
+    lastTapPoint_ = point;
+    switch (tapCount_) {
+    case 1:
+        editing_.setCaret(offsetAt(point), false);
+        break;
+    case 2:
+        editing_.selectWord(offsetAt(point));
+        break;
+    default:
+        editing_.selectAll();
+        break;
+    }
     selectionChanged();
 }
 
 void UITextField::continueTracking(Device::Point point)
 {
-    editing_.setCaret(offsetAt(point), true);
-    selectionChanged();
+    // A drag from a single tap selects; after a double or triple tap it keeps what that selected.
+    if (tapCount_ == 1) {
+        editing_.setCaret(offsetAt(point), true);
+        selectionChanged();
+    }
 }
 
 void UITextField::endTracking(Device::Point point)

@@ -11,14 +11,17 @@
 namespace UIKit {
 
 // One line of editable text (see EditableText): a touch puts the caret at the nearest character
-// boundary under it and a drag selects; keys move, select and edit; Copy, Cut and Paste use the
-// display's clipboard and act on the selection. While it is the first responder of an active app
-// the caret blinks; the text scrolls sideways to keep the caret in sight. EditingChanged follows
-// every change of the text.
+// boundary under it and a drag selects, a double tap selects a word and a triple tap everything; keys move,
+// select and edit; Copy, Cut and Paste use the display's clipboard and act on the selection. While it is the
+// first responder of an active app the caret blinks; the text scrolls sideways to keep the caret in sight.
+// EditingChanged follows every change of the text.
 class UITextField : public UIControl
 {
 public:
     static constexpr Platform::Timer::Clock::duration blinkInterval = std::chrono::milliseconds(500);
+    // Taps closer than this in time and space count as one double or triple tap.
+    static constexpr Platform::Timer::Clock::duration multipleTapInterval = std::chrono::milliseconds(500);
+    static constexpr double multipleTapDistance = 8;
 
     using UIControl::UIControl;
 
@@ -79,6 +82,10 @@ private:
     Device::Font font_;
     Device::Color textColor_ = Palette::text;
     double scroll_ = 0;
+    // The last tap, to tell a double or triple tap (a word, everything) from a new one.
+    int tapCount_ = 0;
+    Platform::Timer::Clock::time_point lastTap_;
+    Device::Point lastTapPoint_;
     bool caretLit_ = true;
     Platform::Timer blink_;
     mutable std::vector<double> caretXs_;

@@ -51,9 +51,10 @@ TEST_F(TextFieldTest, ATapFocusesItAndTypingGoesToTheCaret)
     EXPECT_EQ(count(UIControlEvent::EditingDidBegin), 1);
     EXPECT_EQ(count(UIControlEvent::EditingChanged), 3);
 
-    // Moved away and tapped again: typing goes to the end once more.
+    // Moved away and tapped again past the text (not where the last tap was, which would be a
+    // double tap): typing goes to the end once more.
     scene.keyPressed(Key::Home);
-    tap(field.frameOnScreen().center());
+    tap({field.frameOnScreen().center().x + 40, field.frameOnScreen().center().y});
     scene.textInput("!");
     EXPECT_EQ(field.text(), "abcd é!");
     EXPECT_EQ(count(UIControlEvent::EditingDidBegin), 1);
@@ -270,6 +271,29 @@ TEST_F(TextFieldTest, OnlyAViewInAWindowCanBecomeFirstResponder)
     UIKit::UIView& plain = add<UIKit::UIView>({{0, 0}, {10, 10}});
     EXPECT_FALSE(plain.becomeFirstResponder());
     EXPECT_EQ(window.firstResponder(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, ADoubleTapSelectsAWordAndATripleTapEverything)
+{
+    UITextField& field = makeField(40);
+    field.setText("one two three");
+    const Device::Point inTwo = *field.pointForCharacter(5);
+    tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "");
+    tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "two");
+    tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "one two three");
+    // A fourth tap starts over; a tap elsewhere is a new single tap.
+    tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "");
+    tap(*field.pointForCharacter(10));
+    EXPECT_EQ(field.selectedText(), "");
+    EXPECT_EQ(field.caret(), 10u);
 }
 
 } // namespace
