@@ -70,8 +70,17 @@ void UITextField::setTextColor(Device::Color color)
     setNeedsDisplay();
 }
 
+void UITextField::setMarkedText(std::string_view utf8)
+{
+    marked_ = EditableText::oneLine(utf8);
+    caretLit_ = true;
+    setNeedsDisplay();
+}
+
 void UITextField::insertText(std::string_view utf8)
 {
+    // Committed text replaces the composition it came from.
+    marked_.clear();
     if (editing_.insert(utf8)) {
         edited();
     }
@@ -303,6 +312,7 @@ void UITextField::didBecomeFirstResponder()
 
 void UITextField::didResignFirstResponder()
 {
+    marked_.clear();
     blink_.cancel();
     setNeedsDisplay();
     sendActions(UIControlEvent::EditingDidEnd);
@@ -349,7 +359,8 @@ void UITextField::draw(Device::Canvas& canvas) const
     canvas.save();
     canvas.clip({{textArea.minX(), 0}, {textArea.size.width, box.size.height}});
     const std::string& text = editing_.text();
-    if (text.empty()) {
+    const bool composing = focused && !marked_.empty();
+    if (text.empty() && !composing) {
         canvas.drawText(placeholder_, textArea.origin, font_, Palette::placeholder);
     } else {
         const double startX = textArea.minX() - visibleScroll();
@@ -375,18 +386,50 @@ void UITextField::draw(Device::Canvas& canvas) const
                                      Palette::selection);
             }
         }
-        canvas.drawText(text, {startX, textArea.minY()}, font_, textColor_);
+        if (!composing) {
+            canvas.drawText(text, {startX, textArea.minY()}, font_, textColor_);
+        }
+    }
+    if (composing) {
+        // The composition stands in the text at the caret, underlined, until it is committed.
+        const std::size_t caret = editing_.caret();
+        const std::string shown = text.substr(0, caret) + marked_ + text.substr(caret);
+        const std::vector<double> xs =
+            canvas.metrics().caretPositions(shown, {caret, caret + marked_.size()}, font_);
+        const double startX = textArea.minX() - visibleScroll();
+        canvas.drawText(shown, {startX, textArea.minY()}, font_, textColor_);
+        canvas.fillRect(
+            {{startX + std::min(xs[0], xs[1]), textArea.maxY() - 1}, {std::abs(xs[1] - xs[0]), 1}},
+            textColor_);
     }
     if (focused) {
-        const std::vector<std::size_t>& boundaries = editing_.boundaries();
-        const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
-        const double caretX = caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
-        // The caret's left edge on the boundary, pulled in at the right end so that it shows.
-        const double x = std::min(textArea.minX() + caretX - visibleScroll(), textArea.maxX() - caretWidth);
-        canvas.drawCaret({{x, textArea.minY()}, {caretWidth, textArea.size.height}}, Palette::tint,
-                         caretLit_);
+        canvas.drawCaret(caretBox(), Palette::tint, caretLit_ || !marked_.empty());
     }
     canvas.restore();
+}
+
+Device::Rect UITextField::caretBox() const
+{
+    const Device::Rect textArea = textBox();
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
+    double caretX = caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
+    if (!marked_.empty()) {
+        caretX += UIScreen::mainScreen().textMetrics().measure(marked_, font_).width;
+    }
+    // The caret's left edge on the boundary, pulled in at the right end so that it shows.
+    const double x = std::min(textArea.minX() + caretX - visibleScroll(), textArea.maxX() - caretWidth);
+    return {{x, textArea.minY()}, {caretWidth, textArea.size.height}};
+}
+
+std::optional<Device::Rect> UITextField::caretRectOnScreen() const
+{
+    if (!isFirstResponder()) {
+        return std::nullopt;
+    }
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect caret = caretBox();
+    return Device::Rect{{frame.minX() + caret.minX(), frame.minY() + caret.minY()}, caret.size};
 }
 
 } // namespace UIKit

@@ -40,6 +40,9 @@ public:
 
     bool canBecomeFirstResponder() const override { return true; }
     void insertText(std::string_view utf8) override;
+    void setMarkedText(std::string_view utf8) override;
+    std::optional<Device::Rect> caretRectOnScreen() const override;
+    const std::string& markedText() const { return marked_; }
     void keyPressed(Device::Key key) override;
     void applicationDidChangeActivity(bool active) override;
 
@@ -67,6 +70,8 @@ private:
     void edited();
     void copySelection();
     void focusNeighbour(bool forward);
+    // The caret's rectangle in the field's bounds, after the marked text if there is some.
+    Device::Rect caretBox() const;
     // Where the text starts and how it lies in the field's bounds.
     Device::Rect textBox() const;
     // How far the text is scrolled to the left, in points.
@@ -78,6 +83,8 @@ private:
     void startBlinking();
 
     EditableText editing_;
+    // An input method's composition, drawn at the caret and underlined; not part of the text.
+    std::string marked_;
     std::string placeholder_;
     Device::Font font_;
     Device::Color textColor_ = Palette::text;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const;
     virtual void insertText(std::string_view utf8);
+    // An input method's text being composed, shown at the caret; empty ends it.
+    virtual void setMarkedText(std::string_view) {}
+    // Where on screen the caret is, for a view that edits text.
+    virtual std::optional<Device::Rect> caretRectOnScreen() const { return std::nullopt; }
     virtual void keyPressed(Device::Key key);
     // The first responder hears when the app becomes or stops being active.
     virtual void applicationDidChangeActivity(bool) {}

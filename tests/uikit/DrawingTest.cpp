@@ -217,3 +217,25 @@ TEST_F(DrawingTest, AnAlertIsDrawnCentredOverTheDimmedPage)
 }
 
 } // namespace
+
+TEST_F(DrawingTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsCommitted)
+{
+    auto& field = add<UIKit::UITextField>({{16, 40}, {200, 34}});
+    field.setText("ab");
+    tap(field.frameOnScreen().center());
+    const Device::Rect before = *scene.caretRect();
+    scene.markedText("\u304B\u306A");
+    EXPECT_EQ(field.text(), "ab") << "a composition is not text yet";
+    RecordingCanvas canvas = drawn();
+    EXPECT_EQ(canvas.texts("ab\u304B\u306A").size(), 1u);
+    EXPECT_TRUE(canvas.texts("ab").empty());
+    const Device::Rect during = *scene.caretRect();
+    EXPECT_GT(during.minX(), before.minX()) << "the caret, and the candidate window, after the composition";
+
+    scene.textInput("\u4EEE\u540D");
+    EXPECT_EQ(field.text(), "ab\u4EEE\u540D");
+    EXPECT_TRUE(field.markedText().empty());
+    EXPECT_EQ(drawn().texts("ab\u4EEE\u540D").size(), 1u);
+    scene.keyPressed(Device::Key::Enter);
+    EXPECT_FALSE(scene.caretRect().has_value());
+}

@@ -29,12 +29,6 @@ void collect(const Device::ExposedView& view, std::vector<Exposed>& out)
     }
 }
 
-bool operator==(Device::Rect a, Device::Rect b)
-{
-    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
-           a.size.height == b.size.height;
-}
-
 TEST_F(SceneFixture, ExposesTheViewsDepthFirstWithTheirScreenFrames)
 {
     auto& form = add<UIKit::UIView>({{10, 30}, {300, 400}});

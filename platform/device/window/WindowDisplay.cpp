@@ -203,7 +203,25 @@ void WindowDisplay::redraw()
                  SDL_MapRGB(framebuffer_->format, background.red, background.green, background.blue));
     WindowCanvas canvas(*framebuffer_, fonts_);
     scene_->draw(canvas);
+    placeInputMethod();
     present();
+}
+
+void WindowDisplay::placeInputMethod()
+{
+    const std::optional<Rect> caret = scene_->caretRect();
+    if (!caret || caret == inputRect_) {
+        return;
+    }
+    inputRect_ = caret;
+    // In the window's coordinates, which SDL hands on to the input method's candidate window.
+    int width = pointWidth, height = pointHeight;
+    SDL_GetWindowSize(window_, &width, &height);
+    const double sx = width / Simulator::screenSize.width, sy = height / Simulator::screenSize.height;
+    SDL_Rect rect{static_cast<int>(caret->minX() * sx), static_cast<int>(caret->minY() * sy),
+                  std::max(1, static_cast<int>(caret->size.width * sx)),
+                  static_cast<int>(caret->size.height * sy)};
+    SDL_SetTextInputRect(&rect);
 }
 
 void WindowDisplay::present()
@@ -349,6 +367,9 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         break;
     case SDL_TEXTINPUT:
         scene_->textInput(event.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        scene_->markedText(event.edit.text);
         break;
     case SDL_KEYDOWN:
         dispatchKey(event);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -51,6 +52,8 @@ private:
 
     void redraw();
     void present();
+    // Tells SDL where the caret is, so that an input method's candidates appear by it.
+    void placeInputMethod();
     void dispatch(const SDL_Event& event);
     void dispatchWindowEvent(const SDL_Event& event);
     void dispatchKey(const SDL_Event& event);
@@ -61,6 +64,7 @@ private:
     SDL_Surface* framebuffer_ = nullptr;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
+    std::optional<Rect> inputRect_;
     bool touching_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
