@@ -246,6 +246,11 @@ void RecordingScene::textInput(std::string_view utf8)
 void RecordingScene::keyPressed(Key key)
 {
     record(std::string("key ") + keyName(key));
+    if (key == Key::Enter && focused_ != nullptr) {
+        // Return ends editing, as in UIKit.
+        focused_->focused_ = false;
+        focused_ = nullptr;
+    }
     if (key == Key::Backspace && focused_ != nullptr) {
         // A whole character, as a reader sees it.
         std::string& text = focused_->text_;

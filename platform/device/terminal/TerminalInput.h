@@ -41,7 +41,8 @@ private:
     void slide(const ExposedView& slider, Key key);
 
     Scene& scene_;
-    int focus_ = -1;
+    // Follows the app's first responder when there is one (see focused()).
+    mutable int focus_ = -1;
     bool pressed_ = false;
 };
 
