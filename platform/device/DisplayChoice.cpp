@@ -11,52 +11,36 @@ namespace Device {
 
 namespace {
 
-// A display that this build may lack: its module, or nullptr.
-struct Candidate
-{
-    std::string name;
-    const DisplayModuleEntry* module;
-};
-
-Candidate windowCandidate()
-{
-    return {"window", DisplayModule::find("window")};
-}
-
-Candidate terminalCandidate()
-{
-    return {"terminal", DisplayModule::find("terminal")};
-}
-
 std::unique_ptr<Display> openRequested(const std::string& name)
 {
     if (name == "headless") {
         return std::make_unique<HeadlessDisplay>();
     }
-    Candidate wanted = name == "window" ? windowCandidate() : terminalCandidate();
-    if (!wanted.module) {
+    const DisplayModuleEntry* module = DisplayModule::find(name);
+    if (!module) {
         throw LaunchArgumentError("-SimulatorDisplay " + name + ": this build has no " + name +
                                   " display; use headless");
     }
-    return wanted.module->open();
+    return module->open();
 }
 
-// Opens a default candidate, or says in reason why it could not.
-std::unique_ptr<Display> tryOpen(const Candidate& candidate, const std::string& unreachable,
-                                 std::string& reason)
+// Opens a display of the default choice, or says in reason why it could not: a module that does
+// not load is a reason to try the next display, as an unreachable one is.
+std::unique_ptr<Display> tryOpen(const std::string& name, const std::string& unreachable, std::string& reason)
 {
-    if (!candidate.module) {
-        reason = "no " + candidate.name + " display in this build";
-        return nullptr;
-    }
     try {
-        if (auto display = candidate.module->openIfReachable()) {
+        const DisplayModuleEntry* module = DisplayModule::find(name);
+        if (!module) {
+            reason = "no " + name + " display in this build";
+            return nullptr;
+        }
+        if (auto display = module->openIfReachable()) {
             return display;
         }
         reason = unreachable;
         return nullptr;
     } catch (const LaunchArgumentError& error) {
-        reason = "the " + candidate.name + " display did not open (" + error.what() + ")";
+        reason = "the " + name + " display did not open (" + error.what() + ")";
         return nullptr;
     }
 }
@@ -69,7 +53,7 @@ std::unique_ptr<Display> DisplayChoice::make(const LaunchArguments& arguments)
         return openRequested(*arguments.display);
     }
     std::string windowReason;
-    if (auto window = tryOpen(windowCandidate(), "no graphical display is reachable", windowReason)) {
+    if (auto window = tryOpen("window", "no graphical display is reachable", windowReason)) {
         return window;
     }
     std::string terminalReason;
@@ -77,8 +61,7 @@ std::unique_ptr<Display> DisplayChoice::make(const LaunchArguments& arguments)
     if (arguments.script == "-") {
         terminalReason = "the script comes from standard input";
     } else {
-        fallback =
-            tryOpen(terminalCandidate(), "standard input and output are not both terminals", terminalReason);
+        fallback = tryOpen("terminal", "standard input and output are not both terminals", terminalReason);
     }
     if (fallback) {
         Platform::Log::warning("Simulator: " + windowReason + "; using the terminal display");

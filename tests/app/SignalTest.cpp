@@ -14,12 +14,12 @@ extern char** environ;
 
 namespace {
 
-// Whether the process has blocked the signal, i.e. hands it to the platform instead of dying of it.
-bool blocks(pid_t pid, int signal)
+// Whether the process catches the signal, i.e. hands it to the platform instead of dying of it.
+bool catches(pid_t pid, int signal)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigBlk:", 0) == 0) {
+        if (line.rfind("SigCgt:", 0) == 0) {
             unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
             return (mask >> (signal - 1)) & 1U;
         }
@@ -42,10 +42,10 @@ TEST_P(Signal, EndsTheAppWithStatusZero)
     posix_spawn_file_actions_destroy(&actions);
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!blocks(pid, GetParam()) && std::chrono::steady_clock::now() < deadline) {
+    while (!catches(pid, GetParam()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(blocks(pid, GetParam())) << "the program never took over the signal";
+    ASSERT_TRUE(catches(pid, GetParam())) << "the program never took over the signal";
     kill(pid, GetParam());
 
     int status = 0;

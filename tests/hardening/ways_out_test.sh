@@ -21,15 +21,15 @@ fail() {
 # Polls until the command succeeds, for at most twenty seconds.
 within() { within_seconds 20 "$@"; }
 shows() { tm capture-pane -p | grep -qF -- "$1"; }
-# Whether the process has blocked the signal, i.e. hands it to the platform instead of dying of it.
-blocks() {
-    mask=$(sed -n 's/^SigBlk:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
+# Whether the process catches the signal, i.e. hands it to the platform instead of dying of it.
+catches() {
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
     [ -n "$mask" ] && [ $(((0x$mask >> ($2 - 1)) & 1)) -eq 1 ]
 }
 ready() {
     [ -s "$work/pid" ] || return 1
     pid=$(cat "$work/pid")
-    blocks "$pid" "$1" && { [ "$display" != terminal ] || shows "Show alert"; }
+    catches "$pid" "$1" && { [ "$display" != terminal ] || shows "Show alert"; }
 }
 empty() { [ -z "$(ls -A "$1")" ]; }
 
