@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -48,7 +50,9 @@ private:
     void wait() override;
     void wake() override;
 
-    void redraw();
+    // False, said once in the log, when the frame could not be drawn.
+    bool redraw();
+    bool drawn(const std::function<void()>& draw);
     void present();
     void dispatch(const SDL_Event& event);
     void dispatchWindowEvent(const SDL_Event& event);
@@ -60,6 +64,8 @@ private:
     SDL_Surface* framebuffer_ = nullptr;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
+    std::string frameFailure_;
+    bool frameFailureLogged_ = false;
     bool touching_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
