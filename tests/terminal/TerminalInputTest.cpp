@@ -55,10 +55,10 @@ TEST_F(TerminalInputTest, BackTabStartsFromTheLast)
 
 TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
 {
-    input.character(U'x'); // nothing focused
+    input.text("x"); // nothing focused
     focus(ViewKind::Entry);
-    input.character(U'h');
-    input.character(U'\u00E9');
+    input.text("h");
+    input.text("\u00E9");
     input.key(Key::Space);
     input.key(Key::Backspace);
     input.key(Key::Delete);
@@ -67,7 +67,7 @@ TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
               (Events{"text h", "text \xC3\xA9", "text  ", "key Backspace", "key Delete", "key Left"}));
     EXPECT_EQ(scene.entryText(), "h\xC3\xA9");
     focus(ViewKind::Slider);
-    input.character(U'z');
+    input.text("z");
     input.key(Key::Backspace);
     EXPECT_TRUE(scene.events().empty());
 }
@@ -108,7 +108,7 @@ TEST_F(TerminalInputTest, EnterOrSpaceTapsTheButtonAndEnterOrEscapeDismissTheAle
             // While the alert is up, focus and typing stay where they were.
             input.key(Key::Tab);
             input.key(Key::Space);
-            input.character(U'a');
+            input.text("a");
             EXPECT_EQ(focusedKind(), ViewKind::Button);
             EXPECT_TRUE(scene.events().empty());
             input.key(dismiss);

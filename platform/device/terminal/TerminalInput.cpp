@@ -1,7 +1,5 @@
 #include "device/terminal/TerminalInput.h"
 
-#include "device/terminal/TerminalText.h"
-
 #include <algorithm>
 
 namespace Device {
@@ -94,10 +92,16 @@ void TerminalInput::slide(const ExposedView& slider, Key key)
     scene_.touchEnded(slider.pointForValue(target));
 }
 
-void TerminalInput::character(char32_t character)
+void TerminalInput::text(std::string_view utf8)
 {
     if (!alertShown() && is(focused(), ViewKind::Entry)) {
-        scene_.textInput(TerminalText::encode(character));
+        scene_.textInput(utf8);
+        return;
+    }
+    for (char c : utf8) {
+        if (c == ' ') {
+            key(Key::Space);
+        }
     }
 }
 
