@@ -162,7 +162,8 @@ void TerminalInputDecoder::decode(bool atEnd, std::vector<Event>& events)
     while (i < size) {
         const char byte = pending_[static_cast<std::size_t>(i)];
         if (byte == escapeByte) {
-            std::size_t length = escape(events, std::string_view(pending_).substr(static_cast<std::size_t>(i)));
+            std::size_t length =
+                escape(events, std::string_view(pending_).substr(static_cast<std::size_t>(i)));
             if (length == 0) {
                 const auto waiting = static_cast<std::size_t>(size - i);
                 if (!atEnd && waiting < maxSequenceLength) {
