@@ -174,7 +174,11 @@ void TerminalInputDecoder::decode(bool atEnd, std::vector<Event>& events)
                 if (waiting == 1) {
                     addKey(events, Key::Escape);
                 }
-                length = std::min(waiting, maxSequenceLength);
+                length = std::min<std::size_t>(waiting, 2);
+                while (length < waiting && pending_[static_cast<std::size_t>(i) + length] >= 0x20 &&
+                       pending_[static_cast<std::size_t>(i) + length] <= 0x3F) {
+                    ++length;
+                }
             }
             i += static_cast<std::int32_t>(length);
             continue;
