@@ -14,9 +14,9 @@ std::string describe(const TerminalInputDecoder::Event& event)
 {
     using Kind = TerminalInputDecoder::Event::Kind;
     using Phase = TerminalInputDecoder::Event::Phase;
-    static const char* const keys[] = {"Backspace", "Delete", "Left",   "Right", "Home",  "End",
+    static const char* const keys[] = {"Backspace", "Delete",  "Left",  "Right",  "Home",  "End",
                                        "Tab",       "BackTab", "Enter", "Escape", "Space", "Up",
-                                       "Down",      "Copy",   "Cut",    "Paste"};
+                                       "Down",      "Copy",    "Cut",   "Paste"};
     switch (event.kind) {
     case Kind::Text:
         return "text " + event.text;
@@ -73,9 +73,14 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         // UTF-8, also split across reads; bytes that are not UTF-8; C1 controls mean nothing.
         {{"h\xc3\xa9\xe6\x97\xa5"}, {"text hé日"}},
         {{"\xe6\x97", "\xa5!"}, {"text 日!"}},
-        {{"a\xff" "b"}, {"text a\xEF\xBF\xBD" "b"}},
+        {{"a\xff"
+          "b"},
+         {"text a\xEF\xBF\xBD"
+          "b"}},
         {{"\xe6\x97"}, {"text \xEF\xBF\xBD"}},
-        {{"\xc2\x9b" "2J"}, {"text 2J"}},
+        {{"\xc2\x9b"
+          "2J"},
+         {"text 2J"}},
         // Keys in either cursor-key mode, with modifiers, and the keypad's Enter.
         {{"\x1b[A\x1b[B\x1b[C\x1b[D"}, {"key Up", "key Down", "key Right", "key Left"}},
         {{"\x1bOA\x1bOD\x1bOH\x1bOF\x1bOM"}, {"key Up", "key Left", "key Home", "key End", "key Enter"}},

@@ -127,16 +127,22 @@ std::string WindowFonts::shown(std::string_view utf8)
     text.reserve(utf8.size());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
     const auto length = static_cast<std::int32_t>(std::min<std::size_t>(utf8.size(), INT32_MAX));
+    // Runs of characters that stay are copied whole.
+    std::int32_t run = 0;
     for (std::int32_t i = 0; i < length;) {
         const std::int32_t start = i;
         std::int32_t c = 0;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            text += "\xEF\xBF\xBD";
-        } else if (!(c < 0x20 || (c >= 0x7F && c < 0xA0))) {
-            text.append(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+        const bool control = c >= 0 && (c < 0x20 || (c >= 0x7F && c < 0xA0));
+        if (c < 0 || control) {
+            text.append(utf8.substr(static_cast<std::size_t>(run), static_cast<std::size_t>(start - run)));
+            if (c < 0) {
+                text += "\xEF\xBF\xBD";
+            }
+            run = i;
         }
     }
+    text.append(utf8.substr(static_cast<std::size_t>(run), static_cast<std::size_t>(length - run)));
     return text;
 }
 
