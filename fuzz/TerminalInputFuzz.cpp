@@ -44,10 +44,7 @@ public:
 class FuzzScene : public Scene
 {
 public:
-    FuzzScene()
-    {
-        root_.children_ = {&entry_, &slider_, &button_};
-    }
+    FuzzScene() { root_.children_ = {&entry_, &slider_, &button_}; }
     const ExposedView* rootView() const override { return &root_; }
     std::vector<ExposedAlert> alerts() const override
     {
@@ -61,7 +58,8 @@ public:
     void touchMoved(Point point) override
     {
         if (slider_.frame_.contains(began_)) {
-            slider_.value_ = std::clamp((point.x - slider_.frame_.minX()) / slider_.frame_.size.width, 0.0, 1.0);
+            slider_.value_ =
+                std::clamp((point.x - slider_.frame_.minX()) / slider_.frame_.size.width, 0.0, 1.0);
         }
     }
     void touchEnded(Point point) override
@@ -79,7 +77,10 @@ public:
         entry_.text_ = std::string(utf8.substr(0, 64));
     }
     void keyPressed(Key) override {}
-    void lifecycle(LifecycleRequest request) override { terminated_ = terminated_ || request == LifecycleRequest::Terminate; }
+    void lifecycle(LifecycleRequest request) override
+    {
+        terminated_ = terminated_ || request == LifecycleRequest::Terminate;
+    }
 
 private:
     FuzzView root_{ViewKind::Other, {{0, 0}, {375, 667}}};
