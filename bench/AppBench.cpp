@@ -6,7 +6,7 @@
 #include "core/Locale.h"
 #include "core/RunLoop.h"
 #include "forms/Forms.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "objc/Runtime.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIButton.h"

@@ -22,7 +22,7 @@ public:
     ViewKind kind() const override { return kind_; }
     std::string text() const override { return text_; }
     double value() const override { return value_; }
-    double maximum() const override { return 1; }
+    double maximumValue() const override { return 1; }
     Point pointForValue(double value) const override
     {
         return {frame_.minX() + value * frame_.size.width, frame_.center().y};

@@ -11,6 +11,12 @@ namespace Device {
 
 namespace {
 
+// A build without the display has no module file either; an installed tree may have lost one.
+std::string missing(const std::string& name)
+{
+    return "no " + name + " display (its module " + DisplayModule::path(name).string() + " is not there)";
+}
+
 std::unique_ptr<Display> openRequested(const std::string& name)
 {
     if (name == "headless") {
@@ -18,8 +24,7 @@ std::unique_ptr<Display> openRequested(const std::string& name)
     }
     const DisplayModuleEntry* module = DisplayModule::find(name);
     if (!module) {
-        throw LaunchArgumentError("-SimulatorDisplay " + name + ": this build has no " + name +
-                                  " display; use headless");
+        throw LaunchArgumentError("-SimulatorDisplay " + name + ": " + missing(name) + "; use headless");
     }
     return module->open();
 }
@@ -31,7 +36,7 @@ std::unique_ptr<Display> tryOpen(const std::string& name, const std::string& unr
     try {
         const DisplayModuleEntry* module = DisplayModule::find(name);
         if (!module) {
-            reason = "no " + name + " display in this build";
+            reason = missing(name);
             return nullptr;
         }
         if (auto display = module->openIfReachable()) {

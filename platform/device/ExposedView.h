@@ -30,8 +30,8 @@ public:
     virtual std::string placeholder() const { return {}; }
     // A slider's value and range; 0 for other kinds.
     virtual double value() const { return 0; }
-    virtual double minimum() const { return 0; }
-    virtual double maximum() const { return 0; }
+    virtual double minimumValue() const { return 0; }
+    virtual double maximumValue() const { return 0; }
     // Where on screen a touch makes a slider take exactly this value (within its range).
     virtual Point pointForValue(double) const { return frameOnScreen().center(); }
     // Whether the view has the keyboard focus (an entry being edited).

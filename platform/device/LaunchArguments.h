@@ -13,6 +13,7 @@ struct LaunchArguments
     std::optional<std::string> display; // -SimulatorDisplay headless|window|terminal
     std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
     bool help = false;                  // --help
+    bool version = false;               // --version
     std::string programName;            // the first argument's file name, as error lines begin
 
     // The program name comes first and is skipped. A known key without a value, or with a value
@@ -22,6 +23,8 @@ struct LaunchArguments
     static std::string programNameOf(const std::vector<std::string>& arguments);
     // The text --help prints.
     static std::string usage(const std::string& programName);
+    // The line --version prints: the product's name and version.
+    static std::string versionLine();
 };
 
 } // namespace Device

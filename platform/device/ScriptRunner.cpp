@@ -210,7 +210,7 @@ void ScriptRunner::perform(const ScriptCommand& command)
     case Verb::Slide: {
         const ExposedView& slider = view(command.view);
         // Not std::clamp: a range that a faulty slider reports upside down must not be undefined.
-        double target = std::max(slider.minimum(), std::min(command.value, slider.maximum()));
+        double target = std::max(slider.minimumValue(), std::min(command.value, slider.maximumValue()));
         Point from = onScreen(command, slider.pointForValue(slider.value()));
         Point to = onScreen(command, slider.pointForValue(target));
         scene_.touchBegan(from);
@@ -364,8 +364,8 @@ void ScriptRunner::dump()
             break;
         case ViewKind::Slider:
             text += " value=" + ScriptFormat::number(view->value()) +
-                    " min=" + ScriptFormat::number(view->minimum()) +
-                    " max=" + ScriptFormat::number(view->maximum());
+                    " min=" + ScriptFormat::number(view->minimumValue()) +
+                    " max=" + ScriptFormat::number(view->maximumValue());
             break;
         default:
             text += " text=" + ScriptFormat::quoted(view->text());

@@ -8,6 +8,14 @@
 
 namespace Forms {
 
+constinit const Property<Application, Platform::Ptr<Page>> Application::MainPageProperty{"MainPage", {}};
+
+const PropertyList& Application::PropertyDescriptors()
+{
+    static const PropertyList list = WithProperties(Element::PropertyDescriptors(), {&MainPageProperty});
+    return list;
+}
+
 namespace {
 Application* current = nullptr;
 
@@ -55,7 +63,7 @@ void Application::SetMainPage(std::unique_ptr<Page> page)
     }
     mainPage_ = std::move(page);
     Adopt(*mainPage_);
-    OnPropertyChanged("MainPage");
+    OnPropertyChanged(MainPageProperty);
 }
 
 void Application::SetHookObserver(std::function<void(std::string_view)> observer)

@@ -25,6 +25,9 @@ public:
 
     static Platform::Ptr<Application> Current();
 
+    static const Property<Application, Platform::Ptr<Page>> MainPageProperty;
+    static const PropertyList& PropertyDescriptors();
+
     Platform::Ptr<Page> MainPage() const { return mainPage_.get(); }
     // Null: the missing-argument error. The page becomes this application's child.
     void SetMainPage(std::unique_ptr<Page> page);

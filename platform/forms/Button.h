@@ -11,6 +11,9 @@ namespace Forms {
 class Button : public VisualElement
 {
 public:
+    static const Property<Button, std::optional<std::string>> TextProperty;
+    static const PropertyList& PropertyDescriptors();
+
     const std::optional<std::string>& Text() const { return text_; }
     void SetText(std::optional<std::string> text);
 
@@ -20,7 +23,7 @@ public:
     Event<EventArgs> Clicked;
 
 private:
-    std::optional<std::string> text_;
+    std::optional<std::string> text_ = TextProperty.Default();
 };
 
 } // namespace Forms

@@ -2,13 +2,22 @@
 
 namespace Forms {
 
+constinit const Property<ContentPage, Platform::Ptr<VisualElement>> ContentPage::ContentProperty{"Content",
+                                                                                                 {}};
+
+const PropertyList& ContentPage::PropertyDescriptors()
+{
+    static const PropertyList list = WithProperties(Page::PropertyDescriptors(), {&ContentProperty});
+    return list;
+}
+
 void ContentPage::SetContent(std::unique_ptr<VisualElement> content)
 {
     content_ = std::move(content);
     if (content_) {
         Adopt(*content_);
     }
-    OnPropertyChanged("Content");
+    OnPropertyChanged(ContentProperty);
     InvalidateMeasure();
 }
 

@@ -10,6 +10,10 @@ namespace Forms {
 class ContentPage : public Page
 {
 public:
+    // Set by code, or by markup through the page's one child element.
+    static const Property<ContentPage, Platform::Ptr<VisualElement>> ContentProperty;
+    static const PropertyList& PropertyDescriptors();
+
     Platform::Ptr<VisualElement> Content() const { return content_.get(); }
     // Replaces (and destroys) the previous content; null leaves the page empty.
     void SetContent(std::unique_ptr<VisualElement> content);

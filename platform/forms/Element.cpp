@@ -25,14 +25,20 @@ void Element::SetParent(Platform::Ptr<Element> parent)
     parent_ = parent.get();
 }
 
-void Element::OnPropertyAssigned(std::string_view propertyName)
+const PropertyList& Element::PropertyDescriptors()
 {
-    PropertyAssigned.Raise(this, PropertyChangedEventArgs(propertyName));
+    static const PropertyList none;
+    return none;
 }
 
-void Element::OnPropertyChanged(std::string_view propertyName)
+void Element::OnPropertyAssigned(const PropertyDescriptor& property)
 {
-    PropertyChanged.Raise(this, PropertyChangedEventArgs(propertyName));
+    PropertyAssigned.Raise(this, PropertyChangedEventArgs(property));
+}
+
+void Element::OnPropertyChanged(const PropertyDescriptor& property)
+{
+    PropertyChanged.Raise(this, PropertyChangedEventArgs(property));
 }
 
 } // namespace Forms

@@ -2,14 +2,13 @@
 
 #include "forms/Element.h"
 #include "forms/EventArgs.h"
+#include "forms/PropertyDescriptor.h"
 #include "forms/VisualElement.h"
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -18,11 +17,6 @@ namespace Forms {
 // What markup may say about one element class: its attributes, its events and its children.
 struct ElementKind
 {
-    // Another attribute of the same markup element, when it has one (for values that only make
-    // sense together, such as a slider's range).
-    using SiblingLookup = std::function<std::optional<std::string_view>(std::string_view name)>;
-    // Raises a platform error saying why the value is refused.
-    using Setter = std::function<void(Element&, std::string_view value, const SiblingLookup& siblings)>;
     using Listener = std::function<void(Platform::Ptr<Platform::Object> sender, const EventArgs& args)>;
 
     struct EventSlot
@@ -43,9 +37,8 @@ struct ElementKind
     // Missing for kinds that can only be the root, which the page itself is.
     std::function<std::unique_ptr<VisualElement>()> create;
     std::function<bool(const Element&)> isKindOf;
-    std::map<std::string, Setter, std::less<>> attributes;
-    // Attributes set before the others whatever their place (a range before the value in it).
-    std::vector<std::string> appliedFirst;
+    // The properties of the class that markup may set, by name.
+    std::map<std::string, const PropertyDescriptor*, std::less<>> attributes;
     std::map<std::string, EventSlot, std::less<>> events;
     Children children = Children::None;
     std::function<void(Element& parent, std::unique_ptr<VisualElement> child)> add;

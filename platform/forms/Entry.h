@@ -12,6 +12,10 @@ namespace Forms {
 class Entry : public VisualElement
 {
 public:
+    static const Property<Entry, std::optional<std::string>> TextProperty;
+    static const Property<Entry, std::optional<std::string>> PlaceholderProperty;
+    static const PropertyList& PropertyDescriptors();
+
     const std::optional<std::string>& Text() const { return text_; }
     void SetText(std::optional<std::string> text);
     const std::optional<std::string>& Placeholder() const { return placeholder_; }
@@ -21,8 +25,8 @@ public:
     Event<TextChangedEventArgs> TextChanged;
 
 private:
-    std::optional<std::string> text_;
-    std::optional<std::string> placeholder_;
+    std::optional<std::string> text_ = TextProperty.Default();
+    std::optional<std::string> placeholder_ = PlaceholderProperty.Default();
 };
 
 } // namespace Forms

@@ -26,22 +26,43 @@ const ObjC::Class& FormsApplicationDelegate::platformClass()
     return registered;
 }
 
+FormsApplicationDelegate::~FormsApplicationDelegate()
+{
+    if (launchOptions_ != ObjC::nil) {
+        launchOptions_->release();
+    }
+}
+
 bool FormsApplicationDelegate::WillFinishLaunching(UIKit::UIApplication*, Foundation::NSDictionary*)
 {
     return true;
 }
 
-bool FormsApplicationDelegate::FinishedLaunching(UIKit::UIApplication*, Foundation::NSDictionary*)
+bool FormsApplicationDelegate::FinishedLaunching(UIKit::UIApplication*, Foundation::NSDictionary* options)
 {
     if (!application_) {
         throw Platform::InvalidOperationError("FormsApplicationDelegate::FinishedLaunching: no application "
                                               "was loaded; call LoadApplication first");
     }
+    ObjC::id given = options != nullptr ? options->handle() : ObjC::nil;
+    if (given != ObjC::nil) {
+        given->retain();
+    }
+    if (launchOptions_ != ObjC::nil) {
+        launchOptions_->release();
+    }
+    launchOptions_ = given;
     window_ = std::make_unique<UIKit::UIWindow>(UIKit::UIScreen::mainScreen().bounds());
     window_->setRootViewController(std::make_unique<PageRenderer>(*application_->MainPage()));
     window_->makeKeyAndVisible();
     application_->SendStart();
     return true;
+}
+
+Foundation::NSDictionary* FormsApplicationDelegate::LaunchOptions() const
+{
+    return launchOptions_ != ObjC::nil ? static_cast<Foundation::NSDictionary*>(launchOptions_->peer())
+                                       : nullptr;
 }
 
 void FormsApplicationDelegate::OnActivated(UIKit::UIApplication*) {}

@@ -21,10 +21,12 @@ public:
     static const ObjC::Class& platformClass();
 
     FormsApplicationDelegate() = default;
+    ~FormsApplicationDelegate() override;
 
     virtual bool WillFinishLaunching(UIKit::UIApplication* app, Foundation::NSDictionary* options);
     // Creates the window over the main screen, roots it at the main page, makes it key and visible,
     // then starts the application. Raises InvalidOperationError when no application was loaded.
+    // Keeps the options (retained) for LaunchOptions().
     virtual bool FinishedLaunching(UIKit::UIApplication* app, Foundation::NSDictionary* options);
     virtual void OnActivated(UIKit::UIApplication* app);
     // Puts the application to sleep; returns only when its properties are saved.
@@ -36,6 +38,9 @@ public:
     // The loaded application, for the kit and its tests.
     Platform::Ptr<Application> LoadedApplication() const { return application_.get(); }
     UIKit::UIWindow* Window() const { return window_.get(); }
+    // The options that FinishedLaunching was given, held while the delegate lives: nullptr for an
+    // ordinary launch or before it.
+    Foundation::NSDictionary* LaunchOptions() const;
 
 protected:
     // The application becomes the current one that this delegate drives. Raises MissingArgumentError
@@ -45,6 +50,7 @@ protected:
 private:
     std::unique_ptr<Application> application_;
     std::unique_ptr<UIKit::UIWindow> window_;
+    ObjC::id launchOptions_ = ObjC::nil;
 };
 
 } // namespace Forms

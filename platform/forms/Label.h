@@ -11,12 +11,15 @@ namespace Forms {
 class Label : public VisualElement
 {
 public:
+    static const Property<Label, std::optional<std::string>> TextProperty;
+    static const PropertyList& PropertyDescriptors();
+
     const std::optional<std::string>& Text() const { return text_; }
     // A new text may need another size, so it asks for layout again.
     void SetText(std::optional<std::string> text);
 
 private:
-    std::optional<std::string> text_;
+    std::optional<std::string> text_ = TextProperty.Default();
 };
 
 } // namespace Forms

@@ -1,26 +1,17 @@
 #include "forms/MarkupSchema.h"
 
-#include "core/InvalidOperationError.h"
 #include "forms/Button.h"
 #include "forms/ContentPage.h"
 #include "forms/Entry.h"
 #include "forms/Label.h"
 #include "forms/Slider.h"
 #include "forms/StackLayout.h"
-#include "forms/ValueConverter.h"
 
 #include <map>
 
 namespace Forms {
 
 namespace {
-
-template <class T, class F> ElementKind::Setter setter(F apply)
-{
-    return [apply](Element& element, std::string_view value, const ElementKind::SiblingLookup&) {
-        apply(dynamic_cast<T&>(element), value);
-    };
-}
 
 template <class T, class Args> ElementKind::EventSlot event(Event<Args> T::*member)
 {
@@ -36,6 +27,7 @@ template <class T, class Args> ElementKind::EventSlot event(Event<Args> T::*memb
             }};
 }
 
+// The kind of element class T: its attributes are the properties that T declares settable by markup.
 template <class T> ElementKind kind(std::string name)
 {
     ElementKind kind;
@@ -44,38 +36,12 @@ template <class T> ElementKind kind(std::string name)
         kind.create = [] { return std::make_unique<T>(); };
     }
     kind.isKindOf = [](const Element& element) { return dynamic_cast<const T*>(&element) != nullptr; };
-    kind.attributes.emplace("IsVisible",
-                            setter<VisualElement>([](VisualElement& element, std::string_view value) {
-                                element.SetIsVisible(ValueConverter::ToBool(value));
-                            }));
+    for (const PropertyDescriptor* property : T::PropertyDescriptors()) {
+        if (property->IsAttribute()) {
+            kind.attributes.emplace(std::string(property->Name()), property);
+        }
+    }
     return kind;
-}
-
-std::string text(std::string_view value)
-{
-    return std::string(value);
-}
-
-// Minimum and Maximum are applied together, so that markup may give them in either order; an
-// inverted range is refused whichever comes first.
-ElementKind::Setter sliderBound(bool isMinimum)
-{
-    return [isMinimum](Element& element, std::string_view value, const ElementKind::SiblingLookup& siblings) {
-        auto& slider = dynamic_cast<Slider&>(element);
-        double bound = ValueConverter::ToDouble(value);
-        double other = isMinimum ? slider.Maximum() : slider.Minimum();
-        if (auto otherText = siblings(isMinimum ? "Maximum" : "Minimum")) {
-            other = ValueConverter::ToDouble(*otherText);
-        }
-        double minimum = isMinimum ? bound : other;
-        double maximum = isMinimum ? other : bound;
-        if (minimum > maximum) {
-            throw Platform::InvalidOperationError("the range is inverted: Minimum " +
-                                                  ValueConverter::Format(minimum) + " is above Maximum " +
-                                                  ValueConverter::Format(maximum));
-        }
-        slider.SetRange(minimum, maximum);
-    };
 }
 
 std::map<std::string, ElementKind, std::less<>> makeKinds()
@@ -83,9 +49,6 @@ std::map<std::string, ElementKind, std::less<>> makeKinds()
     std::vector<ElementKind> kinds;
 
     auto page = kind<ContentPage>("ContentPage");
-    page.attributes.emplace("Padding", setter<Page>([](Page& p, std::string_view value) {
-                                p.SetPadding(ValueConverter::ToThickness(value));
-                            }));
     page.children = ElementKind::Children::One;
     page.add = [](Element& parent, std::unique_ptr<VisualElement> child) {
         dynamic_cast<ContentPage&>(parent).SetContent(std::move(child));
@@ -93,48 +56,23 @@ std::map<std::string, ElementKind, std::less<>> makeKinds()
     kinds.push_back(std::move(page));
 
     auto stack = kind<StackLayout>("StackLayout");
-    stack.attributes.emplace("Spacing", setter<StackLayout>([](StackLayout& s, std::string_view value) {
-                                 s.SetSpacing(ValueConverter::ToDouble(value));
-                             }));
-    stack.attributes.emplace("Padding", setter<StackLayout>([](StackLayout& s, std::string_view value) {
-                                 s.SetPadding(ValueConverter::ToThickness(value));
-                             }));
-    stack.attributes.emplace("Orientation", setter<StackLayout>([](StackLayout& s, std::string_view value) {
-                                 s.SetOrientation(ValueConverter::ToOrientation(value));
-                             }));
     stack.children = ElementKind::Children::Many;
     stack.add = [](Element& parent, std::unique_ptr<VisualElement> child) {
         dynamic_cast<StackLayout&>(parent).Add(std::move(child));
     };
     kinds.push_back(std::move(stack));
 
-    auto label = kind<Label>("Label");
-    label.attributes.emplace("Text",
-                             setter<Label>([](Label& l, std::string_view value) { l.SetText(text(value)); }));
-    kinds.push_back(std::move(label));
+    kinds.push_back(kind<Label>("Label"));
 
     auto entry = kind<Entry>("Entry");
-    entry.attributes.emplace("Text",
-                             setter<Entry>([](Entry& e, std::string_view value) { e.SetText(text(value)); }));
-    entry.attributes.emplace("Placeholder", setter<Entry>([](Entry& e, std::string_view value) {
-                                 e.SetPlaceholder(text(value));
-                             }));
     entry.events.emplace("TextChanged", event(&Entry::TextChanged));
     kinds.push_back(std::move(entry));
 
     auto slider = kind<Slider>("Slider");
-    slider.attributes.emplace("Minimum", sliderBound(true));
-    slider.attributes.emplace("Maximum", sliderBound(false));
-    slider.appliedFirst = {"Minimum", "Maximum"};
-    slider.attributes.emplace("Value", setter<Slider>([](Slider& s, std::string_view value) {
-                                  s.SetValue(ValueConverter::ToDouble(value));
-                              }));
     slider.events.emplace("ValueChanged", event(&Slider::ValueChanged));
     kinds.push_back(std::move(slider));
 
     auto button = kind<Button>("Button");
-    button.attributes.emplace(
-        "Text", setter<Button>([](Button& b, std::string_view value) { b.SetText(text(value)); }));
     button.events.emplace("Clicked", event(&Button::Clicked));
     kinds.push_back(std::move(button));
 

@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/MissingArgumentError.h"
+#include "forms/ValueConverter.h"
 #include "uikit/UIAlertController.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
@@ -9,6 +10,15 @@
 #include <memory>
 
 namespace Forms {
+
+constinit const Property<Page, Thickness> Page::PaddingProperty{
+    "Padding", {}, ValueConverter::ToThickness, &Page::SetPadding};
+
+const PropertyList& Page::PropertyDescriptors()
+{
+    static const PropertyList list = WithProperties(VisualElement::PropertyDescriptors(), {&PaddingProperty});
+    return list;
+}
 
 namespace {
 
@@ -52,7 +62,7 @@ Page::~Page()
 
 void Page::SetPadding(Thickness padding)
 {
-    SetMeasuredProperty(padding_, padding, "Padding");
+    SetMeasuredProperty(padding_, padding, PaddingProperty);
 }
 
 Platform::Task Page::DisplayAlert(std::optional<std::string> title, std::optional<std::string> message,

@@ -23,6 +23,9 @@ public:
     // Continuations still waiting for alerts that this page could never show go with it.
     ~Page() override;
 
+    static const Property<Page, Thickness> PaddingProperty;
+    static const PropertyList& PropertyDescriptors();
+
     Thickness Padding() const { return padding_; }
     void SetPadding(Thickness padding);
 
@@ -39,7 +42,7 @@ public:
     void SetNativeController(UIKit::UIViewController* controller) { controller_ = controller; }
 
 private:
-    Thickness padding_;
+    Thickness padding_ = PaddingProperty.Default();
     UIKit::UIViewController* controller_ = nullptr;
     std::vector<Platform::TaskCompletionSource> unshownAlerts_;
 };

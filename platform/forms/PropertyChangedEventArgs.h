@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/EventArgs.h"
+#include "forms/PropertyDescriptor.h"
 
 #include <string_view>
 
@@ -10,12 +11,13 @@ namespace Forms {
 class PropertyChangedEventArgs : public EventArgs
 {
 public:
-    explicit PropertyChangedEventArgs(std::string_view propertyName) : propertyName_(propertyName) {}
+    explicit PropertyChangedEventArgs(const PropertyDescriptor& property) : property_(&property) {}
 
-    std::string_view PropertyName() const { return propertyName_; }
+    const PropertyDescriptor& Property() const { return *property_; }
+    std::string_view PropertyName() const { return property_->Name(); }
 
 private:
-    std::string_view propertyName_;
+    const PropertyDescriptor* property_;
 };
 
 } // namespace Forms

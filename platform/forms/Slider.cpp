@@ -1,6 +1,7 @@
 #include "forms/Slider.h"
 
 #include "core/InvalidOperationError.h"
+#include "forms/MarkupAttributes.h"
 #include "forms/ValueConverter.h"
 
 #include <algorithm>
@@ -9,20 +10,45 @@
 
 namespace Forms {
 
+namespace {
+
+// Markup may give the bounds in either order, so each is set together with the other one's value
+// from the same element: an inverted range is refused whichever comes first.
+void setMinimumFromMarkup(Slider& slider, double minimum, const MarkupAttributes& given)
+{
+    slider.SetRange(minimum, given.Value(Slider::MaximumProperty).value_or(slider.Maximum()));
+}
+
+void setMaximumFromMarkup(Slider& slider, double maximum, const MarkupAttributes& given)
+{
+    slider.SetRange(given.Value(Slider::MinimumProperty).value_or(slider.Minimum()), maximum);
+}
+
+} // namespace
+
+constinit const Property<Slider, double> Slider::MinimumProperty{"Minimum", 0, ValueConverter::ToDouble,
+                                                                 setMinimumFromMarkup};
+constinit const Property<Slider, double> Slider::MaximumProperty{"Maximum", 1, ValueConverter::ToDouble,
+                                                                 setMaximumFromMarkup};
+constinit const Property<Slider, double> Slider::ValueProperty{"Value", 0, ValueConverter::ToDouble,
+                                                               &Slider::SetValue};
+
+const PropertyList& Slider::PropertyDescriptors()
+{
+    static const PropertyList list = WithProperties(VisualElement::PropertyDescriptors(),
+                                                    {&MinimumProperty, &MaximumProperty, &ValueProperty});
+    return list;
+}
+
 void Slider::SetRange(double minimum, double maximum)
 {
     if (!(minimum <= maximum)) {
-        throw Platform::InvalidOperationError("Slider: the minimum " + ValueConverter::Format(minimum) +
-                                              " is above the maximum " + ValueConverter::Format(maximum));
+        throw Platform::InvalidOperationError("Slider: the range is inverted: Minimum " +
+                                              ValueConverter::Format(minimum) + " is above Maximum " +
+                                              ValueConverter::Format(maximum));
     }
-    if (minimum != minimum_) {
-        minimum_ = minimum;
-        OnPropertyChanged("Minimum");
-    }
-    if (maximum != maximum_) {
-        maximum_ = maximum;
-        OnPropertyChanged("Maximum");
-    }
+    SetProperty(minimum_, minimum, MinimumProperty);
+    SetProperty(maximum_, maximum, MaximumProperty);
     SetValue(value_);
 }
 
@@ -36,7 +62,7 @@ void Slider::SetValue(double value)
         return;
     }
     double old = std::exchange(value_, clamped);
-    OnPropertyChanged("Value");
+    OnPropertyChanged(ValueProperty);
     ValueChanged.Raise(this, ValueChangedEventArgs(old, clamped));
 }
 

@@ -9,6 +9,11 @@ namespace Forms {
 class Slider : public VisualElement
 {
 public:
+    static const Property<Slider, double> MinimumProperty;
+    static const Property<Slider, double> MaximumProperty;
+    static const Property<Slider, double> ValueProperty;
+    static const PropertyList& PropertyDescriptors();
+
     double Minimum() const { return minimum_; }
     double Maximum() const { return maximum_; }
     double Value() const { return value_; }
@@ -24,9 +29,9 @@ public:
     Event<ValueChangedEventArgs> ValueChanged;
 
 private:
-    double minimum_ = 0;
-    double maximum_ = 1;
-    double value_ = 0;
+    double minimum_ = MinimumProperty.Default();
+    double maximum_ = MaximumProperty.Default();
+    double value_ = ValueProperty.Default();
 };
 
 } // namespace Forms

@@ -1,11 +1,29 @@
 #include "forms/StackLayout.h"
 
 #include "core/MissingArgumentError.h"
+#include "forms/ValueConverter.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace Forms {
+
+constinit const Property<StackLayout, std::span<const std::unique_ptr<VisualElement>>>
+    StackLayout::ChildrenProperty{"Children", {}};
+constinit const Property<StackLayout, double> StackLayout::SpacingProperty{
+    "Spacing", 6, ValueConverter::ToDouble, &StackLayout::SetSpacing};
+constinit const Property<StackLayout, Thickness> StackLayout::PaddingProperty{
+    "Padding", {}, ValueConverter::ToThickness, &StackLayout::SetPadding};
+constinit const Property<StackLayout, StackOrientation> StackLayout::OrientationProperty{
+    "Orientation", StackOrientation::Vertical, ValueConverter::ToOrientation, &StackLayout::SetOrientation};
+
+const PropertyList& StackLayout::PropertyDescriptors()
+{
+    static const PropertyList list =
+        WithProperties(VisualElement::PropertyDescriptors(),
+                       {&ChildrenProperty, &SpacingProperty, &PaddingProperty, &OrientationProperty});
+    return list;
+}
 
 namespace {
 constexpr double unbounded = std::numeric_limits<double>::infinity();
@@ -18,23 +36,23 @@ void StackLayout::Add(std::unique_ptr<VisualElement> child)
     }
     Adopt(*child);
     children_.push_back(std::move(child));
-    OnPropertyChanged("Children");
+    OnPropertyChanged(ChildrenProperty);
     InvalidateMeasure();
 }
 
 void StackLayout::SetSpacing(double spacing)
 {
-    SetMeasuredProperty(spacing_, spacing, "Spacing");
+    SetMeasuredProperty(spacing_, spacing, SpacingProperty);
 }
 
 void StackLayout::SetPadding(Thickness padding)
 {
-    SetMeasuredProperty(padding_, padding, "Padding");
+    SetMeasuredProperty(padding_, padding, PaddingProperty);
 }
 
 void StackLayout::SetOrientation(StackOrientation orientation)
 {
-    SetMeasuredProperty(orientation_, orientation, "Orientation");
+    SetMeasuredProperty(orientation_, orientation, OrientationProperty);
 }
 
 Device::Size StackLayout::Measure(Device::Size available) const

@@ -5,6 +5,7 @@
 #include "forms/VisualElement.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Forms {
@@ -14,6 +15,13 @@ namespace Forms {
 class StackLayout : public VisualElement
 {
 public:
+    // Changed by Add; markup gives the children as child elements.
+    static const Property<StackLayout, std::span<const std::unique_ptr<VisualElement>>> ChildrenProperty;
+    static const Property<StackLayout, double> SpacingProperty;
+    static const Property<StackLayout, Thickness> PaddingProperty;
+    static const Property<StackLayout, StackOrientation> OrientationProperty;
+    static const PropertyList& PropertyDescriptors();
+
     void Add(std::unique_ptr<VisualElement> child);
     const std::vector<std::unique_ptr<VisualElement>>& Children() const { return children_; }
 
@@ -33,9 +41,9 @@ private:
     bool IsVertical() const { return orientation_ == StackOrientation::Vertical; }
 
     std::vector<std::unique_ptr<VisualElement>> children_;
-    double spacing_ = 6;
-    Thickness padding_;
-    StackOrientation orientation_ = StackOrientation::Vertical;
+    double spacing_ = SpacingProperty.Default();
+    Thickness padding_ = PaddingProperty.Default();
+    StackOrientation orientation_ = OrientationProperty.Default();
 };
 
 } // namespace Forms

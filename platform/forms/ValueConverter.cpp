@@ -41,6 +41,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
+std::optional<std::string> ValueConverter::ToText(std::string_view text)
+{
+    return std::string(text);
+}
+
 double ValueConverter::ToDouble(std::string_view text)
 {
     auto number = trimmed(text);

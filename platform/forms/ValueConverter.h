@@ -3,6 +3,7 @@
 #include "forms/StackOrientation.h"
 #include "forms/Thickness.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace Forms {
 class ValueConverter
 {
 public:
+    // Any text, as it is.
+    static std::optional<std::string> ToText(std::string_view text);
     static double ToDouble(std::string_view text);
     static bool ToBool(std::string_view text);
     // "uniform", "horizontal,vertical" or "left,top,right,bottom".

@@ -1,10 +1,23 @@
 #include "forms/VisualElement.h"
 
+#include "forms/ValueConverter.h"
+
 namespace Forms {
+
+constinit const Property<VisualElement, Device::Rect> VisualElement::BoundsProperty{"Bounds", {}};
+constinit const Property<VisualElement, bool> VisualElement::IsVisibleProperty{
+    "IsVisible", true, ValueConverter::ToBool, &VisualElement::SetIsVisible};
+
+const PropertyList& VisualElement::PropertyDescriptors()
+{
+    static const PropertyList list =
+        WithProperties(Element::PropertyDescriptors(), {&BoundsProperty, &IsVisibleProperty});
+    return list;
+}
 
 void VisualElement::SetIsVisible(bool visible)
 {
-    SetMeasuredProperty(visible_, visible, "IsVisible");
+    SetMeasuredProperty(visible_, visible, IsVisibleProperty);
 }
 
 Device::Size VisualElement::Measure(Device::Size available) const
@@ -29,7 +42,7 @@ void VisualElement::Layout(Device::Rect bounds)
     bounds_ = bounds;
     needsLayout_ = false;
     LayoutChildren(bounds);
-    OnPropertyChanged("Bounds");
+    OnPropertyChanged(BoundsProperty);
 }
 
 void VisualElement::InvalidateMeasure()

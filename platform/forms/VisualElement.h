@@ -14,6 +14,11 @@ class VisualElement : public Element
 public:
     using SizeRequestHook = std::function<Device::Size(Device::Size available)>;
 
+    // Set by the parent's layout.
+    static const Property<VisualElement, Device::Rect> BoundsProperty;
+    static const Property<VisualElement, bool> IsVisibleProperty;
+    static const PropertyList& PropertyDescriptors();
+
     Device::Rect Bounds() const { return bounds_; }
     bool IsVisible() const { return visible_; }
     void SetIsVisible(bool visible);
@@ -36,16 +41,17 @@ public:
 protected:
     virtual void LayoutChildren(Device::Rect bounds) { (void)bounds; }
     // SetProperty for a property that changes the element's size: the layout is asked for again.
-    template <class T> void SetMeasuredProperty(T& field, T value, std::string_view propertyName)
+    template <class Owner, class T>
+    void SetMeasuredProperty(T& field, T value, const Property<Owner, T>& property)
     {
-        if (SetProperty(field, std::move(value), propertyName)) {
+        if (SetProperty(field, std::move(value), property)) {
             InvalidateMeasure();
         }
     }
 
 private:
-    Device::Rect bounds_;
-    bool visible_ = true;
+    Device::Rect bounds_ = BoundsProperty.Default();
+    bool visible_ = IsVisibleProperty.Default();
     bool needsLayout_ = true;
     SizeRequestHook sizeRequestHook_;
     Device::Size defaultSizeRequest_{40, 40};

@@ -2,7 +2,9 @@
 
 #include "core/MarkupError.h"
 #include "core/TypeName.h"
+#include "forms/MarkupAttributes.h"
 #include "forms/MarkupSchema.h"
+#include "forms/TextPosition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -208,26 +210,35 @@ private:
                      "<" + kind.name + "> has no attribute \"" + std::string(value.name) + "\"");
             }
         }
-        auto first = [&](const Value& value) {
-            return std::find(kind.appliedFirst.begin(), kind.appliedFirst.end(), value.name) !=
-                   kind.appliedFirst.end();
-        };
-        std::stable_partition(properties.begin(), properties.end(), first);
-        ElementKind::SiblingLookup siblings =
-            [node](std::string_view name) -> std::optional<std::string_view> {
+        // Every value is read before any is set, so that a property set with another's value at
+        // hand never reports that other one's fault as its own.
+        auto descriptor = [&](const Value& value) { return kind.attributes.find(value.name)->second; };
+        for (const auto& property : properties) {
+            Try(kind, property, [&] { descriptor(property)->CheckText(property.value); });
+        }
+        std::stable_partition(properties.begin(), properties.end(),
+                              [&](const Value& value) { return descriptor(value)->IsSetWithOthers(); });
+        MarkupAttributes attributes([node](std::string_view name) -> std::optional<std::string_view> {
             auto attribute = node.attribute(std::string(name).c_str());
             return attribute ? std::optional<std::string_view>(attribute.value()) : std::nullopt;
-        };
+        });
         for (const auto& property : properties) {
-            try {
-                kind.attributes.find(property.name)->second(element, property.value, siblings);
-            } catch (const Platform::Error& error) {
-                Fail(property.offset,
-                     "bad value for " + kind.name + "." + std::string(property.name) + ": " + error.what());
-            }
+            Try(kind, property,
+                [&] { descriptor(property)->SetFromText(element, property.value, attributes); });
         }
         for (const auto& event : events) {
             Attach(element, kind, event.name, event.value, event.offset);
+        }
+    }
+
+    // A value that the property refuses fails the load at the attribute.
+    template <class F> void Try(const ElementKind& kind, const Value& property, F&& use) const
+    {
+        try {
+            use();
+        } catch (const Platform::Error& error) {
+            Fail(property.offset,
+                 "bad value for " + kind.name + "." + std::string(property.name) + ": " + error.what());
         }
     }
 
@@ -239,7 +250,8 @@ private:
         }
         if (auto first = names_.find(name); first != names_.end()) {
             Fail(value.offset, "duplicate name \"" + name + "\" (first given at line " +
-                                   std::to_string(LineAndColumn(first->second).first) + ")");
+                                   std::to_string(TextPosition::Of(document_.text, first->second).line) +
+                                   ")");
         }
         if (page_.OwnNameScope().Contains(name)) {
             Fail(value.offset, "the name \"" + name + "\" is already registered in the page");
@@ -360,20 +372,9 @@ private:
         return offsets;
     }
 
-    std::pair<int, int> LineAndColumn(std::ptrdiff_t offset) const
-    {
-        std::string_view before = document_.text.substr(
-            0, std::min<std::size_t>(std::max<std::ptrdiff_t>(offset, 0), document_.text.size()));
-        int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-        auto lineStart = before.rfind('\n');
-        int column =
-            static_cast<int>(before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
-        return {line, column};
-    }
-
     [[noreturn]] void Fail(std::ptrdiff_t offset, const std::string& what) const
     {
-        auto [line, column] = LineAndColumn(offset);
+        auto [line, column] = TextPosition::Of(document_.text, offset);
         throw Platform::MarkupError(document_.file, line, column, what);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objc/Class.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "objc/Peer.h"
 
 namespace Foundation {

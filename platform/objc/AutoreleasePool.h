@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objc/Object.h"
+#include "objc/Instance.h"
 
 #include <cstddef>
 #include <vector>
@@ -8,7 +8,7 @@
 namespace ObjC {
 
 // A pool of deferred releases. Pools stack per thread: constructing one makes it the innermost
-// pool of the calling thread, where Object::autorelease() puts its references.
+// pool of the calling thread, where Instance::autorelease() puts its references.
 class AutoreleasePool
 {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/NullReferenceError.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "objc/Peer.h"
 
 #include <cstddef>

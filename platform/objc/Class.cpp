@@ -18,7 +18,7 @@ const Class& Class::named(std::string_view name)
 
 id Class::alloc() const
 {
-    return new Object(*this);
+    return new Instance(*this);
 }
 
 const Method* Class::lookUpMethod(Selector selector) const

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "objc/Instance.h"
 #include "objc/Method.h"
-#include "objc/Object.h"
 #include "objc/Selector.h"
 
 #include <memory>

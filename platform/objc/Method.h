@@ -11,7 +11,7 @@ class Method
 public:
     virtual ~Method() = default;
 
-    // The C++ signature without the receiver, e.g. "bool (ObjC::Object*, ObjC::Object*)".
+    // The C++ signature without the receiver, e.g. "bool (ObjC::Instance*, ObjC::Instance*)".
     virtual std::string signature() const = 0;
 
 protected:

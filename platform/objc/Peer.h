@@ -2,7 +2,7 @@
 
 namespace ObjC {
 
-class Object;
+class Instance;
 
 // Base of every C++ object bound to a native instance. The instance owns its peer and destroys it
 // with itself; the peer reaches its instance through handle().
@@ -14,14 +14,14 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     // The native instance this peer is bound to; nil until it is bound.
-    Object* handle() const { return object_; }
+    Instance* handle() const { return instance_; }
 
 protected:
     Peer() = default;
 
 private:
-    friend class Object;
-    Object* object_ = nullptr;
+    friend class Instance;
+    Instance* instance_ = nullptr;
 };
 
 } // namespace ObjC

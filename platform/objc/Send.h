@@ -3,7 +3,7 @@
 #include "core/TypeName.h"
 #include "objc/Bridging.h"
 #include "objc/Class.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "objc/Selector.h"
 #include "objc/TypedMethod.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TypeName.h"
+#include "objc/Instance.h"
 #include "objc/Method.h"
-#include "objc/Object.h"
 
 #include <functional>
 #include <utility>

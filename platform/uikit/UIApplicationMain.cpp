@@ -9,7 +9,7 @@
 #include "device/LaunchArguments.h"
 #include "device/Simulator.h"
 #include "objc/AutoreleasePool.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "uikit/TerminationSignals.h"
 #include "uikit/UIApplication.h"
 #include "uikit/WindowScene.h"
@@ -29,6 +29,10 @@ void configureDevice(const std::vector<std::string>& arguments)
         auto launch = Device::LaunchArguments::parse(arguments);
         if (launch.help) {
             std::cout << Device::LaunchArguments::usage(launch.programName) << std::flush;
+            std::exit(0);
+        }
+        if (launch.version) {
+            std::cout << Device::LaunchArguments::versionLine() << std::flush;
             std::exit(0);
         }
         if (launch.locale) {

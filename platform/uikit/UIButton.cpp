@@ -11,9 +11,9 @@ constexpr double horizontalPadding = 8;
 constexpr double minimumHeight = 30;
 } // namespace
 
-void UIButton::setTitle(std::string title)
+void UIButton::setText(std::string text)
 {
-    title_ = std::move(title);
+    text_ = std::move(text);
     setNeedsDisplay();
 }
 
@@ -32,17 +32,17 @@ void UIButton::setFont(Device::Font font)
 Device::Size UIButton::sizeThatFits(Device::Size) const
 {
     const Device::TextMetrics& metrics = UIScreen::mainScreen().textMetrics();
-    return {metrics.measure(title_, font_).width + 2 * horizontalPadding,
+    return {metrics.measure(text_, font_).width + 2 * horizontalPadding,
             std::max(metrics.lineHeight(font_), minimumHeight)};
 }
 
 void UIButton::draw(Device::Canvas& canvas) const
 {
     const Device::TextMetrics& metrics = canvas.metrics();
-    Device::Size text = metrics.measure(title_, font_);
-    Device::Point origin{(bounds().size.width - text.width) / 2,
+    Device::Size size = metrics.measure(text_, font_);
+    Device::Point origin{(bounds().size.width - size.width) / 2,
                          (bounds().size.height - metrics.lineHeight(font_)) / 2};
-    canvas.drawText(title_, origin, font_, isHighlighted() ? Palette::darker(tintColor_) : tintColor_);
+    canvas.drawText(text_, origin, font_, isHighlighted() ? Palette::darker(tintColor_) : tintColor_);
 }
 
 void UIButton::endTracking(Device::Point point)

@@ -7,14 +7,13 @@
 
 namespace UIKit {
 
-// A title that sends TouchUpInside when a touch ends inside it (not when dragged out first).
+// A caption that sends TouchUpInside when a touch ends inside it (not when dragged out first).
 class UIButton : public UIControl
 {
 public:
     using UIControl::UIControl;
 
-    const std::string& title() const { return title_; }
-    void setTitle(std::string title);
+    void setText(std::string text);
     Device::Color tintColor() const { return tintColor_; }
     void setTintColor(Device::Color color);
     Device::Font font() const { return font_; }
@@ -24,13 +23,13 @@ public:
     void draw(Device::Canvas& canvas) const override;
 
     Device::ViewKind kind() const override { return Device::ViewKind::Button; }
-    std::string text() const override { return title_; }
+    std::string text() const override { return text_; }
 
 protected:
     void endTracking(Device::Point point) override;
 
 private:
-    std::string title_;
+    std::string text_;
     Device::Color tintColor_ = Palette::tint;
     Device::Font font_;
 };

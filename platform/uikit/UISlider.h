@@ -21,8 +21,6 @@ public:
     // clamped into it.
     void setMinimumValue(double minimum);
     void setMaximumValue(double maximum);
-    double minimumValue() const { return minimum_; }
-    double maximumValue() const { return maximum_; }
     Device::Color tintColor() const { return tintColor_; }
     void setTintColor(Device::Color color);
 
@@ -35,8 +33,8 @@ public:
     Device::ViewKind kind() const override { return Device::ViewKind::Slider; }
     std::string text() const override { return {}; }
     double value() const override { return value_; }
-    double minimum() const override { return minimum_; }
-    double maximum() const override { return maximum_; }
+    double minimumValue() const override { return minimum_; }
+    double maximumValue() const override { return maximum_; }
     // A screen point where a touch gives exactly the value (clamped into the range): always for
     // the ends and for values of up to 15 significant digits; otherwise the nearest a touch reaches.
     Device::Point pointForValue(double value) const override;

@@ -120,9 +120,8 @@ void UIWindow::forget(const UIView& subtree)
 void UIWindow::sendTouchBegan(Device::Point point)
 {
     sendTouchCancelled();
-    if (const UIAlertController* alert = visibleAlert()) {
-        alertTouch_ =
-            alert->cancelButtonFrame(bounds(), UIScreen::mainScreen().textMetrics()).contains(point);
+    if (visibleAlert() != nullptr) {
+        alertTouch_ = visibleAlertCancelFrame().contains(point);
         return;
     }
     touchedView_ = hitTest(point);

@@ -3,10 +3,11 @@
 #include "LaunchedApp.h"
 
 #include "core/AsyncVoid.h"
+#include "core/MissingArgumentError.h"
 #include "forms/Button.h"
 #include "forms/EventArgs.h"
 #include "forms/FindByName.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "uikit/UIAlertController.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,19 @@ TEST_F(ButtonAlert, ATapOnTheNativeButtonShowsTheAlert)
     LaunchedApp::settle();
     EXPECT_EQ(window().alerts().size(), 1U) << "the alert swallows touches to the page";
     dismiss();
+}
+
+// A missing or empty cancel text is refused before anything is shown, on a page shown or not.
+TEST_F(ButtonAlert, DisplayAlertRefusesAMissingOrEmptyCancelText)
+{
+    Tavrel::PageOne hidden;
+    for (Forms::Page* target : {static_cast<Forms::Page*>(&page()), static_cast<Forms::Page*>(&hidden)}) {
+        for (std::optional<std::string> cancel :
+             {std::optional<std::string>(), std::optional<std::string>("")}) {
+            EXPECT_THROW(target->DisplayAlert("Alert", "message", cancel), Platform::MissingArgumentError);
+        }
+    }
+    EXPECT_EQ(window().visibleAlert(), nullptr);
 }
 
 // A page that is not shown presents nothing, and its alert's task never completes; the waiting

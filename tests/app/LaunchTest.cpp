@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/MissingArgumentError.h"
 #include "device/ExposedView.h"
 #include "forms/Forms.h"
 #include "forms/FormsApplicationDelegate.h"
@@ -13,6 +14,7 @@
 #include "objc/Class.h"
 #include "objc/Send.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -58,8 +60,9 @@ TEST(Launch, ShowsThePageInTheKeyWindowAndStartsOnceAtTheEnd)
     EXPECT_EQ(kinds[Device::ViewKind::Button], 1);
 }
 
-// The delegate answers the platform with exactly what the base answered, with or without options.
-TEST(Launch, DidFinishLaunchingAnswersTrueWithAndWithoutOptions)
+// The delegate answers the platform with exactly what the base answered, with or without options,
+// and hands the base the options unchanged.
+TEST(Launch, DidFinishLaunchingPassesTheOptionsOnAndAnswersTrue)
 {
     LaunchedApp::registerClasses();
     Forms::Init();
@@ -72,6 +75,14 @@ TEST(Launch, DidFinishLaunchingAnswersTrueWithAndWithoutOptions)
         bool answer =
             ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, given);
         EXPECT_TRUE(answer);
+        auto* base = dynamic_cast<Forms::FormsApplicationDelegate*>(delegate->peer());
+        ASSERT_NE(base, nullptr);
+        ObjC::id received = base->LaunchOptions() != nullptr ? base->LaunchOptions()->handle() : ObjC::nil;
+        ASSERT_EQ(received, given);
+        if (given != ObjC::nil) {
+            EXPECT_EQ(base->LaunchOptions()->count(), 1U);
+            EXPECT_EQ(base->LaunchOptions()->objectForKey("UIApplicationLaunchOptionsURLKey"), value);
+        }
         delegate->release(); // the app and its window go with the delegate
     }
     options->release();
@@ -89,6 +100,45 @@ TEST(Launch, BaseFinishedLaunchingWithoutAnApplicationFails)
         ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, ObjC::nil),
         Platform::InvalidOperationError);
     delegate->release();
+}
+
+class LoadingDelegate : public Forms::FormsApplicationDelegate
+{
+public:
+    using FormsApplicationDelegate::LoadApplication;
+};
+
+// A null application is refused and loads nothing, so the launch cannot finish either.
+TEST(Launch, LoadApplicationRefusesANullApplication)
+{
+    Forms::Init();
+    LoadingDelegate delegate;
+    EXPECT_THROW(delegate.LoadApplication(nullptr), Platform::MissingArgumentError);
+    EXPECT_FALSE(delegate.LoadedApplication());
+    EXPECT_THROW(delegate.FinishedLaunching(nullptr, nullptr), Platform::InvalidOperationError);
+}
+
+// Sleep and resume reach the application once the delegate has loaded it, and not before, even
+// while it is already the current one.
+TEST(Launch, SleepAndResumeReachTheApplicationOnlyOnceLoaded)
+{
+    Forms::Init();
+    std::vector<std::string> hooks;
+    Forms::Application::SetHookObserver([&hooks](std::string_view hook) { hooks.emplace_back(hook); });
+    auto application = std::make_unique<Forms::Application>();
+    LoadingDelegate delegate;
+    auto resignThenComeBack = [&delegate] {
+        delegate.OnResignActivation(nullptr);
+        delegate.DidEnterBackground(nullptr);
+        delegate.WillEnterForeground(nullptr);
+        delegate.OnActivated(nullptr);
+    };
+    resignThenComeBack();
+    EXPECT_THAT(hooks, testing::IsEmpty());
+    delegate.LoadApplication(std::move(application));
+    resignThenComeBack();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"OnSleep", "OnResume"}));
+    Forms::Application::SetHookObserver(nullptr);
 }
 
 // The registered class is exactly what the platform must find.

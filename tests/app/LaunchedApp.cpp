@@ -3,7 +3,7 @@
 #include "AppDelegate.h"
 
 #include "core/RunLoop.h"
-#include "objc/Object.h"
+#include "objc/Instance.h"
 #include "objc/Runtime.h"
 
 LaunchedApp::LaunchedApp()

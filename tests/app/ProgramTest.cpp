@@ -1,9 +1,11 @@
 // The program as a whole process, driven by automation scripts on the headless display.
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestSupport::ProgramRun;
 
 const std::string firstPage = "window 375x667\n"
                               "  entry[0] text=\"\" placeholder=\"First\"\n"
@@ -146,6 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Program, Arguments,
                                                        2,
                                                        "/nonexistent/script"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Program, VersionPrintsTheNameAndTheProjectVersionAndDoesNotLaunch)
+{
+    auto run = ProgramRun::withArguments({"-SimulatorDisplay", "paper", "--version"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "TavreliOS " TAVREL_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "core/RunLoop.h"
 
-#include "Watchdog.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ void waitUntil(const std::atomic<int>& value, int atLeast)
 class RunLoopTest : public testing::Test
 {
 protected:
-    Watchdog watchdog_;
+    TestSupport::Watchdog watchdog_;
     RunLoop loop_;
 };
 

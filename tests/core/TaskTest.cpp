@@ -6,7 +6,7 @@
 #include "core/RunLoop.h"
 #include "core/TypeName.h"
 
-#include "Watchdog.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
     int posts() const { return waiter_.wakes; }
 
 private:
-    Watchdog watchdog_;
+    TestSupport::Watchdog watchdog_;
     CountingWaiter waiter_;
 };
 

@@ -1,10 +1,9 @@
-#include "FakeScene.h"
-#include "Watchdog.h"
-
+#include "device/ScriptRunner.h"
 #include "core/RunLoop.h"
 #include "device/HeadlessDisplay.h"
 #include "device/Script.h"
-#include "device/ScriptRunner.h"
+#include "support/RecordingScene.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +15,9 @@
 #include <thread>
 
 using namespace Device;
-using DeviceTest::FakeScene;
-using DeviceTest::FakeView;
-using DeviceTest::view;
+using TestSupport::RecordingScene;
+using TestSupport::TestView;
+using TestSupport::view;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -30,8 +29,8 @@ class ScriptRunnerTest : public testing::Test
 protected:
     ScriptRunnerTest()
     {
-        FakeView& root = scene.root();
-        FakeView& stack = root.add(view(ViewKind::Other, {{0, 20}, {375, 400}}));
+        TestView& root = scene.root();
+        TestView& stack = root.add(view(ViewKind::Other, {{0, 20}, {375, 400}}));
         const char* placeholders[] = {"First", "Second", "Third"};
         for (int i = 0; i < 3; ++i) {
             stack.add(view(ViewKind::Entry, {{20, 40.0 + 50 * i}, {335, 40}})).placeholder_ = placeholders[i];
@@ -52,7 +51,7 @@ protected:
     {
         ScriptRunner runner(
             Script::parse(text, "s"), scene, display, [this](int status) { exitStatus = status; }, output);
-        DeviceTest::Watchdog watchdog;
+        TestSupport::Watchdog watchdog;
         runner.start();
         testing::internal::CaptureStderr();
         Platform::RunLoop::main().run();
@@ -61,11 +60,11 @@ protected:
         EXPECT_TRUE(runner.isFinished());
     }
 
-    FakeScene scene;
+    RecordingScene scene;
     HeadlessDisplay display;
-    FakeView* label = nullptr;
-    FakeView* slider = nullptr;
-    FakeView* button = nullptr;
+    TestView* label = nullptr;
+    TestView* slider = nullptr;
+    TestView* button = nullptr;
     std::ostringstream output;
     std::string errors;
     std::optional<int> exitStatus;
@@ -77,7 +76,7 @@ TEST_F(ScriptRunnerTest, TheEndOfTheScriptIsAnImplicitQuit)
 {
     run("");
     EXPECT_EQ(exitStatus, 0);
-    EXPECT_EQ(scene.events, Strings{"lifecycle Terminate"});
+    EXPECT_EQ(scene.events(), Strings{"lifecycle Terminate"});
     EXPECT_EQ(errors, "");
 }
 
@@ -85,23 +84,26 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptAtOnce)
 {
     run("quit\ntap button[0]");
     EXPECT_EQ(exitStatus, 0);
-    EXPECT_EQ(scene.events, Strings{"lifecycle Terminate"});
+    EXPECT_EQ(scene.events(), Strings{"lifecycle Terminate"});
 }
 
 TEST_F(ScriptRunnerTest, TapTouchesTheCentreOfTheButton)
 {
     run("tap button[0]");
-    EXPECT_EQ(scene.events, (Strings{"began 70,320", "ended 70,320", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(),
+              (Strings{"began 70,320", "ended 70,320", "button tapped", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, SlideDragsFromTheCurrentValueToTheTargetClampedIntoTheRange)
 {
     slider->value_ = 0.25;
     run("slide slider[0] 0.75\nslide slider[0] 7\nslide slider[0] -2");
-    EXPECT_EQ(scene.events, (Strings{"began 75,265", "moved 165,265", "ended 165,265",  // 0.25 -> 0.75
-                                     "began 165,265", "moved 210,265", "ended 210,265", // -> 1
-                                     "began 210,265", "moved 30,265", "ended 30,265",   // -> 0
-                                     "lifecycle Terminate"}));
+    // The thumb's centre runs from 34 to 206.
+    EXPECT_EQ(scene.events(),
+              (Strings{"began 77,265", "moved 163,265", "ended 163,265", "slider 0.75",  // 0.25 ->
+                       "began 163,265", "moved 206,265", "ended 206,265", "slider 1.00", // -> 1
+                       "began 206,265", "moved 34,265", "ended 34,265", "slider 0.00",   // -> 0
+                       "lifecycle Terminate"}));
     EXPECT_EQ(slider->value(), 0);
 }
 
@@ -109,14 +111,15 @@ TEST_F(ScriptRunnerTest, TypeTapsTheEntryThenTypesAtTheEndOfItsText)
 {
     run("type entry[1] \"ab\"\ntype entry[1] \"c\\n\"\nexpect entry[1] \"abc\\n\"");
     EXPECT_EQ(exitStatus, 0) << errors;
-    EXPECT_EQ(scene.events, (Strings{"began 187.5,110", "ended 187.5,110", "text ab", "began 187.5,110",
-                                     "ended 187.5,110", "text c\n", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(),
+              (Strings{"began 187.5,110", "ended 187.5,110", "entry focused", "text ab", "began 187.5,110",
+                       "ended 187.5,110", "entry focused", "text c\n", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, LifecycleCommandsGoToTheSceneInOrder)
 {
     run("resign\nbackground\nforeground\nactivate\nquit");
-    EXPECT_EQ(scene.events,
+    EXPECT_EQ(scene.events(),
               (Strings{"lifecycle ResignActive", "lifecycle EnterBackground", "lifecycle EnterForeground",
                        "lifecycle BecomeActive", "lifecycle Terminate"}));
 }
@@ -126,17 +129,17 @@ TEST_F(ScriptRunnerTest, EachCommandWaitsUntilTheLoopIsIdleFromTheOneBefore)
     // The alert appears two turns after the tap; expect sees it, and dismiss taps its cancel button.
     run("tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\ndismiss\nexpect no-alert");
     EXPECT_EQ(exitStatus, 0) << errors;
-    EXPECT_EQ(scene.events, (Strings{"began 70,320", "ended 70,320", "began 187.5,422", "ended 187.5,422",
-                                     "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(), (Strings{"began 70,320", "ended 70,320", "button tapped", "began 187,402",
+                                       "ended 187,402", "alert dismissed", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, ViewsAreCountedByKindInDepthFirstOrder)
 {
     // A second button after the page's stack, holding a label of its own that is not counted, and a
     // container nested in a container.
-    FakeView& other = scene.root().add(view(ViewKind::Button, {{200, 500}, {100, 40}}, "Other"));
+    TestView& other = scene.root().add(view(ViewKind::Button, {{200, 500}, {100, 40}}, "Other"));
     other.add(view(ViewKind::Label, {{210, 505}, {80, 30}}, "inner"));
-    FakeView& outer = scene.root().add(view(ViewKind::Other, {{0, 550}, {375, 100}}));
+    TestView& outer = scene.root().add(view(ViewKind::Other, {{0, 550}, {375, 100}}));
     outer.add(view(ViewKind::Other, {{0, 550}, {375, 100}}))
         .add(view(ViewKind::Label, {{0, 560}, {50, 20}}, "deep"));
     scene.root().add(view(ViewKind::Label, {{0, 600}, {50, 20}}, "last"));
@@ -144,7 +147,7 @@ TEST_F(ScriptRunnerTest, ViewsAreCountedByKindInDepthFirstOrder)
     run("tap button[1]\nexpect label[0] \"0.00\"\nexpect label[1] \"deep\"\nexpect label[2] \"last\"\n"
         "expect entry[2] \"\"\nexpect label[3] \"inner\"");
     EXPECT_EQ(errors, "s:6: no label[3]\n");
-    EXPECT_EQ(scene.events, (Strings{"began 250,520", "ended 250,520", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(), (Strings{"began 250,520", "ended 250,520", "lifecycle Terminate"}));
 }
 
 struct FailureCase
@@ -170,9 +173,9 @@ TEST_P(FailedCommand, IsReportedWithFileAndLineThenTheAppTerminatesWithStatus1)
     run(GetParam().script + "\nresign");
     EXPECT_EQ(errors, GetParam().error + "\n");
     EXPECT_EQ(exitStatus, 1);
-    ASSERT_FALSE(scene.events.empty());
-    EXPECT_EQ(scene.events.back(), "lifecycle Terminate");
-    EXPECT_EQ(std::count(scene.events.begin(), scene.events.end(), "lifecycle ResignActive"), 0);
+    ASSERT_FALSE(scene.events().empty());
+    EXPECT_EQ(scene.events().back(), "lifecycle Terminate");
+    EXPECT_EQ(std::count(scene.events().begin(), scene.events().end(), "lifecycle ResignActive"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 // them fails, instead of touching nothing.
 TEST_F(ScriptRunnerTest, ACommandOnAViewOffTheScreenFailsWithoutTouchingAnything)
 {
-    FakeView& below = scene.root().add(view(ViewKind::Other, {{0, 640}, {375, 200}}));
+    TestView& below = scene.root().add(view(ViewKind::Other, {{0, 640}, {375, 200}}));
     below.add(view(ViewKind::Entry, {{20, 700}, {335, 40}}));
     below.add(view(ViewKind::Slider, {{20, 660}, {335, 30}}));
     below.add(view(ViewKind::Button, {{-200, 645}, {100, 10}}, "Left of the screen"));
@@ -228,11 +231,11 @@ TEST_F(ScriptRunnerTest, ACommandOnAViewOffTheScreenFailsWithoutTouchingAnything
     };
     for (const auto& [script, error] : cases) {
         SCOPED_TRACE(script);
-        scene.events.clear();
+        scene.clearEvents();
         run(script);
         EXPECT_EQ(errors, std::string(error) + "\n");
         EXPECT_EQ(exitStatus, 1);
-        EXPECT_EQ(scene.events, (std::vector<std::string>{"lifecycle Terminate"}));
+        EXPECT_EQ(scene.events(), Strings{"lifecycle Terminate"});
     }
 }
 
@@ -242,14 +245,14 @@ TEST_F(ScriptRunnerTest, ADumpThatCannotBeWrittenIsAFailedCommand)
     ScriptRunner runner(
         Script::parse("dump\nresign", "s"), scene, display, [this](int status) { exitStatus = status; },
         broken);
-    DeviceTest::Watchdog watchdog;
+    TestSupport::Watchdog watchdog;
     runner.start();
     testing::internal::CaptureStderr();
     Platform::RunLoop::main().run();
     errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors, "s:1: dump: cannot write to standard output\n");
     EXPECT_EQ(exitStatus, 1);
-    EXPECT_EQ(scene.events, (std::vector<std::string>{"lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(), Strings{"lifecycle Terminate"});
 }
 
 TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
@@ -299,11 +302,11 @@ TEST_F(ScriptRunnerTest, NothingRunsAfterStop)
 {
     ScriptRunner runner(
         Script::parse("tap button[0]", "s"), scene, display, [](int) {}, output);
-    DeviceTest::Watchdog watchdog;
+    TestSupport::Watchdog watchdog;
     runner.start();
     runner.stop();
     Platform::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(scene.events.empty());
+    EXPECT_TRUE(scene.events().empty());
     EXPECT_FALSE(runner.isFinished());
 }
 
@@ -313,7 +316,7 @@ struct WaitCase
 {
     std::string name;
     std::string script;
-    std::function<void(FakeScene& scene, FakeView& label)> change;
+    std::function<void(RecordingScene& scene, TestView& label)> change;
 };
 
 void PrintTo(const WaitCase& c, std::ostream* os)
@@ -347,24 +350,24 @@ TEST_P(WaitingExpectation, HoldsOnceInputFromOutsideHasArrived)
 INSTANTIATE_TEST_SUITE_P(
     ScriptRunner, WaitingExpectation,
     testing::Values(WaitCase{"Label", "expect label[0] \"0.50\" within 5",
-                             [](FakeScene&, FakeView& label) { label.text_ = "0.50"; }},
+                             [](RecordingScene&, TestView& label) { label.text_ = "0.50"; }},
                     WaitCase{"Entry", "expect entry[0] \"ab\" within 5",
-                             [](FakeScene& scene, FakeView&) {
+                             [](RecordingScene& scene, TestView&) {
                                  scene.touchBegan({187.5, 60});
                                  scene.touchEnded({187.5, 60});
                                  scene.textInput("ab");
                              }},
                     WaitCase{"Alert", "expect alert \"Alert\" \"You tapped Show alert.\" \"OK\" within 5",
-                             [](FakeScene& scene, FakeView&) {
+                             [](RecordingScene& scene, TestView&) {
                                  scene.touchBegan({70, 320});
                                  scene.touchEnded({70, 320});
                              }},
                     WaitCase{"NoAlert",
                              "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\"\n"
                              "expect no-alert within 5",
-                             [](FakeScene& scene, FakeView&) {
-                                 scene.touchBegan(FakeScene::cancelFrame.center());
-                                 scene.touchEnded(FakeScene::cancelFrame.center());
+                             [](RecordingScene& scene, TestView&) {
+                                 scene.touchBegan(RecordingScene::cancelFrame.center());
+                                 scene.touchEnded(RecordingScene::cancelFrame.center());
                              }}),
     [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
@@ -387,6 +390,6 @@ TEST_F(ScriptRunnerTest, StopEndsAWaitingExpectation)
     label->text_ = "0.50";
     std::this_thread::sleep_for(3 * ScriptRunner::recheckInterval);
     Platform::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(scene.events.empty());
+    EXPECT_TRUE(scene.events().empty());
     EXPECT_FALSE(runner.isFinished());
 }

@@ -1,10 +1,9 @@
-#include "FakeScene.h"
-#include "Watchdog.h"
-
+#include "device/Simulator.h"
 #include "core/RunLoop.h"
 #include "device/DisplayModule.h"
 #include "device/LaunchArgumentError.h"
-#include "device/Simulator.h"
+#include "support/RecordingScene.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +60,8 @@ TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
                                 writeScript("resign\ntap button[0]\n")})));
     EXPECT_EQ(simulator.display().name(), "headless");
 
-    DeviceTest::FakeScene scene;
-    DeviceTest::Watchdog watchdog;
+    TestSupport::RecordingScene scene;
+    TestSupport::Watchdog watchdog;
     simulator.start(scene);
     testing::internal::CaptureStderr();
     Platform::RunLoop::main().run();
@@ -73,7 +72,7 @@ TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
     // Prefixed with the program's name, as its other error lines are.
     EXPECT_EQ(errors, "app: " + scriptPath.string() + ":2: no button[0]\n");
     EXPECT_EQ(simulator.exitStatus(), 1);
-    EXPECT_EQ(scene.events, (std::vector<std::string>{"lifecycle ResignActive", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(), (std::vector<std::string>{"lifecycle ResignActive", "lifecycle Terminate"}));
 
     simulator.reset();
     EXPECT_EQ(simulator.exitStatus(), 0);
@@ -115,19 +114,26 @@ TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSai
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
-TEST_F(SimulatorTest, WithoutWindowOrTerminalInTheBuildAskingForThemIsRefusedAndTheDefaultSaysWhy)
+// The test program has no display modules beside it, as a build without SDL2 or curses has none
+// and as an installed tree that lost one: the refusal names the file looked for.
+TEST_F(SimulatorTest, WithoutTheDisplayModulesAskingForThemIsRefusedAndTheDefaultSaysWhichFileIsMissing)
 {
     if (DisplayModule::find("window") || DisplayModule::find("terminal")) {
-        GTEST_SKIP() << "this build has display modules in " << DisplayModule::folder();
+        GTEST_SKIP() << "this test program has display modules in " << DisplayModule::folder();
     }
+    std::string window = DisplayModule::path("window").string();
+    std::string terminal = DisplayModule::path("terminal").string();
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "window"}),
-              "-SimulatorDisplay window: this build has no window display; use headless");
+              "-SimulatorDisplay window: no window display (its module " + window +
+                  " is not there); use headless");
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "terminal"}),
-              "-SimulatorDisplay terminal: this build has no terminal display; use headless");
+              "-SimulatorDisplay terminal: no terminal display (its module " + terminal +
+                  " is not there); use headless");
 
     testing::internal::CaptureStderr();
     Simulator::shared().configure(LaunchArguments::parse({"app"}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Simulator: no window display in this build, and no terminal display in this build; "
-              "using the headless display\n");
+              "Simulator: no window display (its module " + window +
+                  " is not there), and no terminal display (its module " + terminal +
+                  " is not there); using the headless display\n");
 }

@@ -149,6 +149,22 @@ TEST_F(Properties, SleepSavesPrivatelyAndTheyReadBack)
     EXPECT_EQ(again.Get("absent"), std::nullopt);
 }
 
+// What the application stores while it goes to sleep is in the save that follows.
+TEST_F(Properties, SleepSavesAfterOnSleep)
+{
+    class RecordingSleep : public NamedApp
+    {
+    protected:
+        void OnSleep() override { Properties().Set("slept", "yes"); }
+    };
+    {
+        RecordingSleep app;
+        app.SendSleep();
+        EXPECT_FALSE(app.Properties().HasUnsavedChanges());
+    }
+    EXPECT_EQ(Forms::ApplicationProperties(file()).Get("slept"), "yes");
+}
+
 TEST_F(Properties, SavesOnlyWhenChangedSinceTheLastSave)
 {
     NamedApp app;

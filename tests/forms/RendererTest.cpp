@@ -1,5 +1,5 @@
 #include "GoodPage.h"
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 
 #include "forms/Button.h"
 #include "forms/FindByName.h"
@@ -48,7 +48,7 @@ protected:
         scene.touchEnded(centre);
     }
 
-    TestDisplay display;
+    TestSupport::TestDisplay display;
     GoodPage page;
     UIKit::UIWindow window;
     UIKit::WindowScene scene;
@@ -60,7 +60,7 @@ TEST_F(Rendered, NativeViewsShowTheElementsAndFollowTheirLayout)
     auto& label = nativeOf<UIKit::UILabel>(page.readout);
     EXPECT_EQ(label.text(), "0.00");
     EXPECT_EQ(nativeOf<UIKit::UITextField>(page.nameEntry).placeholder(), "Name");
-    EXPECT_EQ(nativeOf<UIKit::UIButton>(button()).title(), "Go & see");
+    EXPECT_EQ(nativeOf<UIKit::UIButton>(button()).text(), "Go & see");
     auto& slider = nativeOf<UIKit::UISlider>(Forms::FindByName<Forms::Slider>(&page, "slider"));
     EXPECT_EQ(slider.minimumValue(), -1);
     EXPECT_EQ(slider.maximumValue(), 2);
@@ -84,8 +84,18 @@ TEST_F(Rendered, ElementChangesReachTheNativeViewsAndAskForLayout)
     EXPECT_EQ(label.text(), "a much longer readout than before");
     EXPECT_TRUE(window.rootViewController()->view().needsLayout());
 
-    Forms::FindByName<Forms::Slider>(&page, "slider")->SetValue(-0.5);
-    EXPECT_EQ(nativeOf<UIKit::UISlider>(Forms::FindByName<Forms::Slider>(&page, "slider")).value(), -0.5);
+    auto element = Forms::FindByName<Forms::Slider>(&page, "slider");
+    auto& slider = nativeOf<UIKit::UISlider>(element);
+    element->SetValue(-0.5);
+    EXPECT_EQ(slider.value(), -0.5);
+    element->SetRange(0, 4);
+    EXPECT_EQ(slider.minimumValue(), 0);
+    EXPECT_EQ(slider.maximumValue(), 4);
+    EXPECT_EQ(slider.value(), 0) << "the value clamped into the new range";
+    page.nameEntry->SetPlaceholder("Your name");
+    EXPECT_EQ(nativeOf<UIKit::UITextField>(page.nameEntry).placeholder(), "Your name");
+    button()->SetText("Gone");
+    EXPECT_EQ(nativeOf<UIKit::UIButton>(button()).text(), "Gone");
     page.readout->SetIsVisible(false);
     EXPECT_TRUE(label.isHidden());
 }

@@ -78,18 +78,25 @@ TEST(Slider, RefusesAMinimumAboveTheMaximum)
     EXPECT_TRUE(observed.changes.empty());
 }
 
-TEST(Slider, NotifiesPropertyChanges)
+TEST(Slider, NotifiesPropertyChangesWithTheirDescriptors)
 {
     Forms::Slider slider;
-    std::vector<std::string> properties;
+    std::vector<const Forms::PropertyDescriptor*> properties;
+    std::vector<std::string> names;
     slider.PropertyChanged.Subscribe(
         [&](Platform::Ptr<Platform::Object>, const Forms::PropertyChangedEventArgs& e) {
-            properties.emplace_back(e.PropertyName());
+            properties.push_back(&e.Property());
+            names.emplace_back(e.PropertyName());
         });
     slider.SetRange(0, 10);
     slider.SetValue(3);
     slider.SetRange(-5, 2);
-    EXPECT_EQ(properties, (std::vector<std::string>{"Maximum", "Value", "Minimum", "Maximum", "Value"}));
+    const auto* minimum = &Forms::Slider::MinimumProperty;
+    const auto* maximum = &Forms::Slider::MaximumProperty;
+    const auto* value = &Forms::Slider::ValueProperty;
+    EXPECT_EQ(properties,
+              (std::vector<const Forms::PropertyDescriptor*>{maximum, value, minimum, maximum, value}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Maximum", "Value", "Minimum", "Maximum", "Value"}));
 }
 
 } // namespace

@@ -151,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"handler of a raw sender", page("  <Button Clicked=\"OnRawSender\" />"), 2, 11,
                 "takes (Platform::Object*, Forms::EventArgs)"},
         Refusal{"bad number", page("  <Slider Maximum=\"1,5\" />"), 2, 11, "bad value for Slider.Maximum"},
+        // A bound is set with the other one's value at hand: a fault in that other one is its own.
+        Refusal{"bad maximum beside a good minimum",
+                page("  <Slider Minimum=\"0\" Maximum=\"1,5\" Value=\"0\" />"), 2, 23,
+                "bad value for Slider.Maximum: \"1,5\" is not a number"},
+        Refusal{"bad minimum beside a good maximum", page("  <Slider Maximum=\"1\" Minimum=\"1,5\" />"), 2,
+                23, "bad value for Slider.Minimum: \"1,5\" is not a number"},
         Refusal{"bad boolean", page("  <Label IsVisible=\"yes\" />"), 2, 10, "\"yes\" is not true or false"},
         Refusal{"bad thickness", page("  <StackLayout Padding=\"1,2,3\" />"), 2, 16, "is not a thickness"},
         Refusal{"bad enumeration", page("  <StackLayout Orientation=\"Diagonal\" />"), 2, 16,

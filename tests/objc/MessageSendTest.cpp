@@ -160,7 +160,7 @@ TEST(Selector, IsInternedByName)
     EXPECT_THROW(ObjC::Selector(""), Platform::MissingArgumentError);
 }
 
-TEST(Object, LivesUntilTheLastReleaseAndTakesItsPeerDown)
+TEST(Instance, LivesUntilTheLastReleaseAndTakesItsPeerDown)
 {
     int before = Animal::alive();
     ObjC::id instance = animalClass().alloc();
@@ -179,7 +179,7 @@ TEST(Object, LivesUntilTheLastReleaseAndTakesItsPeerDown)
     EXPECT_EQ(Animal::alive(), before);
 }
 
-TEST(Object, TakesOnePeerOnly)
+TEST(Instance, TakesOnePeerOnly)
 {
     ObjC::id instance = make(animalClass());
     try {

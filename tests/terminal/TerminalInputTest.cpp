@@ -1,5 +1,6 @@
 #include "device/terminal/TerminalInput.h"
-#include "RecordingScene.h"
+#include "support/RecordingScene.h"
+#include "support/SamplePage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,13 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-// The fixture's views: entry (20,140 335x40), slider (20,220 335x30), button (20,290 335x44);
-// the alert's cancel button at (87,380 200x44).
+// The sample page: entry (20,140 335x40), slider (20,220 335x30), button (20,290 335x44); the
+// alert's cancel button at (87,380 200x44).
 class TerminalInputTest : public testing::Test
 {
 protected:
-    RecordingScene scene;
+    TestSupport::RecordingScene scene;
+    TestSupport::SamplePage page{scene};
     TerminalInput input{scene};
 
     ViewKind focusedKind() const { return input.focused() ? input.focused()->kind() : ViewKind::Other; }
@@ -34,7 +36,7 @@ TEST_F(TerminalInputTest, TabCyclesEntriesSlidersAndButtonsAndAFocusedEntryIsTap
     EXPECT_EQ(input.focusRing().size(), 3u);
     input.key(Key::Tab);
     EXPECT_EQ(focusedKind(), ViewKind::Entry);
-    EXPECT_EQ(scene.events(), (Events{"touchBegan 187.5 160", "touchEnded 187.5 160", "entry focused"}));
+    EXPECT_EQ(scene.events(), (Events{"began 187.5,160", "ended 187.5,160", "entry focused"}));
     scene.clearEvents();
     input.key(Key::Tab);
     EXPECT_EQ(focusedKind(), ViewKind::Slider);
@@ -65,7 +67,7 @@ TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
     input.key(Key::Left);
     EXPECT_EQ(scene.events(),
               (Events{"text h", "text \xC3\xA9", "text  ", "key Backspace", "key Delete", "key Left"}));
-    EXPECT_EQ(scene.entryText(), "h\xC3\xA9");
+    EXPECT_EQ(page.entry.text_, "h\xC3\xA9");
     focus(ViewKind::Slider);
     input.text("z");
     input.key(Key::Backspace);
@@ -74,12 +76,13 @@ TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
 
 TEST_F(TerminalInputTest, ArrowsHomeAndEndDragTheFocusedSliderByATenthOfItsRange)
 {
-    scene.setSliderRange(0, 50, 20);
+    page.slider.maximum_ = 50;
+    page.slider.value_ = 20;
     focus(ViewKind::Slider);
     input.key(Key::Right);
     // From the thumb at 20 to where 25 is: 34 + 25/50 * 307.
-    EXPECT_EQ(scene.events(), (Events{"touchBegan 156.8 235", "touchMoved 187.5 235", "touchEnded 187.5 235",
-                                      "slider 25.00"}));
+    EXPECT_EQ(scene.events(),
+              (Events{"began 156.8,235", "moved 187.5,235", "ended 187.5,235", "slider 25.00"}));
     struct Case
     {
         Key key;
@@ -88,7 +91,7 @@ TEST_F(TerminalInputTest, ArrowsHomeAndEndDragTheFocusedSliderByATenthOfItsRange
     const Case cases[] = {{Key::Left, 20}, {Key::End, 50}, {Key::Right, 50}, {Key::Home, 0}, {Key::Left, 0}};
     for (const Case& c : cases) {
         input.key(c.key);
-        EXPECT_DOUBLE_EQ(scene.sliderValue(), c.value);
+        EXPECT_DOUBLE_EQ(page.slider.value_, c.value);
     }
     scene.clearEvents();
     input.key(Key::Left); // already at its minimum: no touch at all
@@ -101,9 +104,8 @@ TEST_F(TerminalInputTest, EnterOrSpaceTapsTheButtonAndEnterOrEscapeDismissTheAle
         for (Key dismiss : {Key::Enter, Key::Escape}) {
             focus(ViewKind::Button);
             input.key(press);
-            EXPECT_EQ(scene.events(),
-                      (Events{"touchBegan 187.5 312", "touchEnded 187.5 312", "button tapped"}));
-            ASSERT_TRUE(scene.alertShown());
+            EXPECT_EQ(scene.events(), (Events{"began 187.5,312", "ended 187.5,312", "button tapped"}));
+            ASSERT_EQ(scene.alerts().size(), 1U);
             scene.clearEvents();
             // While the alert is up, focus and typing stay where they were.
             input.key(Key::Tab);
@@ -112,9 +114,8 @@ TEST_F(TerminalInputTest, EnterOrSpaceTapsTheButtonAndEnterOrEscapeDismissTheAle
             EXPECT_EQ(focusedKind(), ViewKind::Button);
             EXPECT_TRUE(scene.events().empty());
             input.key(dismiss);
-            EXPECT_EQ(scene.events(),
-                      (Events{"touchBegan 187 402", "touchEnded 187 402", "alert dismissed"}));
-            EXPECT_FALSE(scene.alertShown());
+            EXPECT_EQ(scene.events(), (Events{"began 187,402", "ended 187,402", "alert dismissed"}));
+            EXPECT_TRUE(scene.alerts().empty());
         }
     }
 }
@@ -132,10 +133,9 @@ TEST_F(TerminalInputTest, MouseButtonsAreTouchesAndMoveTheFocus)
     EXPECT_EQ(focusedKind(), ViewKind::Slider);
     input.mouse(TerminalInput::Phase::Dragged, {187.5, 235});
     input.mouse(TerminalInput::Phase::Released, {187.5, 235});
-    EXPECT_EQ(scene.events(),
-              (Events{"touchBegan 34 235", "touchMoved 187.5 235", "touchEnded 187.5 235", "slider 0.50"}));
+    EXPECT_EQ(scene.events(), (Events{"began 34,235", "moved 187.5,235", "ended 187.5,235", "slider 0.50"}));
     scene.clearEvents();
     // A terminal that reports only the release still gives a whole touch.
     input.mouse(TerminalInput::Phase::Released, {100, 300});
-    EXPECT_EQ(scene.events(), (Events{"touchBegan 100 300", "touchEnded 100 300", "button tapped"}));
+    EXPECT_EQ(scene.events(), (Events{"began 100,300", "ended 100,300", "button tapped"}));
 }

@@ -1,16 +1,17 @@
-// Shows the recording scene on the terminal display, as the platform would: the run loop sleeps in
-// the display's waiter, SIGINT/SIGTERM/SIGHUP are waited for on a thread and become termination.
+// Shows the sample page of the recording scene on the terminal display, as the platform would: the run loop
+// sleeps in the display's waiter, SIGINT/SIGTERM/SIGHUP are waited for on a thread and become termination.
 // Every event the scene receives is appended to the log file, one line each.
 //
 // Usage: terminal_test_app LOG_FILE [fail TEXT | exit TEXT]
 // Typing TEXT then raises an unhandled error, or calls exit(3) with the display still attached.
 
-#include "RecordingScene.h"
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/UnhandledError.h"
 #include "device/LaunchArgumentError.h"
 #include "device/terminal/TerminalDisplay.h"
+#include "support/RecordingScene.h"
+#include "support/SamplePage.h"
 
 #include <csignal>
 #include <cstdio>
@@ -42,13 +43,12 @@ int main(int argc, char** argv)
         std::perror(argv[1]);
         return 2;
     }
-    RecordingScene scene;
+    TestSupport::RecordingScene scene;
+    TestSupport::SamplePage page(scene);
     scene.setObserver([log, mode, text](const std::string& event) {
         std::fprintf(log, "%s\n", event.c_str());
         std::fflush(log);
-        if (event == "lifecycle Terminate") {
-            Platform::RunLoop::main().stop();
-        } else if (mode == "exit" && event == "text " + text) {
+        if (mode == "exit" && event == "text " + text) {
             std::exit(3);
         }
     });

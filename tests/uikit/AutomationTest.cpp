@@ -17,7 +17,7 @@ TEST_F(SceneFixture, AScriptDrivesTheViewsThroughTheScene)
     entry.setPlaceholder("First");
     auto& slider = add<UIKit::UISlider>({{16, 80}, {343, 34}});
     auto& button = add<UIKit::UIButton>({{120, 140}, {135, 44}});
-    button.setTitle("Show alert");
+    button.setText("Show alert");
     int valueChanges = 0;
     int alertsPresented = 0;
     slider.addAction(UIKit::UIControlEvent::ValueChanged, [&](auto&) { ++valueChanges; });

@@ -85,7 +85,7 @@ TEST_F(DrawingTest, ViewsDrawAtTheirScreenPlaceClippedToTheirFrames)
 TEST_F(DrawingTest, AButtonTitleIsTintedAndDarkerWhileHighlighted)
 {
     auto& button = add<UIKit::UIButton>({{100, 100}, {120, 44}});
-    button.setTitle("Show alert");
+    button.setText("Show alert");
     auto texts = drawn().texts("Show alert");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].color == Palette::tint);

@@ -145,8 +145,8 @@ const RefusedLaunch refusedLaunches[] = {
      "-[TestSubstitutingDelegate init] answered <NSObject: 0x"},
     {"InitAnswersNil", nullptr, "TestFailingDelegate", "-[TestFailingDelegate init] answered nil"},
     {"MistypedLaunchMessage", nullptr, "TestMistypedDelegate",
-     "-[TestMistypedDelegate application:didFinishLaunchingWithOptions:]: sent as bool (ObjC::Object*, "
-     "ObjC::Object*), but implemented as void (ObjC::Object*, ObjC::Object*)"},
+     "-[TestMistypedDelegate application:didFinishLaunchingWithOptions:]: sent as bool (ObjC::Instance*, "
+     "ObjC::Instance*), but implemented as void (ObjC::Instance*, ObjC::Instance*)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, LaunchRefused, testing::ValuesIn(refusedLaunches),

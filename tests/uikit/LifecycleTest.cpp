@@ -1,5 +1,5 @@
 #include "ApplicationFixture.h"
-#include "Watchdog.h"
+#include "support/Watchdog.h"
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
@@ -192,7 +192,7 @@ TEST_F(Lifecycle, StepRequestedWhileTheDelegateHandlesOneIsRefused)
 
 TEST_F(Lifecycle, TerminationStopsTheMainRunLoop)
 {
-    Watchdog watchdog;
+    TestSupport::Watchdog watchdog;
     UIKit::UIApplication* application = launch();
     Platform::RunLoop::main().post([application] { application->handle(Request::Terminate); });
     Platform::RunLoop::main().run();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 #include "uikit/UIWindow.h"
 #include "uikit/WindowScene.h"
 
@@ -35,7 +35,7 @@ protected:
     // Screen points: the page starts below the status bar.
     static Device::Point onPage(double x, double y) { return {x, y + UIKit::UIWindow::statusBarHeight}; }
 
-    TestDisplay display;
+    TestSupport::TestDisplay display;
     UIKit::UIWindow window;
     std::vector<Device::LifecycleRequest> lifecycleRequests;
     UIKit::WindowScene scene;

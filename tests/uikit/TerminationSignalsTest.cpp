@@ -1,5 +1,5 @@
 #include "ApplicationFixture.h"
-#include "Watchdog.h"
+#include "support/Watchdog.h"
 
 #include "core/RunLoop.h"
 #include "uikit/TerminationSignals.h"
@@ -52,7 +52,7 @@ TEST(TerminationSignals, HandlesTheSignalsWithoutBlockingAny)
 {
     {
         UIKit::TerminationSignals signals;
-        Watchdog watchdog;
+        TestSupport::Watchdog watchdog;
         UIKit::UIApplication::launch(nullptr, RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
         Platform::RunLoop::main().post([signal, count] {
             for (int i = 0; i < count; ++i) {
@@ -100,7 +100,7 @@ TEST(TerminationSignals, AStormOfThemEndsTheAppOnce)
 TEST(TerminationSignals, StopsTheRunLoopWhenNoApplicationRuns)
 {
     UIKit::TerminationSignals signals;
-    Watchdog watchdog;
+    TestSupport::Watchdog watchdog;
     Platform::RunLoop::main().post([] { kill(getpid(), SIGTERM); });
     Platform::RunLoop::main().run();
     SUCCEED();

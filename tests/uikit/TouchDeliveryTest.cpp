@@ -36,7 +36,7 @@ TEST_P(TouchDelivery, ButtonFiresOnlyForATouchThatEndsInsideIt)
     const TouchCase& c = GetParam();
     auto& container = add<UIView>({{10, 10}, {300, 300}});
     auto& button = container.addSubview(std::make_unique<UIButton>(Device::Rect{{30, 90}, {100, 44}}));
-    button.setTitle("Go");
+    button.setText("Go");
     button.setHidden(c.hidden);
     button.setUserInteractionEnabled(c.buttonInteraction);
     container.setUserInteractionEnabled(c.containerInteraction);

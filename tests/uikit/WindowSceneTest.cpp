@@ -44,7 +44,7 @@ TEST_F(SceneFixture, ExposesTheViewsDepthFirstWithTheirScreenFrames)
     inner.addSubview(std::make_unique<UIKit::UILabel>(Device::Rect{{7, 8}, {100, 20}})).setText("0.00");
     form.addSubview(std::make_unique<UIKit::UISlider>(Device::Rect{{0, 160}, {300, 34}}));
     auto& button = add<UIKit::UIButton>({{100, 500}, {120, 44}});
-    button.setTitle("Show alert");
+    button.setText("Show alert");
     // A control's inner parts stay hidden from the device.
     button.addSubview(std::make_unique<UIKit::UILabel>(Device::Rect{{0, 0}, {10, 10}}));
 

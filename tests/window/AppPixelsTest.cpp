@@ -1,5 +1,5 @@
 #include "PngImage.h"
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using Device::Color;
+using TestSupport::ProgramRun;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // renderer takes, a pasted megabyte, screenshot targets that are not files, a closed standard
 // output. Each ends with the documented status and message; the app never aborts.
 #include "PngImage.h"
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using TestSupport::ProgramRun;
+using TestSupport::ProgramStreams;
 
 namespace {
 
@@ -95,12 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
         // A pasted megabyte: only what the field shows is rendered.
         WindowCase{"AMegabyteInAField", typedMegabyte() + "screenshot FOLDER/shot.png\n", {}, 0, ""},
         // Screenshot targets that are not regular files are refused untouched, and never opened.
-        WindowCase{"ScreenshotIntoALinkToAFullDevice", "screenshot FOLDER/full.png\n", {}, 1,
-                   "TavreliOS: s:1: screenshot: \"FOLDER/full.png\": is not a regular file; nothing was written"},
-        WindowCase{"ScreenshotIntoAFifoNobodyReads", "screenshot FOLDER/fifo.png\n", {}, 1,
-                   "TavreliOS: s:1: screenshot: \"FOLDER/fifo.png\": is not a regular file; nothing was written"},
-        WindowCase{"ScreenshotIntoAFolder", "screenshot FOLDER\n", {}, 2,
-                   "TavreliOS: s:1: screenshot: \"FOLDER\": screenshots are PNG files, so the name must end in .png"},
+        WindowCase{
+            "ScreenshotIntoALinkToAFullDevice",
+            "screenshot FOLDER/full.png\n",
+            {},
+            1,
+            "TavreliOS: s:1: screenshot: \"FOLDER/full.png\": is not a regular file; nothing was written"},
+        WindowCase{
+            "ScreenshotIntoAFifoNobodyReads",
+            "screenshot FOLDER/fifo.png\n",
+            {},
+            1,
+            "TavreliOS: s:1: screenshot: \"FOLDER/fifo.png\": is not a regular file; nothing was written"},
+        WindowCase{"ScreenshotIntoAFolder",
+                   "screenshot FOLDER\n",
+                   {},
+                   2,
+                   "TavreliOS: s:1: screenshot: \"FOLDER\": screenshots are PNG files, so the name must end "
+                   "in .png"},
         // With standard output closed nothing else takes its place: dumps go nowhere, status 0.
         WindowCase{"StandardOutputClosed", "dump\ndump\n", {"/dev/null", "closed"}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });

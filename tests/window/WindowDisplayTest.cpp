@@ -1,10 +1,11 @@
 #include "PngImage.h"
-#include "RecordingScene.h"
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
 #include "device/LaunchArgumentError.h"
 #include "device/window/WindowDisplay.h"
+#include "support/RecordingScene.h"
+#include "support/Watchdog.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -31,33 +32,6 @@ using testing::IsEmpty;
 
 namespace {
 
-// Fails the test instead of letting a wait that never ends hang it.
-class Watchdog
-{
-public:
-    Watchdog()
-        : thread_([this] {
-              for (int i = 0; i < 1000 && !done_; ++i) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
-              if (!done_) {
-                  std::fprintf(stderr, "watchdog: a wait did not end within 10 s\n");
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        done_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
-
 class WindowDisplayTest : public testing::Test
 {
 protected:
@@ -65,8 +39,8 @@ protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
     std::unique_ptr<WindowDisplay> display = std::make_unique<WindowDisplay>();
-    RecordingScene scene;
-    Watchdog watchdog;
+    TestSupport::RecordingScene scene;
+    TestSupport::Watchdog watchdog;
 
     void SetUp() override { display->attach(scene); }
 
@@ -80,12 +54,12 @@ protected:
     std::vector<std::string> deliver(const std::vector<SDL_Event>& events)
     {
         turn();
-        scene.calls.clear();
+        scene.clearEvents();
         for (SDL_Event event : events) {
             EXPECT_EQ(SDL_PushEvent(&event), 1);
         }
         turn();
-        return scene.calls;
+        return scene.events();
     }
 
     static std::string temporaryPath(const char* name)
@@ -171,7 +145,7 @@ TEST_F(WindowDisplayTest, ScreenshotHasTheFramePixelsAtScaleTwo)
         }
     }
     EXPECT_GT(dark, 200) << "text is drawn in its box";
-    EXPECT_EQ(scene.draws, 2) << "the screenshot drew the pending frame once, after the frame of attaching";
+    EXPECT_EQ(scene.draws(), 2) << "the screenshot drew the pending frame once, after the frame of attaching";
 }
 
 TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
@@ -296,7 +270,7 @@ TEST_F(WindowDisplayTest, AFrameThatCannotBeDrawnIsLoggedOnceAndTriedAgainAtTheN
         Platform::InvalidOperationError);
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(logged, "window canvas: no font; the window is drawn again at the next change\n");
-    EXPECT_EQ(scene.draws, 5);
+    EXPECT_EQ(scene.draws(), 5);
 
     scene.drawing = [](Canvas& canvas) { canvas.fillRect({{0, 0}, {375, 667}}, {255, 0, 0, 255}); };
     display->setNeedsDisplay();
@@ -308,20 +282,20 @@ TEST_F(WindowDisplayTest, AFrameThatCannotBeDrawnIsLoggedOnceAndTriedAgainAtTheN
 
 TEST_F(WindowDisplayTest, DrawsOnlyWhenSomethingChanged)
 {
-    EXPECT_EQ(scene.draws, 1) << "attaching shows the scene at once";
+    EXPECT_EQ(scene.draws(), 1) << "attaching shows the scene at once";
     turn();
-    EXPECT_EQ(scene.draws, 1);
+    EXPECT_EQ(scene.draws(), 1);
     deliver({mouse(SDL_MOUSEMOTION, 5, 5), window(SDL_WINDOWEVENT_EXPOSED)});
     turn();
-    EXPECT_EQ(scene.draws, 1) << "input and exposure alone do not redraw the scene";
+    EXPECT_EQ(scene.draws(), 1) << "input and exposure alone do not redraw the scene";
     display->setNeedsDisplay();
     display->setNeedsDisplay();
     turn();
-    EXPECT_EQ(scene.draws, 2);
+    EXPECT_EQ(scene.draws(), 2);
     display->detach();
     display->setNeedsDisplay();
     turn();
-    EXPECT_EQ(scene.draws, 2) << "a detached display draws nothing";
+    EXPECT_EQ(scene.draws(), 2) << "a detached display draws nothing";
 }
 
 TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
@@ -408,7 +382,7 @@ TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
     poster.join();
     loop.setWaiter(nullptr);
     EXPECT_TRUE(ran);
-    EXPECT_EQ(scene.draws, 1) << "the idle loop drew the attached scene before it slept";
+    EXPECT_EQ(scene.draws(), 1) << "the idle loop drew the attached scene before it slept";
 }
 
 TEST_F(WindowDisplayTest, ManyWakesQueueOneEvent)

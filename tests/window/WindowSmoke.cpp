@@ -1,16 +1,15 @@
 // Shows a window (and saves its first frame to the PNG file named by the argument, if any) with a few shapes
 // and text until Escape or closing it; says each input on stdout so that a script driving it under Xvfb can
 // tell the events arrived.
-#include "RecordingScene.h"
-
 #include "device/window/WindowDisplay.h"
+#include "support/RecordingScene.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     Device::WindowDisplay display;
-    RecordingScene scene;
+    TestSupport::RecordingScene scene;
     scene.drawing = [](Device::Canvas& canvas) {
         canvas.fillRect({{0, 0}, {375, 667}}, {242, 242, 247, 255});
         canvas.strokeRoundedRect({{20, 40}, {335, 34}}, 5, 1, {200, 200, 204, 255});
@@ -27,10 +26,11 @@ int main(int argc, char** argv)
     std::size_t said = 0;
     for (;;) {
         display.waiter()->wait();
-        for (; said < scene.calls.size(); ++said) {
-            std::printf("%s\n", scene.calls[said].c_str());
+        const std::vector<std::string>& events = scene.events();
+        for (; said < events.size(); ++said) {
+            std::printf("%s\n", events[said].c_str());
             std::fflush(stdout);
-            if (scene.calls[said] == "key Escape" || scene.calls[said] == "lifecycle Terminate") {
+            if (events[said] == "key Escape" || events[said] == "lifecycle Terminate") {
                 display.detach();
                 return 0;
             }

@@ -75,8 +75,8 @@ void TerminalInput::moveFocus(int step)
 
 void TerminalInput::slide(const ExposedView& slider, Key key)
 {
-    double minimum = slider.minimum();
-    double maximum = slider.maximum();
+    double minimum = slider.minimumValue();
+    double maximum = slider.maximumValue();
     double current = slider.value();
     double step = (maximum - minimum) / 10;
     double target = key == Key::Home   ? minimum

@@ -8,14 +8,7 @@ ButtonRenderer::ButtonRenderer(Button& button)
 {
     native_.addAction(UIKit::UIControlEvent::TouchUpInside,
                       [&button](UIKit::UIControl&) { button.SendClicked(); });
-    UpdateAll();
-}
-
-void ButtonRenderer::Update(std::string_view property)
-{
-    if (property.empty() || property == "Text") {
-        native_.setTitle(button_.Text().value_or(""));
-    }
+    Follow({&Button::TextProperty}, [this] { native_.setText(button_.Text().value_or("")); });
 }
 
 } // namespace Forms

@@ -12,9 +12,6 @@ class ButtonRenderer : public ViewRenderer
 public:
     explicit ButtonRenderer(Button& button);
 
-protected:
-    void Update(std::string_view property) override;
-
 private:
     Button& button_;
     UIKit::UIButton& native_;

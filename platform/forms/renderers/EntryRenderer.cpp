@@ -8,18 +8,14 @@ EntryRenderer::EntryRenderer(Entry& entry)
 {
     native_.addAction(UIKit::UIControlEvent::EditingChanged,
                       [this](UIKit::UIControl&) { entry_.SetText(native_.text()); });
-    UpdateAll();
-}
-
-void EntryRenderer::Update(std::string_view property)
-{
-    // Only a text that differs is set: setting it moves the caret, which must stay while typing.
-    if ((property.empty() || property == "Text") && native_.text() != entry_.Text().value_or("")) {
-        native_.setText(entry_.Text().value_or(""));
-    }
-    if (property.empty() || property == "Placeholder") {
-        native_.setPlaceholder(entry_.Placeholder().value_or(""));
-    }
+    Follow({&Entry::TextProperty}, [this] {
+        // Only a text that differs is set: setting it moves the caret, which must stay while typing.
+        if (native_.text() != entry_.Text().value_or("")) {
+            native_.setText(entry_.Text().value_or(""));
+        }
+    });
+    Follow({&Entry::PlaceholderProperty},
+           [this] { native_.setPlaceholder(entry_.Placeholder().value_or("")); });
 }
 
 } // namespace Forms

@@ -12,9 +12,6 @@ class EntryRenderer : public ViewRenderer
 public:
     explicit EntryRenderer(Entry& entry);
 
-protected:
-    void Update(std::string_view property) override;
-
 private:
     Entry& entry_;
     UIKit::UITextField& native_;

@@ -6,14 +6,7 @@ LabelRenderer::LabelRenderer(Label& label)
     : ViewRenderer(label, std::make_unique<UIKit::UILabel>()), label_(label),
       native_(static_cast<UIKit::UILabel&>(NativeView()))
 {
-    UpdateAll();
-}
-
-void LabelRenderer::Update(std::string_view property)
-{
-    if (property.empty() || property == "Text") {
-        native_.setText(label_.Text().value_or(""));
-    }
+    Follow({&Label::TextProperty}, [this] { native_.setText(label_.Text().value_or("")); });
 }
 
 } // namespace Forms

@@ -11,9 +11,6 @@ class LabelRenderer : public ViewRenderer
 public:
     explicit LabelRenderer(Label& label);
 
-protected:
-    void Update(std::string_view property) override;
-
 private:
     Label& label_;
     UIKit::UILabel& native_;

@@ -8,19 +8,12 @@ SliderRenderer::SliderRenderer(Slider& slider)
 {
     native_.addAction(UIKit::UIControlEvent::ValueChanged,
                       [this](UIKit::UIControl&) { slider_.SetValue(native_.value()); });
-    UpdateAll();
-}
-
-void SliderRenderer::Update(std::string_view property)
-{
-    if (property.empty() || property == "Minimum" || property == "Maximum") {
+    Follow({&Slider::MinimumProperty, &Slider::MaximumProperty, &Slider::ValueProperty}, [this] {
         // The element's range is ordered, so setting the minimum first never lowers it again.
         native_.setMinimumValue(slider_.Minimum());
         native_.setMaximumValue(slider_.Maximum());
-    }
-    if (property.empty() || property == "Minimum" || property == "Maximum" || property == "Value") {
         native_.setValue(slider_.Value());
-    }
+    });
 }
 
 } // namespace Forms

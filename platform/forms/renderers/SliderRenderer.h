@@ -12,9 +12,6 @@ class SliderRenderer : public ViewRenderer
 public:
     explicit SliderRenderer(Slider& slider);
 
-protected:
-    void Update(std::string_view property) override;
-
 private:
     Slider& slider_;
     UIKit::UISlider& native_;

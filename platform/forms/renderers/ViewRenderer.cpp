@@ -2,6 +2,8 @@
 
 #include "core/InvalidOperationError.h"
 
+#include <algorithm>
+
 namespace Forms {
 
 ViewRenderer::ViewRenderer(VisualElement& element, std::unique_ptr<UIKit::UIView> view)
@@ -9,12 +11,20 @@ ViewRenderer::ViewRenderer(VisualElement& element, std::unique_ptr<UIKit::UIView
 {
     subscription_ = element_.PropertyChanged.Subscribe(
         [this](Platform::Ptr<Platform::Object>, const PropertyChangedEventArgs& e) {
-            Follow(e.PropertyName());
+            Changed(e.Property());
         });
     element_.SetSizeRequestHook(
         [view = view_](Device::Size available) { return view->sizeThatFits(available); });
-    Follow("Bounds");
-    Follow("IsVisible");
+    Follow({&VisualElement::BoundsProperty}, [this] {
+        // Element bounds are in page coordinates; a native frame is in its superview's.
+        Device::Rect frame = element_.Bounds();
+        if (auto* parent = dynamic_cast<VisualElement*>(element_.Parent().get())) {
+            frame.origin.x -= parent->Bounds().origin.x;
+            frame.origin.y -= parent->Bounds().origin.y;
+        }
+        view_->setFrame(frame);
+    });
+    Follow({&VisualElement::IsVisibleProperty}, [this] { view_->setHidden(!element_.IsVisible()); });
 }
 
 ViewRenderer::~ViewRenderer()
@@ -31,25 +41,20 @@ std::unique_ptr<UIKit::UIView> ViewRenderer::TakeNativeView()
     return std::move(ownedView_);
 }
 
-void ViewRenderer::UpdateAll()
+void ViewRenderer::Follow(std::initializer_list<const PropertyDescriptor*> properties,
+                          std::function<void()> update)
 {
-    Update({});
+    update();
+    followers_.push_back({properties, std::move(update)});
 }
 
-void ViewRenderer::Follow(std::string_view property)
+void ViewRenderer::Changed(const PropertyDescriptor& property) const
 {
-    if (property == "Bounds") {
-        // Element bounds are in page coordinates; a native frame is in its superview's.
-        Device::Rect frame = element_.Bounds();
-        if (auto* parent = dynamic_cast<VisualElement*>(element_.Parent().get())) {
-            frame.origin.x -= parent->Bounds().origin.x;
-            frame.origin.y -= parent->Bounds().origin.y;
+    for (const auto& follower : followers_) {
+        if (std::find(follower.properties.begin(), follower.properties.end(), &property) !=
+            follower.properties.end()) {
+            follower.update();
         }
-        view_->setFrame(frame);
-    } else if (property == "IsVisible") {
-        view_->setHidden(!element_.IsVisible());
-    } else {
-        Update(property);
     }
 }
 

@@ -3,8 +3,9 @@
 #include "forms/VisualElement.h"
 #include "uikit/UIView.h"
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace Forms {
@@ -29,17 +30,23 @@ public:
     virtual std::vector<VisualElement*> Children() const { return {}; }
 
 protected:
-    // Brings the native view in step with one property; every property when empty.
-    virtual void Update(std::string_view property) { (void)property; }
-    // For subclasses' constructors, which come after the base has subscribed.
-    void UpdateAll();
+    // From now on a change of any of these properties runs `update`, which brings the native view
+    // in step with them; it also runs once at once.
+    void Follow(std::initializer_list<const PropertyDescriptor*> properties, std::function<void()> update);
 
 private:
-    void Follow(std::string_view property);
+    struct Follower
+    {
+        std::vector<const PropertyDescriptor*> properties;
+        std::function<void()> update;
+    };
+
+    void Changed(const PropertyDescriptor& property) const;
 
     VisualElement& element_;
     std::unique_ptr<UIKit::UIView> ownedView_;
     UIKit::UIView* view_;
+    std::vector<Follower> followers_;
     Event<PropertyChangedEventArgs>::Subscription subscription_;
 };
 

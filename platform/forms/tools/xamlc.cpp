@@ -2,7 +2,9 @@
 // embeds the markup and lists, for every event that the markup binds, a pointer to the page
 // method of that name (so a missing or misnamed method fails the build), and registers both for
 // the page class from that translation unit: the registration is linked whenever the page is.
+#include "core/MarkupError.h"
 #include "forms/MarkupSchema.h"
+#include "forms/TextPosition.h"
 
 #include <cstdio>
 #include <fstream>
@@ -54,25 +56,11 @@ std::string cppClassName(std::string_view dotted)
     }
 }
 
-std::pair<int, int> lineAndColumn(const std::string& text, std::ptrdiff_t offset)
-{
-    int line = 1;
-    int column = 1;
-    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
+// Says what is wrong where, as the loader would.
 int fail(const std::string& file, const std::string& text, std::ptrdiff_t offset, const std::string& what)
 {
-    auto [line, column] = lineAndColumn(text, offset);
-    std::cerr << file << ":" << line << ":" << column << ": " << what << "\n";
+    auto [line, column] = Forms::TextPosition::Of(text, offset);
+    std::cerr << Platform::MarkupError(file, line, column, what).what() << "\n";
     return 1;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace TestSupport {
+
 // Where a run's standard streams go instead of /dev/null and the two files a run keeps.
 struct ProgramStreams
 {
@@ -29,3 +31,5 @@ struct ProgramRun
     static ProgramRun withArguments(const std::vector<std::string>& arguments, const std::string& folder = {},
                                     const Streams& streams = Streams());
 };
+
+} // namespace TestSupport

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace TestSupport {
+
 // A display that counts redraw requests and keeps a clipboard; the main screen uses it while alive.
 class TestDisplay : public Device::Display
 {
@@ -29,3 +31,5 @@ private:
     Device::ApproximateTextMetrics metrics_;
     std::string clipboard_;
 };
+
+} // namespace TestSupport

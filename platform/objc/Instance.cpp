@@ -1,4 +1,4 @@
-#include "objc/Object.h"
+#include "objc/Instance.h"
 
 #include "core/InvalidOperationError.h"
 #include "core/MissingArgumentError.h"
@@ -9,13 +9,13 @@
 
 namespace ObjC {
 
-Object* Object::retain()
+Instance* Instance::retain()
 {
     retainCount_.fetch_add(1, std::memory_order_relaxed);
     return this;
 }
 
-void Object::release()
+void Instance::release()
 {
     if (retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         // The peer goes first: it may still use its instance while it is destroyed.
@@ -24,7 +24,7 @@ void Object::release()
     }
 }
 
-Object* Object::autorelease()
+Instance* Instance::autorelease()
 {
     AutoreleasePool* pool = AutoreleasePool::innermost();
     if (pool == nullptr) {
@@ -35,17 +35,17 @@ Object* Object::autorelease()
     return this;
 }
 
-bool Object::respondsToSelector(Selector selector) const
+bool Instance::respondsToSelector(Selector selector) const
 {
     return isa_->instancesRespondToSelector(selector);
 }
 
-bool Object::isKindOfClass(const Class& cls) const
+bool Instance::isKindOfClass(const Class& cls) const
 {
     return isa_->isSubclassOfClass(cls);
 }
 
-void Object::bindPeer(std::unique_ptr<Peer> peer)
+void Instance::bindPeer(std::unique_ptr<Peer> peer)
 {
     if (!peer) {
         throw Platform::MissingArgumentError(description() + ": no peer to bind");
@@ -53,11 +53,11 @@ void Object::bindPeer(std::unique_ptr<Peer> peer)
     if (peer_) {
         throw Platform::InvalidOperationError(description() + " already has a peer bound");
     }
-    peer->object_ = this;
+    peer->instance_ = this;
     peer_ = std::move(peer);
 }
 
-std::string Object::description() const
+std::string Instance::description() const
 {
     char address[32];
     std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));

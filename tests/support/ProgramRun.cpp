@@ -1,4 +1,4 @@
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 extern char** environ;
+
+namespace TestSupport {
 
 namespace {
 
@@ -100,3 +102,5 @@ ProgramRun ProgramRun::withArguments(const std::vector<std::string>& arguments, 
     std::filesystem::remove_all(folder);
     return run;
 }
+
+} // namespace TestSupport

@@ -14,20 +14,20 @@ class Class;
 
 // A native instance: its class, a retain count and the C++ peer bound to it. Created by
 // Class::alloc() with a count of 1; destroyed, with its peer, when the count reaches 0.
-class Object
+class Instance
 {
 public:
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
 
     const Class& isa() const { return *isa_; }
 
-    Object* retain();
+    Instance* retain();
     // Destroys the instance and its peer when this was the last reference.
     void release();
     // Hands one reference to the innermost autorelease pool of this thread, which releases it when
     // drained. Raises InvalidOperationError when the thread has no pool.
-    Object* autorelease();
+    Instance* autorelease();
     std::size_t retainCount() const { return retainCount_.load(); }
 
     bool respondsToSelector(Selector selector) const;
@@ -43,15 +43,15 @@ public:
 
 private:
     friend class Class;
-    explicit Object(const Class& cls) : isa_(&cls) {}
-    ~Object() = default;
+    explicit Instance(const Class& cls) : isa_(&cls) {}
+    ~Instance() = default;
 
     const Class* isa_;
     std::atomic<std::size_t> retainCount_{1};
     std::unique_ptr<Peer> peer_;
 };
 
-using id = Object*;
+using id = Instance*;
 inline constexpr id nil = nullptr;
 
 } // namespace ObjC
