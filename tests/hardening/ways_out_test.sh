@@ -40,7 +40,7 @@ interrupt|$program|-|2|0|-
 terminate|$program|-|15|0|-
 hangup|$program|-|1|0|-
 unhandled-error|$raising|resign|0|134|Unhandled error: Platform::InvalidOperationError: RaisingDelegate: resigning fails on purpose
-failed-expect|$program|expect label[0] \"9.99\"|0|1|$work/s:1: expected label[0] \"9.99\", got \"0.00\""
+failed-expect|$program|expect label[0] \"9.99\"|0|1|TavreliOS: $work/s:1: expected label[0] \"9.99\", got \"0.00\""
 
 tm new-session -d -x 100 -y 40 "env TERM=tmux-256color PS1='$ ' sh" || exit 1
 tty=$(tm display-message -p '#{pane_tty}')

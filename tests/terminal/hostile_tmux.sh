@@ -30,7 +30,7 @@ has_flags() {
 }
 start_shell() {
     [ -n "$socket" ] && tm kill-server 2>/dev/null
-    socket="tavrel-hostile-$$-$1x$2"
+    socket="tavrel-hostile-$$-$case"
     tm new-session -d -s app -x "$1" -y "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' $3" ||
         exit 1
     tty=$(tm display-message -p -t app '#{pane_tty}')

@@ -78,8 +78,9 @@ click_entry $entry_y2
 xdotool type --window "$window" "big"
 ended resize
 
-# Too few file descriptors for a font file each size (opening the alert's fonts aborted the app).
-launch descriptors 'tap button[0]\nexpect alert "Alert" "You tapped Show alert." "OK"\nscreenshot '"$work"'/alert.png\ndismiss\nexpect no-alert within 0.3\n' sh -c 'ulimit -n 8; exec "$0" "$@"'
+# Too few file descriptors for a font file each size (opening the alert's fonts aborted the app at
+# 11): none inherited, 11 in all.
+launch descriptors 'tap button[0]\nexpect alert "Alert" "You tapped Show alert." "OK"\nscreenshot '"$work"'/alert.png\ndismiss\nexpect no-alert within 0.3\n' sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 11; exec "$0" "$@"'
 ended descriptors
 
 for shot in zero-width paste resize alert; do

@@ -40,7 +40,7 @@ wait_for_window() {
     for _ in $(seq 100); do
         window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
-        kill -0 "$program_pid" 2>/dev/null || fail "the $label ended before its window appeared"
+        kill -0 "$program_pid" 2>/dev/null || fail "the $label ended before its window appeared: $(cat "$work/err" 2>/dev/null)"
         sleep 0.05
     done
     [ -n "$window" ] || fail "no window named TavreliOS became visible"
