@@ -43,7 +43,8 @@ struct LineError
 // A token as an error message shows it: a string as it is written, a word in quotes.
 std::string shown(const Token& token)
 {
-    return token.quoted ? "the string " + ScriptFormat::quoted(token.text) : ScriptFormat::quoted(token.text);
+    return token.quoted ? "the string " + ScriptFormat::excerpt(token.text)
+                        : ScriptFormat::excerpt(token.text);
 }
 
 int hexDigit(char c)
