@@ -77,6 +77,8 @@ xdotool windowsize "$window" 375 667 2>/dev/null
 click_entry $entry_y2
 xdotool type --window "$window" "big"
 ended resize
+[ "$(grep -c 'is too large to draw into' "$work/err")" -eq 1 ] ||
+    fail "resize: the window too large to draw into was not said once: $(cat "$work/err")"
 
 # Too few file descriptors for a font file each size (opening the alert's fonts aborted the app at
 # 11): none inherited, 11 in all.

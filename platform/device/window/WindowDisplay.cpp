@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -247,6 +248,15 @@ bool WindowDisplay::drawn(const std::function<void()>& draw)
 
 void WindowDisplay::present()
 {
+    // SDL computes a window surface's size in an int: for a window this large (X lets a window be
+    // 32767 pixels square) it would wrap, and the surface would be smaller than the window.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (std::int64_t{width} * height * 4 > std::numeric_limits<int>::max()) {
+        throw Platform::InvalidOperationError("window display: a window of " + std::to_string(width) + "x" +
+                                              std::to_string(height) + " pixels is too large to draw into");
+    }
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window) {
         throw Platform::InvalidOperationError(std::string("window display: no window surface: ") +
