@@ -37,9 +37,10 @@ struct sigaction previousCont;
 // before a lone ESC is the Escape key.
 constexpr int escapeDelayMilliseconds = 25;
 
-// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told.
-constexpr const char* dragReportingOn = "\033[?1002h";
-constexpr const char* dragReportingOff = "\033[?1002l";
+// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told. Reports in
+// SGR's form (mode 1006), which has no limit on columns and rows.
+constexpr const char* dragReportingOn = "\033[?1002h\033[?1006h";
+constexpr const char* dragReportingOff = "\033[?1006l\033[?1002l";
 
 void poke(int fd)
 {
@@ -234,7 +235,10 @@ void TerminalDisplay::enterTerminal()
         use_default_colors();
     }
     palette_ = TerminalPalette(has_colors() ? COLORS : 0);
-    mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && has_key(KEY_MOUSE);
+    // A terminal that reports the mouse as xterm does says so by its mouse key.
+    const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
+    mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && mouseKey != nullptr &&
+                  mouseKey != reinterpret_cast<char*>(-1) && std::strncmp(mouseKey, "\033[", 2) == 0;
     mouseinterval(0);
     if (mouseDrags_) {
         std::fputs(dragReportingOn, terminal_);
