@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame->field->insertText(text.substr(0, size / 2));
     frame->field->insertText(text.substr(size / 2));
     frame->label->setText(std::string(text));
-    frame->button->setTitle(std::string(text));
+    frame->button->setText(std::string(text));
     frame->draw();
     frame->field->resignFirstResponder();
     frame->draw();
