@@ -231,7 +231,8 @@ public:
                 throw LineError{"screenshot: the file name is empty"};
             }
             if (!isPngName(tokens_[1].text)) {
-                throw LineError{"screenshot: " + shown(tokens_[1]) +
+                // A file name in whole, as the other errors about files name them.
+                throw LineError{"screenshot: " + ScriptFormat::quoted(tokens_[1].text) +
                                 ": screenshots are PNG files, so the name must end in .png"};
             }
             command.strings.push_back(tokens_[1].text);
