@@ -84,7 +84,12 @@ tm send-keys -t app "clear; setsid sh -c 'trap \"\" HUP; echo \$\$ >$work/pid; $
 within shows "Show alert" || fail "the page was not shown"
 tm kill-server 2>/dev/null
 socket=""
-within_seconds 10 test -s "$work/status" || fail "the app did not end on the hang-up"
+if ! within_seconds 10 test -s "$work/status"; then
+    fail "the app did not end on the hang-up"
+    # Nothing is left running (it would spin): the app, then the shell that waits for it.
+    wrapper=$(cat "$work/pid")
+    kill -KILL $(ps -o pid= --ppid "$wrapper") "$wrapper" 2>/dev/null
+fi
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status $(cat "$work/status" 2>/dev/null), expected 0"
 before=$failures
 
