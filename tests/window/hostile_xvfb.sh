@@ -50,8 +50,15 @@ click_entry() { xdotool mousemove --window "$window" $entry_x "$1" click 1; }
 
 # A zero-width space typed into a field (it renders to nothing, which aborted the app).
 launch zero-width 'expect entry[0] "\\u{200b}" within 20\nscreenshot '"$work"'/zero-width.png\nexpect no-alert within 0.3\n'
-click_entry $entry_y0
-xdotool type --window "$window" "$(printf '\342\200\213')"
+# xdotool types a character of no key by mapping a spare key to it for a moment; a slow app (a
+# sanitizer build) may read the key after the mapping is gone, so it types again until the app
+# has seen the character.
+for _ in 1 2 3 4 5; do
+    kill -0 "$program_pid" 2>/dev/null || break
+    click_entry $entry_y0
+    xdotool type --delay 100 --window "$window" "$(printf '\342\200\213')"
+    sleep 2
+done
 ended zero-width
 
 # A megabyte pasted from the clipboard (a render of its whole width aborted the app); then a word
