@@ -5,6 +5,8 @@
 #include "device/ScriptFormat.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -27,8 +29,31 @@ bool isCounted(ViewKind kind)
 
 std::string alertText(const ExposedAlert& alert)
 {
-    return "alert " + ScriptFormat::quoted(alert.title) + " " + ScriptFormat::quoted(alert.message) + " " +
-           ScriptFormat::quoted(alert.cancel);
+    return "alert " + ScriptFormat::excerpt(alert.title) + " " + ScriptFormat::excerpt(alert.message) + " " +
+           ScriptFormat::excerpt(alert.cancel);
+}
+
+const char* verbName(Verb verb)
+{
+    switch (verb) {
+    case Verb::Tap:
+        return "tap";
+    case Verb::Slide:
+        return "slide";
+    case Verb::Type:
+        return "type";
+    default:
+        return "the command";
+    }
+}
+
+// Raises CommandFailure unless what was read is the text the script expects.
+void requireText(const std::string& what, const std::string& expected, const std::string& actual)
+{
+    if (actual != expected) {
+        throw CommandFailure{"expected " + what + " " + ScriptFormat::excerpt(expected) + ", got " +
+                             ScriptFormat::excerpt(actual)};
+    }
 }
 
 std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
@@ -49,9 +74,11 @@ std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output)
-    : script_(std::move(script)), scene_(scene), display_(display), finish_(std::move(finish)),
-      output_(output), alive_(std::make_shared<bool>(true))
+ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output,
+                           std::string programName)
+    : script_(std::move(script)), reader_(script_), scene_(scene), display_(display),
+      finish_(std::move(finish)), output_(output), programName_(std::move(programName)),
+      alive_(std::make_shared<bool>(true))
 {
 }
 
@@ -82,22 +109,18 @@ void ScriptRunner::scheduleNext()
 
 void ScriptRunner::runNext()
 {
-    const std::vector<ScriptCommand>& commands = script_.commands();
+    std::optional<ScriptCommand> next = reader_.next();
     // The script's end is an implicit quit.
-    if (next_ == commands.size()) {
+    if (!next || next->verb == Verb::Quit) {
         finish(0);
         return;
     }
-    const ScriptCommand& command = commands[next_++];
-    if (command.verb == Verb::Quit) {
-        finish(0);
-        return;
-    }
+    const ScriptCommand& command = *next;
     if (command.within) {
-        waiting_ = &command;
         deadline_ = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(*command.within));
+        waiting_ = std::move(next);
         recheck();
         return;
     }
@@ -113,7 +136,7 @@ void ScriptRunner::runNext()
 void ScriptRunner::recheck()
 {
     recheckPending_ = false;
-    const ScriptCommand& command = *waiting_;
+    const ScriptCommand command = *waiting_;
     try {
         check(command);
     } catch (const CommandFailure& failure) {
@@ -153,13 +176,15 @@ void ScriptRunner::requestRecheck()
 
 void ScriptRunner::stopWaiting()
 {
-    waiting_ = nullptr;
+    waiting_.reset();
     ticker_.cancel();
 }
 
 void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)
 {
-    Platform::Log::error(script_.fileName() + ":" + std::to_string(command.line) + ": " + what);
+    // As every error line of the program starts.
+    Platform::Log::error((programName_.empty() ? "" : programName_ + ": ") + script_.fileName() + ":" +
+                         std::to_string(command.line) + ": " + what);
     finish(1);
 }
 
@@ -185,24 +210,24 @@ void ScriptRunner::perform(const ScriptCommand& command)
     case Verb::Tap: {
         const ExposedView& tapped = view(command.view);
         if (!command.offset) {
-            tapAt(tapped.frameOnScreen().center());
+            tapAt(onScreen(command, tapped.frameOnScreen().center()));
             break;
         }
         const std::optional<Point> at = tapped.pointForCharacter(*command.offset);
         if (!at) {
             throw CommandFailure{"tap: " + command.view.name() + " has no character offset " +
                                  std::to_string(*command.offset) + " (its text is " +
-                                 ScriptFormat::quoted(tapped.text()) + ")"};
+                                 ScriptFormat::excerpt(tapped.text()) + ")"};
         }
-        tapAt(*at);
+        tapAt(onScreen(command, *at));
         break;
     }
     case Verb::Slide: {
         const ExposedView& slider = view(command.view);
         // Not std::clamp: a range that a faulty slider reports upside down must not be undefined.
         double target = std::max(slider.minimumValue(), std::min(command.value, slider.maximumValue()));
-        Point from = slider.pointForValue(slider.value());
-        Point to = slider.pointForValue(target);
+        Point from = onScreen(command, slider.pointForValue(slider.value()));
+        Point to = onScreen(command, slider.pointForValue(target));
         scene_.touchBegan(from);
         scene_.touchMoved(to);
         scene_.touchEnded(to);
@@ -211,7 +236,7 @@ void ScriptRunner::perform(const ScriptCommand& command)
     case Verb::Type: {
         // As a person would: a tap on the entry, End, then the text.
         const ExposedView& entry = view(command.view);
-        tapAt(entry.frameOnScreen().center());
+        tapAt(onScreen(command, entry.frameOnScreen().center()));
         if (entry.isFocused()) {
             scene_.keyPressed(Key::End);
         }
@@ -254,33 +279,16 @@ void ScriptRunner::perform(const ScriptCommand& command)
 void ScriptRunner::check(const ScriptCommand& command) const
 {
     switch (command.verb) {
-    case Verb::ExpectText: {
-        const std::string& expected = command.strings.at(0);
-        std::string actual = view(command.view).text();
-        if (actual != expected) {
-            throw CommandFailure{"expected " + command.view.name() + " " + ScriptFormat::quoted(expected) +
-                                 ", got " + ScriptFormat::quoted(actual)};
-        }
+    case Verb::ExpectText:
+        requireText(command.view.name(), command.strings.at(0), view(command.view).text());
         break;
-    }
-    case Verb::ExpectSelection: {
-        const std::string& expected = command.strings.at(0);
-        std::string actual = view(command.view).selectedText();
-        if (actual != expected) {
-            throw CommandFailure{"expected the selection of " + command.view.name() + " " +
-                                 ScriptFormat::quoted(expected) + ", got " + ScriptFormat::quoted(actual)};
-        }
+    case Verb::ExpectSelection:
+        requireText("the selection of " + command.view.name(), command.strings.at(0),
+                    view(command.view).selectedText());
         break;
-    }
-    case Verb::ExpectClipboard: {
-        const std::string& expected = command.strings.at(0);
-        std::string actual = display_.clipboard();
-        if (actual != expected) {
-            throw CommandFailure{"expected the clipboard " + ScriptFormat::quoted(expected) + ", got " +
-                                 ScriptFormat::quoted(actual)};
-        }
+    case Verb::ExpectClipboard:
+        requireText("the clipboard", command.strings.at(0), display_.clipboard());
         break;
-    }
     case Verb::ExpectAlert: {
         ExposedAlert expected{command.strings.at(0), command.strings.at(1), command.strings.at(2), {}, true};
         std::vector<ExposedAlert> alerts = scene_.alerts();
@@ -340,6 +348,18 @@ const ExposedView& ScriptRunner::view(const ViewReference& reference) const
     throw CommandFailure{"no " + reference.name()};
 }
 
+Point ScriptRunner::onScreen(const ScriptCommand& command, Point point) const
+{
+    // A touch off the app's window (the screen) reaches nothing: the command would silently do
+    // nothing, and a later expectation fail for a reason nobody could see.
+    const ExposedView* window = scene_.rootView();
+    if (window == nullptr || !window->frameOnScreen().contains(point)) {
+        throw CommandFailure{std::string(verbName(command.verb)) + ": " + command.view.name() +
+                             " is not on screen"};
+    }
+    return point;
+}
+
 void ScriptRunner::tapAt(Point point)
 {
     scene_.touchBegan(point);
@@ -381,8 +401,15 @@ void ScriptRunner::dump()
                 " message=" + ScriptFormat::quoted(alert.message) +
                 " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
     }
+    errno = 0;
     output_ << text;
     output_.flush();
+    if (!output_) {
+        const int error = errno;
+        output_.clear();
+        throw CommandFailure{"dump: cannot write to standard output" +
+                             (error != 0 ? ": " + std::string(std::strerror(error)) : std::string())};
+    }
 }
 
 } // namespace Device

@@ -10,7 +10,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace Device {
@@ -27,9 +29,10 @@ public:
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
 
-    // dump writes to output.
+    // dump writes to output; a failed command's line starts with programName, as the program's other
+    // error lines do.
     ScriptRunner(Script script, Scene& scene, Display& display, Finish finish,
-                 std::ostream& output = std::cout);
+                 std::ostream& output = std::cout, std::string programName = {});
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -60,19 +63,22 @@ private:
     // The four counted kinds in depth-first order; a counted view's own parts are not looked into.
     std::vector<const ExposedView*> countedViews() const;
     const ExposedView& view(const ViewReference& reference) const;
+    // The point, unless it lies off the screen, where a touch would reach nothing.
+    Point onScreen(const ScriptCommand& command, Point point) const;
     void tapAt(Point point);
     void dump();
 
     Script script_;
+    Script::Reader reader_;
     Scene& scene_;
     Display& display_;
     Finish finish_;
     std::ostream& output_;
-    std::size_t next_ = 0;
+    std::string programName_;
     bool finished_ = false;
     // Work posted to the run loop holds a weak reference, so that it does nothing after stop().
     std::shared_ptr<bool> alive_;
-    const ScriptCommand* waiting_ = nullptr;
+    std::optional<ScriptCommand> waiting_;
     std::chrono::steady_clock::time_point deadline_;
     bool recheckPending_ = false;
     // Last, so that it is cancelled before anything it could reach is gone.

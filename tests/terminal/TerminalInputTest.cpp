@@ -60,10 +60,10 @@ TEST_F(TerminalInputTest, BackTabStartsFromTheLast)
 
 TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
 {
-    input.character(U'x'); // nothing focused
+    input.text("x"); // nothing focused
     focus(ViewKind::Entry);
-    input.character(U'h');
-    input.character(U'\u00E9');
+    input.text("h");
+    input.text("\u00E9");
     input.key(Key::Space);
     input.key(Key::Backspace);
     input.key(Key::Delete);
@@ -72,7 +72,7 @@ TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
               (Events{"text h", "text \xC3\xA9", "text  ", "key Backspace", "key Delete", "key Left"}));
     EXPECT_EQ(page.entry.text_, "h\xC3\xA9");
     focus(ViewKind::Slider);
-    input.character(U'z');
+    input.text("z");
     input.key(Key::Backspace);
     EXPECT_TRUE(scene.events().empty());
 }
@@ -113,7 +113,7 @@ TEST_F(TerminalInputTest, EnterOrSpaceTapsTheButtonAndEnterOrEscapeDismissTheAle
             // While the alert is up, focus and typing stay where they were.
             input.key(Key::Tab);
             input.key(Key::Space);
-            input.character(U'a');
+            input.text("a");
             EXPECT_EQ(focusedKind(), ViewKind::Button);
             EXPECT_TRUE(scene.events().empty());
             input.key(dismiss);
@@ -150,7 +150,7 @@ TEST_F(TerminalInputTest, KeysReachTheEntryThatTheAppIsEditingHoweverItCameToBeE
     scene.touchBegan(centre);
     scene.touchEnded(centre);
     scene.clearEvents();
-    input.character(U'k');
+    input.text("k");
     input.key(Key::Left);
     EXPECT_EQ(scene.events(), (Events{"text k", "key Left"}));
     EXPECT_EQ(focusedKind(), ViewKind::Entry);

@@ -29,11 +29,18 @@ namespace {
 std::atomic<TerminalDisplay*> attachedDisplay{nullptr};
 std::atomic<int> wakeFd{-1};
 volatile std::sig_atomic_t resizePending = 0;
+volatile std::sig_atomic_t continuePending = 0;
 struct sigaction previousWinch;
+struct sigaction previousCont;
 
-// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told.
-constexpr const char* dragReportingOn = "\033[?1002h";
-constexpr const char* dragReportingOff = "\033[?1002l";
+// After the last byte of what may be an escape sequence, how long the rest may take to come
+// before a lone ESC is the Escape key.
+constexpr int escapeDelayMilliseconds = 25;
+
+// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told. Reports in
+// SGR's form (mode 1006), which has no limit on columns and rows.
+constexpr const char* dragReportingOn = "\033[?1002h\033[?1006h";
+constexpr const char* dragReportingOff = "\033[?1006l\033[?1002l";
 
 void poke(int fd)
 {
@@ -49,6 +56,24 @@ void onWindowChange(int)
 {
     resizePending = 1;
     poke(wakeFd.load());
+}
+
+// Continued after a stop that was not the display's own (kill -STOP, a debugger): whoever had the
+// terminal meanwhile may have changed its modes and its screen.
+void onContinue(int)
+{
+    continuePending = 1;
+    poke(wakeFd.load());
+}
+
+// The terminal for reading keys, as a file of its own that never blocks: the descriptor standard
+// input shares with the shell is left as it is. Standard input itself where the terminal cannot
+// be opened again.
+int openInput()
+{
+    const char* name = ttyname(STDIN_FILENO);
+    int fd = name != nullptr ? open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    return fd >= 0 ? fd : fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
 }
 
 const char* terminalType()
@@ -109,14 +134,17 @@ TerminalDisplay::TerminalDisplay() : mapping_(mappingForTerminal(STDOUT_FILENO))
     // Standard output itself is held while attached; curses keeps drawing on the terminal.
     int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     terminal_ = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (terminal_ == nullptr) {
+    inputFd_ = terminal_ != nullptr ? openInput() : -1;
+    if (terminal_ == nullptr || inputFd_ < 0) {
         std::string reason = std::strerror(errno);
-        if (fd >= 0) {
+        if (terminal_ != nullptr) {
+            std::fclose(terminal_);
+        } else if (fd >= 0) {
             close(fd);
         }
         close(wakePipe_[0]);
         close(wakePipe_[1]);
-        throw LaunchArgumentError("the terminal display cannot open the terminal for drawing: " + reason);
+        throw LaunchArgumentError("the terminal display cannot open the terminal: " + reason);
     }
 }
 
@@ -127,6 +155,7 @@ TerminalDisplay::~TerminalDisplay()
         delscreen(screen_);
     }
     std::fclose(terminal_);
+    close(inputFd_);
     close(wakePipe_[0]);
     close(wakePipe_[1]);
 }
@@ -198,17 +227,19 @@ void TerminalDisplay::enterTerminal()
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
+    // The display reads the keys itself (TerminalInputDecoder); curses must not look at the input.
+    typeahead(-1);
     curs_set(0);
     cursorShown_ = false;
-    set_escdelay(25);
     if (has_colors()) {
         start_color();
         use_default_colors();
     }
     palette_ = TerminalPalette(has_colors() ? COLORS : 0);
-    mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && has_key(KEY_MOUSE);
+    // A terminal that reports the mouse as xterm does says so by its mouse key.
+    const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
+    mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && mouseKey != nullptr &&
+                  mouseKey != reinterpret_cast<char*>(-1) && std::strncmp(mouseKey, "\033[", 2) == 0;
     mouseinterval(0);
     if (mouseDrags_) {
         std::fputs(dragReportingOn, terminal_);
@@ -216,12 +247,31 @@ void TerminalDisplay::enterTerminal()
     }
 
     wakeFd = wakePipe_[1];
-    struct sigaction winch
+    struct sigaction handler
     {
     };
-    winch.sa_handler = onWindowChange;
-    sigemptyset(&winch.sa_mask);
-    sigaction(SIGWINCH, &winch, &previousWinch);
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = SA_RESTART;
+    handler.sa_handler = onWindowChange;
+    sigaction(SIGWINCH, &handler, &previousWinch);
+    handler.sa_handler = onContinue;
+    sigaction(SIGCONT, &handler, &previousCont);
+    continuePending = 0;
+    resize();
+}
+
+void TerminalDisplay::resume()
+{
+    continuePending = 0;
+    // Raw mode and the mouse as the display set them, and the whole screen drawn again. In the
+    // background the terminal stops the app here (SIGTTOU) until it is brought back, and then
+    // this runs again.
+    reset_prog_mode();
+    if (mouseDrags_) {
+        mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+        std::fputs(dragReportingOn, terminal_);
+        std::fflush(terminal_);
+    }
     resize();
 }
 
@@ -232,6 +282,7 @@ void TerminalDisplay::leaveTerminal()
     }
     inTerminal_ = false;
     sigaction(SIGWINCH, &previousWinch, nullptr);
+    sigaction(SIGCONT, &previousCont, nullptr);
     wakeFd = -1;
     if (mouseDrags_) {
         std::fputs(dragReportingOff, terminal_);
@@ -263,6 +314,9 @@ void TerminalDisplay::wake()
 void TerminalDisplay::idle()
 {
     if (inTerminal_) {
+        if (continuePending) {
+            resume();
+        }
         if (resizePending) {
             resize();
         }
@@ -275,25 +329,87 @@ void TerminalDisplay::idle()
 void TerminalDisplay::wait(Clock::time_point deadline)
 {
     idle();
-    pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {inputFd_, POLLIN, 0}};
     bool readsInput = inTerminal_ && !inputClosed_;
-    int ready = poll(fds, readsInput ? 2 : 1, millisecondsUntil(deadline));
+    // Until the next timer, or a half-read escape sequence's end, whichever comes first.
+    int timeout = millisecondsUntil(deadline);
+    if (readsInput && decoder_.isWaiting() && (timeout < 0 || timeout > escapeDelayMilliseconds)) {
+        timeout = escapeDelayMilliseconds;
+    }
+    int ready = poll(fds, readsInput ? 2 : 1, timeout);
     char drain[64];
     while (read(wakePipe_[0], drain, sizeof drain) > 0) {
     }
-    if (ready <= 0 || !inTerminal_) {
+    if (ready < 0 || !inTerminal_) {
         return;
+    }
+    if (continuePending) {
+        resume();
     }
     if (resizePending) {
         resize();
     }
-    if (readsInput && (fds[1].revents & POLLIN) != 0) {
-        readInput();
-    } else if (readsInput && (fds[1].revents & (POLLHUP | POLLERR)) != 0) {
-        // The terminal went away: nobody is left to use the app.
-        inputClosed_ = true;
-        delivering([&] { input_->interrupt(); });
+    if (!readsInput) {
+        return;
     }
+    if (ready == 0) {
+        // Nothing followed the start of a sequence: it stands for itself (a lone ESC is Escape).
+        deliver(decoder_.flush());
+    } else if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        readInput();
+    }
+}
+
+void TerminalDisplay::readInput()
+{
+    // A bounded share at a time, so that a flood of input does not keep the screen from updating.
+    char bytes[16 * 1024];
+    for (int chunks = 0; chunks < 4 && inTerminal_ && !inputClosed_; ++chunks) {
+        const ssize_t n = read(inputFd_, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        }
+        if (n <= 0) {
+            // The terminal hung up (or cannot be read any more): nobody is left to use the app.
+            inputClosed_ = true;
+            delivering([&] { input_->interrupt(); });
+            break;
+        }
+        deliver(decoder_.feed({bytes, static_cast<std::size_t>(n)}));
+    }
+}
+
+void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& events)
+{
+    using Kind = TerminalInputDecoder::Event::Kind;
+    for (const TerminalInputDecoder::Event& event : events) {
+        if (!inTerminal_) {
+            return;
+        }
+        delivering([&] {
+            switch (event.kind) {
+            case Kind::Text:
+                input_->text(event.text);
+                break;
+            case Kind::Key:
+                input_->key(event.key);
+                break;
+            case Kind::Interrupt:
+                input_->interrupt();
+                break;
+            case Kind::Suspend:
+                suspend();
+                break;
+            case Kind::Mouse:
+                handleMouse(event);
+                break;
+            }
+        });
+    }
+    needsDisplay_ = true;
 }
 
 void TerminalDisplay::redraw()
@@ -380,109 +496,23 @@ void TerminalDisplay::paint()
     doupdate();
 }
 
-void TerminalDisplay::readInput()
+void TerminalDisplay::handleMouse(const TerminalInputDecoder::Event& event)
 {
-    wint_t code;
-    int kind;
-    while (inTerminal_ && (kind = wget_wch(stdscr, &code)) != ERR) {
-        delivering([&] { handleKey(static_cast<int>(code), kind == KEY_CODE_YES); });
-    }
-    needsDisplay_ = true;
-}
-
-void TerminalDisplay::handleKey(int code, bool isKeyCode)
-{
-    if (isKeyCode) {
-        switch (code) {
-        case KEY_MOUSE:
-            handleMouse();
-            return;
-        case KEY_RESIZE:
-            resize();
-            return;
-        case KEY_BTAB:
-            input_->key(Key::BackTab);
-            return;
-        case KEY_LEFT:
-            input_->key(Key::Left);
-            return;
-        case KEY_RIGHT:
-            input_->key(Key::Right);
-            return;
-        case KEY_HOME:
-            input_->key(Key::Home);
-            return;
-        case KEY_END:
-            input_->key(Key::End);
-            return;
-        case KEY_UP:
-            input_->key(Key::Up);
-            return;
-        case KEY_DOWN:
-            input_->key(Key::Down);
-            return;
-        case KEY_BACKSPACE:
-            input_->key(Key::Backspace);
-            return;
-        case KEY_DC:
-            input_->key(Key::Delete);
-            return;
-        case KEY_ENTER:
-            input_->key(Key::Enter);
-            return;
-        default:
-            return;
+    using Phase = TerminalInputDecoder::Event::Phase;
+    Point point = mapping_.pointAt(event.column, event.row);
+    bool onScreen = mapping_.screenCells().contains(event.column, event.row);
+    switch (event.phase) {
+    case Phase::Pressed:
+        if (onScreen) {
+            input_->mouse(TerminalInput::Phase::Pressed, point);
         }
-    }
-    switch (code) {
-    case 3:
-        input_->interrupt();
-        return; // Ctrl+C: raw mode makes no signal of it
-    case 26:
-        suspend();
-        return; // Ctrl+Z
-    case '\t':
-        input_->key(Key::Tab);
-        return;
-    case '\n':
-    case '\r':
-        input_->key(Key::Enter);
-        return;
-    case 27:
-        input_->key(Key::Escape);
-        return;
-    case 8:
-    case 127:
-        input_->key(Key::Backspace);
-        return;
-    case ' ':
-        input_->key(Key::Space);
-        return;
-    default:
-        if (code > ' ') {
-            input_->character(static_cast<char32_t>(code));
-        }
-        return;
-    }
-}
-
-void TerminalDisplay::handleMouse()
-{
-    MEVENT event;
-    if (getmouse(&event) != OK) {
-        return;
-    }
-    Point point = mapping_.pointAt(event.x, event.y);
-    bool onScreen = mapping_.screenCells().contains(event.x, event.y);
-    if ((event.bstate & BUTTON1_PRESSED) != 0 && onScreen) {
-        input_->mouse(TerminalInput::Phase::Pressed, point);
-    } else if ((event.bstate & BUTTON1_RELEASED) != 0) {
-        input_->mouse(TerminalInput::Phase::Released, point);
-    } else if ((event.bstate & BUTTON1_CLICKED) != 0 && onScreen) {
-        input_->mouse(TerminalInput::Phase::Pressed, point);
-        input_->mouse(TerminalInput::Phase::Released, point);
-    } else if ((event.bstate & REPORT_MOUSE_POSITION) != 0) {
+        break;
+    case Phase::Dragged:
         input_->mouse(TerminalInput::Phase::Dragged, point);
+        break;
+    case Phase::Released:
+        input_->mouse(TerminalInput::Phase::Released, point);
+        break;
     }
 }
 

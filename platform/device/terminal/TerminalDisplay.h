@@ -6,6 +6,7 @@
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/HeldOutput.h"
 #include "device/terminal/TerminalInput.h"
+#include "device/terminal/TerminalInputDecoder.h"
 #include "device/terminal/TerminalPalette.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 struct screen;
 
@@ -61,14 +63,19 @@ private:
     void resize();
     void redraw();
     void paint();
+    // After a SIGCONT: the terminal's modes and the whole screen again.
+    void resume();
     void readInput();
-    void handleKey(int code, bool isKeyCode);
-    void handleMouse();
+    void deliver(const std::vector<TerminalInputDecoder::Event>& events);
+    void handleMouse(const TerminalInputDecoder::Event& event);
     void suspend();
     static void restoreAttached();
 
     Scene* scene_ = nullptr;
     std::unique_ptr<TerminalInput> input_;
+    // The terminal, read without blocking; keys decoded here rather than by curses.
+    int inputFd_ = -1;
+    TerminalInputDecoder decoder_;
     screen* screen_ = nullptr;
     bool inTerminal_ = false;
     bool cursorShown_ = false;

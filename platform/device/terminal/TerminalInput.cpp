@@ -1,9 +1,5 @@
 #include "device/terminal/TerminalInput.h"
 
-#include "core/Utf8.h"
-
-#include "device/terminal/TerminalText.h"
-
 #include <algorithm>
 
 namespace Device {
@@ -110,10 +106,16 @@ void TerminalInput::slide(const ExposedView& slider, Key key)
     scene_.touchEnded(slider.pointForValue(target));
 }
 
-void TerminalInput::character(char32_t character)
+void TerminalInput::text(std::string_view utf8)
 {
     if (!alertShown() && is(focused(), ViewKind::Entry)) {
-        scene_.textInput(Platform::Utf8::encode(character));
+        scene_.textInput(utf8);
+        return;
+    }
+    for (char c : utf8) {
+        if (c == ' ') {
+            key(Key::Space);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/Scene.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Device {
@@ -26,8 +27,9 @@ public:
     // The focused view, or nullptr.
     const ExposedView* focused() const;
 
-    // A printable character typed (the focused entry gets it).
-    void character(char32_t character);
+    // Printable text typed or pasted, in one piece: the focused entry gets all of it; elsewhere each
+    // space is the Space key.
+    void text(std::string_view utf8);
     void key(Key key);
     // Ctrl+C in raw mode: the app terminates.
     void interrupt();

@@ -80,11 +80,18 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
     if (utf8.empty()) {
         return line;
     }
-    // ICU's bidi works on UTF-16: each unit remembers the byte it came from.
+    // ICU's bidi works on UTF-16, HarfBuzz here on code points: each unit and code point remembers
+    // the byte it came from, and each code point's start its index. A control is shaped as a zero
+    // width space (it draws nothing and takes no room); a byte that is not UTF-8 as U+FFFD.
     std::u16string utf16;
     std::vector<std::size_t> byteOf;
+    std::u32string characters32;
+    std::vector<std::size_t> byteOfCharacter;
+    std::vector<unsigned> characterAt(utf8.size() + 1, 0);
     utf16.reserve(utf8.size());
     byteOf.reserve(utf8.size() + 1);
+    characters32.reserve(utf8.size());
+    byteOfCharacter.reserve(utf8.size() + 1);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
     const auto length = static_cast<std::int32_t>(utf8.size());
     for (std::int32_t i = 0; i < length;) {
@@ -97,8 +104,14 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
         U16_APPEND_UNSAFE(pair, written, c);
         utf16.append(pair, units);
         byteOf.insert(byteOf.end(), units, start);
+        characterAt[start] = static_cast<unsigned>(characters32.size());
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        characters32 += control ? U'\u200B' : static_cast<char32_t>(c);
+        byteOfCharacter.push_back(start);
     }
     byteOf.push_back(utf8.size());
+    characterAt[utf8.size()] = static_cast<unsigned>(characters32.size());
+    byteOfCharacter.push_back(utf8.size());
 
     struct Run
     {
@@ -135,8 +148,11 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
         }
         for (const Piece& piece : inRun) {
             hb_buffer_clear_contents(buffer.get());
-            hb_buffer_add_utf8(buffer.get(), utf8.data(), length, static_cast<unsigned>(piece.start),
-                               static_cast<int>(piece.end - piece.start));
+            const unsigned first = characterAt[piece.start];
+            hb_buffer_add_codepoints(buffer.get(),
+                                     reinterpret_cast<const hb_codepoint_t*>(characters32.data()),
+                                     static_cast<int>(characters32.size()), first,
+                                     static_cast<int>(characterAt[piece.end] - first));
             hb_buffer_set_direction(buffer.get(), run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_set_script(buffer.get(), piece.script);
             hb_buffer_guess_segment_properties(buffer.get());
@@ -151,9 +167,10 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
                 const double advance = position[g].x_advance * toPixels;
                 line.glyphs.push_back({piece.face, info[g].codepoint, pen + position[g].x_offset * toPixels,
                                        -position[g].y_offset * toPixels});
-                auto [found, added] = clusterIndex.try_emplace(info[g].cluster, line.clusters.size());
+                const std::size_t byte = byteOfCharacter[info[g].cluster];
+                auto [found, added] = clusterIndex.try_emplace(byte, line.clusters.size());
                 if (added) {
-                    line.clusters.push_back({info[g].cluster, 0, pen, pen + advance, run.rightToLeft});
+                    line.clusters.push_back({byte, 0, pen, pen + advance, run.rightToLeft});
                 } else {
                     Cluster& cluster = line.clusters[found->second];
                     cluster.left = std::min(cluster.left, pen);

@@ -156,14 +156,17 @@ void WindowCanvas::strokeRoundedRect(Rect rect, double radius, double lineWidth,
 
 void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
 {
-    if (utf8.empty()) {
+    const PixelBox& clip = state_.clip;
+    if (utf8.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) {
+        return;
+    }
+    const int top = static_cast<int>(std::lround((state_.origin.y + origin.y) * scale_));
+    if (top >= clip.y1 || top + fonts_.height(font) <= clip.y0) {
         return;
     }
     const ShapedLine& line = fonts_.shape(utf8, font);
-    const PixelBox& clip = state_.clip;
     const double startX = (state_.origin.x + origin.x) * scale_;
-    const int baseline =
-        static_cast<int>(std::lround((state_.origin.y + origin.y) * scale_)) + fonts_.ascent(font);
+    const int baseline = top + fonts_.ascent(font);
     // Glyphs wholly outside the clip are not even rendered: a long text costs what shows of it.
     const double margin = fonts_.height(font) * 2.0;
     for (const ShapedLine::Glyph& glyph : line.glyphs) {

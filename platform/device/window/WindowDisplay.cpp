@@ -1,6 +1,7 @@
 #include "device/window/WindowDisplay.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/Log.h"
 #include "device/LaunchArgumentError.h"
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
@@ -11,7 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace Device {
 
@@ -42,8 +46,24 @@ std::string graphicalDrivers()
     return drivers;
 }
 
+// libdbus starts a session bus of its own when none is to be found and SDL asks for one (its
+// input-method and screensaver support do): a daemon that outlives the app. Where no bus is
+// announced and none is at its usual place, the app asks for none.
+void refuseToStartASessionBus()
+{
+    if (variable("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    const char* runtime = variable("XDG_RUNTIME_DIR");
+    if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
+        return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 void setHints()
 {
+    refuseToStartASessionBus();
     // SDL_VIDEODRIVER in the environment still wins (the tests' offscreen driver).
     const std::string drivers = graphicalDrivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
@@ -196,15 +216,35 @@ void WindowDisplay::detach()
     SDL_HideWindow(window_);
 }
 
-void WindowDisplay::redraw()
+bool WindowDisplay::redraw()
 {
     needsDisplay_ = false;
-    SDL_FillRect(framebuffer_, nullptr,
-                 SDL_MapRGB(framebuffer_->format, background.red, background.green, background.blue));
-    WindowCanvas canvas(*framebuffer_, fonts_);
-    scene_->draw(canvas);
-    placeInputMethod();
-    present();
+    return drawn([this] {
+        SDL_FillRect(framebuffer_, nullptr,
+                     SDL_MapRGB(framebuffer_->format, background.red, background.green, background.blue));
+        WindowCanvas canvas(*framebuffer_, fonts_);
+        scene_->draw(canvas);
+        placeInputMethod();
+        present();
+    });
+}
+
+bool WindowDisplay::drawn(const std::function<void()>& draw)
+{
+    try {
+        draw();
+    } catch (const Platform::InvalidOperationError& error) {
+        // A frame that cannot be drawn (no window surface, no font) ends nothing: the next change
+        // tries again. Said once, not at every frame.
+        frameFailure_ = error.what();
+        if (!frameFailureLogged_) {
+            frameFailureLogged_ = true;
+            Platform::Log::error(frameFailure_ + "; the window is drawn again at the next change");
+        }
+        return false;
+    }
+    frameFailureLogged_ = false;
+    return true;
 }
 
 void WindowDisplay::placeInputMethod()
@@ -226,6 +266,15 @@ void WindowDisplay::placeInputMethod()
 
 void WindowDisplay::present()
 {
+    // SDL computes a window surface's size in an int: for a window this large (X lets a window be
+    // 32767 pixels square) it would wrap, and the surface would be smaller than the window.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (std::int64_t{width} * height * 4 > std::numeric_limits<int>::max()) {
+        throw Platform::InvalidOperationError("window display: a window of " + std::to_string(width) + "x" +
+                                              std::to_string(height) + " pixels is too large to draw into");
+    }
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window) {
         throw Platform::InvalidOperationError(std::string("window display: no window surface: ") +
@@ -258,8 +307,8 @@ void WindowDisplay::present()
 
 void WindowDisplay::screenshot(const std::string& path)
 {
-    if (needsDisplay_ && scene_) {
-        redraw();
+    if (needsDisplay_ && scene_ && !redraw()) {
+        throw Platform::InvalidOperationError("the frame could not be drawn: " + frameFailure_);
     }
     writePng(*framebuffer_, path);
 }
@@ -387,7 +436,7 @@ void WindowDisplay::dispatchWindowEvent(const SDL_Event& event)
     switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        present();
+        drawn([this] { present(); });
         return;
     default:
         break;

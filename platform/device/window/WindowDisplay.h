@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -50,7 +52,9 @@ private:
     void wait(Clock::time_point deadline) override;
     void wake() override;
 
-    void redraw();
+    // False, said once in the log, when the frame could not be drawn.
+    bool redraw();
+    bool drawn(const std::function<void()>& draw);
     void present();
     // Tells SDL where the caret is, so that an input method's candidates appear by it.
     void placeInputMethod();
@@ -65,6 +69,8 @@ private:
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
     std::optional<Rect> inputRect_;
+    std::string frameFailure_;
+    bool frameFailureLogged_ = false;
     bool touching_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};

@@ -1,6 +1,7 @@
 #include "device/window/WindowFonts.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/Log.h"
 #include "device/LaunchArgumentError.h"
 
 #include <fontconfig/fontconfig.h>
@@ -11,7 +12,10 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <unistd.h>
 
 namespace Device {
@@ -144,7 +148,20 @@ const FontFace& WindowFonts::open(File& file, int pixels) const
         throw Platform::InvalidOperationError("window display: cannot open font " + file.path + " at " +
                                               std::to_string(pixels) + " px: " + why);
     };
-    if (FT_New_Face(library_, file.path.c_str(), 0, &opened->face) != 0) {
+    if (file.contents.empty()) {
+        std::ifstream in(file.path, std::ios::binary | std::ios::ate);
+        std::vector<unsigned char> read(in ? static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0))
+                                           : 0);
+        if (!in || read.empty() ||
+            !in.seekg(0).read(reinterpret_cast<char*>(read.data()),
+                              static_cast<std::streamsize>(read.size()))) {
+            fail(std::string("cannot read it: ") + std::strerror(errno));
+        }
+        file.contents = std::move(read);
+    }
+    // FreeType reads the face from the bytes kept here for the fonts' lifetime.
+    if (FT_New_Memory_Face(library_, file.contents.data(), static_cast<FT_Long>(file.contents.size()), 0,
+                           &opened->face) != 0) {
         fail("FreeType cannot read it");
     }
     FT_Face face = opened->face;
@@ -192,7 +209,8 @@ const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
 {
     const FontFace& main = primary(font);
     // Controls and joiners belong to whatever they join; the main font stands for them.
-    if (character < 0x20 || character == 0x200D || (character >= 0xFE00 && character <= 0xFE0F)) {
+    if (character < 0x20 || (character >= 0x7F && character < 0xA0) || character == 0x200D ||
+        (character >= 0xFE00 && character <= 0xFE0F)) {
         return main;
     }
     // A character shown as an emoji by default comes in colour where a font has it so, even when
@@ -327,21 +345,45 @@ const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font) const
     return shaped_.emplace(std::move(key), ShapedLine::shape(*this, utf8, font)).first->second;
 }
 
+Size WindowFonts::approximately(std::string_view utf8, Font font, const char* what) const
+{
+    if (!approximationLogged_) {
+        approximationLogged_ = true;
+        Platform::Log::error(std::string(what) + "; text is measured approximately until the font opens");
+    }
+    return approximate_.measure(utf8, font);
+}
+
 Size WindowFonts::measure(std::string_view utf8, Font font) const
 {
-    const double width = utf8.empty() ? 0 : shape(utf8, font).width;
-    return {width / scale_, height(font) / scale_};
+    try {
+        const double width = utf8.empty() ? 0 : shape(utf8, font).width;
+        return {width / scale_, height(font) / scale_};
+    } catch (const Platform::InvalidOperationError& error) {
+        return approximately(utf8, font, error.what());
+    }
 }
 
 double WindowFonts::lineHeight(Font font) const
 {
-    return height(font) / scale_;
+    try {
+        return height(font) / scale_;
+    } catch (const Platform::InvalidOperationError& error) {
+        return approximately({}, font, error.what()).height;
+    }
 }
 
 std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
                                                 const std::vector<std::size_t>& offsets, Font font) const
 {
-    const ShapedLine& line = shape(utf8, font);
+    const ShapedLine* shaped = nullptr;
+    try {
+        shaped = &shape(utf8, font);
+    } catch (const Platform::InvalidOperationError& error) {
+        approximately({}, font, error.what());
+        return approximate_.caretPositions(utf8, offsets, font);
+    }
+    const ShapedLine& line = *shaped;
     // Each byte's caret once, cluster by cluster: a long text costs one pass, not one per offset.
     std::vector<double> atByte(line.length + 1, 0);
     for (const ShapedLine::Cluster& cluster : line.clusters) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/ApproximateTextMetrics.h"
 #include "device/TextMetrics.h"
 #include "device/window/ShapedLine.h"
 
@@ -43,7 +44,9 @@ struct GlyphImage
 
 // DejaVu Sans (regular and bold) at the pixel sizes asked for, and for characters it lacks the
 // fonts that fontconfig names, asked only when such a character first appears. Text is shaped by
-// ShapedLine; metrics are in points: pixel sizes divided by the scale.
+// ShapedLine; metrics are in points: pixel sizes divided by the scale. Each file is read into
+// memory once, when first needed, so that opening another size takes no file descriptor (a
+// process low on them still draws).
 class WindowFonts : public TextMetrics
 {
 public:
@@ -53,6 +56,8 @@ public:
     WindowFonts(const WindowFonts&) = delete;
     WindowFonts& operator=(const WindowFonts&) = delete;
 
+    // Text as it is drawn: controls take no room. While the main font cannot be opened, text is
+    // measured approximately, said once in the log, so that layout goes on.
     Size measure(std::string_view utf8, Font font) const override;
     double lineHeight(Font font) const override;
     std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
@@ -60,7 +65,8 @@ public:
 
     // The line shaped at font.size * scale pixels; the last few are kept.
     const ShapedLine& shape(std::string_view utf8, Font font) const;
-    // The main font at the size: every line's height and baseline are its.
+    // The main font at the size: every line's height and baseline are its. Raises
+    // InvalidOperationError when it cannot be opened.
     const FontFace& primary(Font font) const;
     // The face that draws the character: the main font when it has it, else a fallback that does,
     // else the main font (its missing-glyph box).
@@ -76,6 +82,7 @@ private:
     {
         std::string path;
         std::map<int, std::unique_ptr<FontFace>> sizes; // by pixel size
+        std::vector<unsigned char> contents;            // read when first opened, for all sizes
     };
 
     int pixels(Font font) const;
@@ -84,6 +91,8 @@ private:
     // on the first miss; nullptr when none has it.
     File* fallbackFor(char32_t character, bool color) const;
     static bool has(const FontFace& face, char32_t character);
+    // Approximate metrics while the main font cannot be opened; what went wrong is logged once.
+    Size approximately(std::string_view utf8, Font font, const char* what) const;
 
     double scale_;
     FT_Library library_ = nullptr;
@@ -96,6 +105,8 @@ private:
     mutable std::map<std::pair<const FontFace*, unsigned>, GlyphImage> glyphs_;
     // Recently shaped lines, keyed by font and text.
     mutable std::unordered_map<std::string, ShapedLine> shaped_;
+    ApproximateTextMetrics approximate_;
+    mutable bool approximationLogged_ = false;
 };
 
 } // namespace Device
