@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/ExposedView.h"
+#include "device/KeyPress.h"
 
 #include <cstddef>
 #include <optional>
@@ -29,6 +30,7 @@ struct ScriptCommand
         Tap,           // tap button[N]
         Slide,         // slide slider[N] VALUE
         Type,          // type entry[N] "TEXT"
+        Key,           // key NAME
         Dismiss,       // dismiss
         Resign,        // resign
         Background,    // background
@@ -49,6 +51,8 @@ struct ScriptCommand
     ViewReference view;
     // slide's VALUE.
     double value = 0;
+    // key's NAME.
+    KeyPress key;
     // An expectation's `within SECONDS`: it is checked again until it holds or this time is up.
     std::optional<double> within;
     // type's and expect-text's TEXT; expect-alert's TITLE, MESSAGE and CANCEL; screenshot's FILE.

@@ -206,6 +206,9 @@ void ScriptRunner::perform(const ScriptCommand& command)
         tapAt(view(command.view).frameOnScreen().center());
         scene_.textInput(command.strings.at(0));
         break;
+    case Verb::Key:
+        scene_.keyPressed(command.key);
+        break;
     case Verb::Dismiss: {
         std::vector<ExposedAlert> alerts = scene_.alerts();
         if (alerts.empty()) {

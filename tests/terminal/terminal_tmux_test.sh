@@ -75,7 +75,15 @@ tm send-keys -l "hé日"
 expect_event "text 日"
 expect_screen "[hé日 "
 tm send-keys BSpace
-expect_event "key Backspace"
+expect_event "key BackSpace"
+expect_screen "[hé "
+# Modified keys arrive as key presses by their names, not as an Escape and characters typed.
+tm send-keys C-Left S-Right M-Left C-S-Right S-Home S-End PPage NPage C-Delete C-a C-v C-y
+for name in ctrl+Left shift+Right alt+Left ctrl+shift+Right shift+Home shift+End Page_Up Page_Down \
+    ctrl+Delete ctrl+a ctrl+v ctrl+y; do
+    expect_event "key $name"
+done
+grep -q "^text [^hé日]" "$events" && fail "a key's sequence was typed as text"
 expect_screen "[hé "
 tm send-keys Tab
 within shows_line "▸ *─" || fail "the focus marker is not on the slider's line"
@@ -108,6 +116,18 @@ expect_screen "terminal test app: ended normally"
 expect_screen "terminal test app: logged while attached"
 pane | grep -qx "terminal test app: printed while attached" ||
     fail "standard output written while attached is not a line of its own after the app"
+
+# On a terminal whose entry names no modified keys, the display teaches curses xterm's sequences.
+: >"$events"
+tm send-keys "clear; TERM=screen '$app' '$events'; echo \"exit status\" \$?" Enter
+within grep -q '^attached pid' "$events" || fail "the app did not start on TERM=screen"
+expect_screen "Show alert"
+tm send-keys Tab C-Left C-S-Right M-Right
+for name in ctrl+Left ctrl+shift+Right alt+Right; do
+    expect_event "key $name"
+done
+tm send-keys C-c
+expect_exit 0 "after Ctrl+C on TERM=screen"
 
 # SIGTERM.
 launch

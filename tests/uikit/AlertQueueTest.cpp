@@ -73,7 +73,7 @@ TEST_F(AlertQueueTest, ThePageGetsNoInputWhileAnAlertIsShown)
     tap(button.frameOnScreen().center());
     tap({1, 30});
     scene.textInput("typed");
-    scene.keyPressed(Device::Key::Backspace);
+    scene.keyPressed(Device::Key::BackSpace);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(field.text(), "kept");
     EXPECT_EQ(scene.alerts().size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(AlertQueueTest, EnterAndEscapeDismissTheAlertInFront)
     window.presentAlert(alert("Three"));
     scene.keyPressed(Device::Key::Tab); // not for the alert
     EXPECT_EQ(scene.alerts().size(), 3u);
-    scene.keyPressed(Device::Key::Enter);
+    scene.keyPressed(Device::Key::Return);
     scene.keyPressed(Device::Key::Escape);
     Platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(handled, (std::vector<std::string>{"One", "Two"}));

@@ -209,6 +209,7 @@ void TerminalDisplay::enterTerminal()
     palette_ = TerminalPalette(has_colors() ? COLORS : 0);
     mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && has_key(KEY_MOUSE);
     mouseinterval(0);
+    keys_.learn();
     if (mouseDrags_) {
         std::fputs(dragReportingOn, terminal_);
         std::fflush(terminal_);
@@ -382,77 +383,24 @@ void TerminalDisplay::readInput()
 
 void TerminalDisplay::handleKey(int code, bool isKeyCode)
 {
-    if (isKeyCode) {
-        switch (code) {
-        case KEY_MOUSE:
-            handleMouse();
-            return;
-        case KEY_RESIZE:
-            resize();
-            return;
-        case KEY_BTAB:
-            input_->key(Key::BackTab);
-            return;
-        case KEY_LEFT:
-            input_->key(Key::Left);
-            return;
-        case KEY_RIGHT:
-            input_->key(Key::Right);
-            return;
-        case KEY_HOME:
-            input_->key(Key::Home);
-            return;
-        case KEY_END:
-            input_->key(Key::End);
-            return;
-        case KEY_UP:
-            input_->key(Key::Up);
-            return;
-        case KEY_DOWN:
-            input_->key(Key::Down);
-            return;
-        case KEY_BACKSPACE:
-            input_->key(Key::Backspace);
-            return;
-        case KEY_DC:
-            input_->key(Key::Delete);
-            return;
-        case KEY_ENTER:
-            input_->key(Key::Enter);
-            return;
-        default:
-            return;
-        }
+    if (isKeyCode && code == KEY_MOUSE) {
+        handleMouse();
+        return;
     }
-    switch (code) {
-    case 3:
+    if (isKeyCode && code == KEY_RESIZE) {
+        resize();
+        return;
+    }
+    std::optional<KeyPress> press = keys_.decode(code, isKeyCode);
+    // Raw mode makes no signals of Ctrl+C and Ctrl+Z: the display does what they would.
+    if (press == KeyPress{Key::C, Modifiers::Ctrl}) {
         input_->interrupt();
-        return; // Ctrl+C: raw mode makes no signal of it
-    case 26:
+    } else if (press == KeyPress{Key::Z, Modifiers::Ctrl}) {
         suspend();
-        return; // Ctrl+Z
-    case '\t':
-        input_->key(Key::Tab);
-        return;
-    case '\n':
-    case '\r':
-        input_->key(Key::Enter);
-        return;
-    case 27:
-        input_->key(Key::Escape);
-        return;
-    case 8:
-    case 127:
-        input_->key(Key::Backspace);
-        return;
-    case ' ':
-        input_->key(Key::Space);
-        return;
-    default:
-        if (code > ' ') {
-            input_->character(static_cast<char32_t>(code));
-        }
-        return;
+    } else if (press) {
+        input_->key(*press);
+    } else if (!isKeyCode && code > ' ') {
+        input_->character(static_cast<char32_t>(code));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/HeldOutput.h"
 #include "device/terminal/TerminalInput.h"
+#include "device/terminal/TerminalKeys.h"
 #include "device/terminal/TerminalPalette.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
@@ -79,6 +80,7 @@ private:
     HeldOutput heldOutput_{STDOUT_FILENO, stdout};
     HeldOutput heldErrors_{STDERR_FILENO, stderr};
     bool mouseDrags_ = false;
+    TerminalKeys keys_;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
     CellGrid grid_;

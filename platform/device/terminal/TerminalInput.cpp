@@ -101,35 +101,37 @@ void TerminalInput::character(char32_t character)
     }
 }
 
-void TerminalInput::key(Key key)
+void TerminalInput::key(KeyPress press)
 {
+    const bool plain = press.modifiers == Modifiers::None;
     if (alertShown()) {
-        if (key == Key::Enter || key == Key::Escape) {
+        if (plain && (press.key == Key::Return || press.key == Key::Escape)) {
             // Dismissed as a finger would: a tap on the cancel button.
             Rect cancel = scene_.alerts().front().cancelFrame;
             if (cancel.size.width > 0 && cancel.size.height > 0) {
                 tap(cancel.center());
             } else {
-                scene_.keyPressed(key);
+                scene_.keyPressed(press);
             }
         }
         return;
     }
-    if (key == Key::Tab || key == Key::BackTab) {
-        moveFocus(key == Key::Tab ? 1 : -1);
+    if (press.key == Key::Tab && (plain || press.modifiers == Modifiers::Shift)) {
+        moveFocus(plain ? 1 : -1);
         return;
     }
     const ExposedView* view = focused();
-    if (is(view, ViewKind::Button) && (key == Key::Enter || key == Key::Space)) {
+    if (is(view, ViewKind::Button) && plain && (press.key == Key::Return || press.key == Key::Space)) {
         tap(view->frameOnScreen().center());
-    } else if (is(view, ViewKind::Slider) &&
-               (key == Key::Left || key == Key::Right || key == Key::Home || key == Key::End)) {
-        slide(*view, key);
+    } else if (is(view, ViewKind::Slider) && plain &&
+               (press.key == Key::Left || press.key == Key::Right || press.key == Key::Home ||
+                press.key == Key::End)) {
+        slide(*view, press.key);
     } else if (is(view, ViewKind::Entry)) {
-        if (key == Key::Space) {
+        if (press == KeyPress{Key::Space}) {
             scene_.textInput(" ");
         } else {
-            scene_.keyPressed(key);
+            scene_.keyPressed(press);
         }
     }
 }

@@ -28,7 +28,7 @@ public:
 
     // A printable character typed (the focused entry gets it).
     void character(char32_t character);
-    void key(Key key);
+    void key(KeyPress press);
     // Ctrl+C in raw mode: the app terminates.
     void interrupt();
     // A mouse button pressed, dragged or released over the point.

@@ -5,6 +5,7 @@
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
+#include "device/window/WindowKeys.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace Device {
 
@@ -331,7 +333,9 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         scene_->textInput(event.text.text);
         break;
     case SDL_KEYDOWN:
-        dispatchKey(event);
+        if (std::optional<KeyPress> press = WindowKeys::decode(event.key.keysym)) {
+            scene_->keyPressed(*press);
+        }
         break;
     case SDL_QUIT:
         scene_->lifecycle(LifecycleRequest::Terminate);
@@ -370,66 +374,6 @@ void WindowDisplay::dispatchWindowEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT_RESTORED:
         scene_->lifecycle(LifecycleRequest::EnterForeground);
-        break;
-    default:
-        break;
-    }
-}
-
-void WindowDisplay::dispatchKey(const SDL_Event& event)
-{
-    const SDL_Keycode key = event.key.keysym.sym;
-    const bool control = event.key.keysym.mod & KMOD_CTRL;
-    const bool shift = event.key.keysym.mod & KMOD_SHIFT;
-    switch (key) {
-    case SDLK_BACKSPACE:
-        scene_->keyPressed(Key::Backspace);
-        break;
-    case SDLK_DELETE:
-        scene_->keyPressed(Key::Delete);
-        break;
-    case SDLK_LEFT:
-        scene_->keyPressed(Key::Left);
-        break;
-    case SDLK_RIGHT:
-        scene_->keyPressed(Key::Right);
-        break;
-    case SDLK_UP:
-        scene_->keyPressed(Key::Up);
-        break;
-    case SDLK_DOWN:
-        scene_->keyPressed(Key::Down);
-        break;
-    case SDLK_HOME:
-        scene_->keyPressed(Key::Home);
-        break;
-    case SDLK_END:
-        scene_->keyPressed(Key::End);
-        break;
-    case SDLK_TAB:
-        scene_->keyPressed(shift ? Key::BackTab : Key::Tab);
-        break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        scene_->keyPressed(Key::Enter);
-        break;
-    case SDLK_ESCAPE:
-        scene_->keyPressed(Key::Escape);
-        break;
-    case SDLK_c:
-        if (control) {
-            scene_->keyPressed(Key::Copy);
-        }
-        break;
-    case SDLK_x:
-        if (control) {
-            scene_->keyPressed(Key::Cut);
-        }
-        break;
-    case SDLK_v:
-        if (control) {
-            scene_->keyPressed(Key::Paste);
-        }
         break;
     default:
         break;

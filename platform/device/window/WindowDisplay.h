@@ -52,7 +52,6 @@ private:
     void present();
     void dispatch(const SDL_Event& event);
     void dispatchWindowEvent(const SDL_Event& event);
-    void dispatchKey(const SDL_Event& event);
     Point toPoints(int x, int y) const;
 
     WindowFonts fonts_;
