@@ -1,5 +1,7 @@
 # make run:  installs what is missing, builds, launches the app.
 # make test: the same, then runs the whole test suite.
+# make install [PREFIX=/usr/local] [DESTDIR=]: installs the release build; make package: its Debian
+# package (package-arm64 / package-armhf: those of the cross builds).
 # make build-arm64 / build-armhf: cross builds for 64-bit / 32-bit ARM; make test-arm64 / test-armhf
 # run their suites under qemu-user (tests labelled host-only stay on the build machine).
 BUILD ?= build/release
@@ -12,9 +14,11 @@ FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 15
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 .PHONY: deps build run test sanitize test-sanitize test-tsan fuzz-build fuzz bench clean \
-	host-tools build-arm64 test-arm64 build-armhf test-armhf format format-check
+	host-tools build-arm64 test-arm64 build-armhf test-armhf format format-check \
+	install package package-arm64 package-armhf
 
 deps:
 	@scripts/install-deps
@@ -30,6 +34,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Under PREFIX, below DESTDIR when it is set (packaging/CMakeLists.txt says what goes where).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The .deb lands in the build folder.
+package: build
+	cd $(BUILD) && cpack
 
 $(SANITIZE_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(SANITIZE_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCHMARKS=OFF
@@ -93,6 +105,12 @@ build-armhf: host-tools
 
 test-armhf: build-armhf
 	ctest --test-dir $(ARMHF_BUILD) --output-on-failure -j $(JOBS) --label-exclude host-only
+
+package-arm64: build-arm64
+	cd $(ARM64_BUILD) && cpack
+
+package-armhf: build-armhf
+	cd $(ARMHF_BUILD) && cpack
 
 # The tree follows .clang-format; format-check fails on any file that does not.
 SOURCES = $(shell git ls-files '*.cpp' '*.h')

@@ -28,6 +28,13 @@ Candidate terminalCandidate()
     return {"terminal", DisplayModule::find("terminal")};
 }
 
+// A build without the display has no module file either; an installed tree may have lost one.
+std::string missing(const Candidate& candidate)
+{
+    return "no " + candidate.name + " display (its module " + DisplayModule::path(candidate.name).string() +
+           " is not there)";
+}
+
 std::unique_ptr<Display> openRequested(const std::string& name)
 {
     if (name == "headless") {
@@ -35,8 +42,7 @@ std::unique_ptr<Display> openRequested(const std::string& name)
     }
     Candidate wanted = name == "window" ? windowCandidate() : terminalCandidate();
     if (!wanted.module) {
-        throw LaunchArgumentError("-SimulatorDisplay " + name + ": this build has no " + name +
-                                  " display; use headless");
+        throw LaunchArgumentError("-SimulatorDisplay " + name + ": " + missing(wanted) + "; use headless");
     }
     return wanted.module->open();
 }
@@ -46,7 +52,7 @@ std::unique_ptr<Display> tryOpen(const Candidate& candidate, const std::string& 
                                  std::string& reason)
 {
     if (!candidate.module) {
-        reason = "no " + candidate.name + " display in this build";
+        reason = missing(candidate);
         return nullptr;
     }
     try {

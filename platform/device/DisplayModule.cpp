@@ -18,19 +18,16 @@ const DisplayModuleEntry* DisplayModule::find(const std::string& name)
     if (auto found = loaded.find(name); found != loaded.end()) {
         return found->second;
     }
-    // The folder is fixed at build time, never taken from the environment, so nothing outside the
-    // build decides what code the program loads.
-    auto path = std::filesystem::path(folder()) /
-                ("libTavrel" + std::string(1, char(std::toupper(name[0]))) + name.substr(1) + "Display.so");
+    auto file = path(name);
     const DisplayModuleEntry* entry = nullptr;
-    if (std::filesystem::exists(path)) {
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (std::filesystem::exists(file)) {
+        void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             throw LaunchArgumentError("the " + name + " display's module did not load: " + dlerror());
         }
         auto get = reinterpret_cast<const DisplayModuleEntry* (*)()>(dlsym(module, "tavrel_display_module"));
         if (get == nullptr) {
-            throw LaunchArgumentError(path.string() +
+            throw LaunchArgumentError(file.string() +
                                       " is not a display module: it has no tavrel_display_module");
         }
         entry = get();
@@ -39,9 +36,24 @@ const DisplayModuleEntry* DisplayModule::find(const std::string& name)
     return entry;
 }
 
-std::string DisplayModule::folder()
+std::filesystem::path DisplayModule::path(const std::string& name)
 {
-    return TAVREL_DISPLAY_MODULE_DIR;
+    return folder() /
+           ("libTavrel" + std::string(1, char(std::toupper(name[0]))) + name.substr(1) + "Display.so");
+}
+
+std::filesystem::path DisplayModule::folder()
+{
+    // The program's own file as the kernel knows it (links resolved), never the current folder or
+    // the environment, so nothing outside the installed tree decides what code the program loads.
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        throw LaunchArgumentError("cannot find the display modules: /proc/self/exe does not say where the "
+                                  "program is (" +
+                                  error.message() + ")");
+    }
+    return program.parent_path() / TAVREL_DISPLAY_MODULE_FOLDER;
 }
 
 } // namespace Device

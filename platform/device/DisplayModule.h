@@ -2,6 +2,7 @@
 
 #include "device/Display.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,15 +19,19 @@ struct DisplayModuleEntry
     std::unique_ptr<Display> (*openIfReachable)();
 };
 
-// A display module found in the build's module folder, loaded once and kept for the whole run.
+// A display module found in the module folder beside the program, loaded once and kept for the
+// whole run.
 class DisplayModule
 {
 public:
-    // The module of the display with this name ("window", "terminal"); nullptr when this build has
-    // none. A module that is there but does not load raises LaunchArgumentError saying why.
+    // The module of the display with this name ("window", "terminal"); nullptr when its file (path)
+    // is not there. A module that is there but does not load raises LaunchArgumentError saying why.
     static const DisplayModuleEntry* find(const std::string& name);
-    // Where the modules are looked for.
-    static std::string folder();
+    // The file the module of this display is looked for in.
+    static std::filesystem::path path(const std::string& name);
+    // Where the modules are looked for: a folder beside the running program's own file, so that the
+    // build tree and an installed tree under any prefix each find their own.
+    static std::filesystem::path folder();
 };
 
 } // namespace Device

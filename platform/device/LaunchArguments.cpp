@@ -13,11 +13,13 @@ constexpr std::string_view localeKey = "-AppleLocale";
 constexpr std::string_view displayKey = "-SimulatorDisplay";
 constexpr std::string_view scriptKey = "-SimulatorScript";
 constexpr std::string_view helpFlag = "--help";
+constexpr std::string_view versionFlag = "--version";
 constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
 
 bool isKnown(std::string_view argument)
 {
-    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == helpFlag;
+    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == helpFlag ||
+           argument == versionFlag;
 }
 
 bool isAlphanumeric(char c)
@@ -90,12 +92,13 @@ std::string checkedValue(std::string_view key, const std::string& value)
 LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments)
 {
     LaunchArguments result;
-    // --help wins over any mistake in the other arguments, so the first mistake waits until the end.
+    // --help and --version win over any mistake in the other arguments, so the first mistake waits
+    // until the end.
     std::optional<LaunchArgumentError> mistake;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == helpFlag) {
-            result.help = true;
+        if (argument == helpFlag || argument == versionFlag) {
+            (argument == helpFlag ? result.help : result.version) = true;
             continue;
         }
         if (!isKnown(argument)) {
@@ -125,7 +128,7 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
             }
         }
     }
-    if (mistake && !result.help) {
+    if (mistake && !result.help && !result.version) {
         throw *mistake;
     }
     return result;
@@ -145,8 +148,15 @@ std::string LaunchArguments::usage(const std::string& programName)
            "  -SimulatorScript FILE  runs an automation script once launching has finished; - reads\n"
            "                         standard input\n"
            "  --help                 prints this and exits\n"
+           "  --version              prints the name and version and exits\n"
            "\n"
-           "Other arguments are ignored. The simulated screen is 375 x 667 points.\n";
+           "Other arguments are ignored. The simulated screen is 375 x 667 points.\n"
+           "The manual page tells more: man TavreliOS\n";
+}
+
+std::string LaunchArguments::versionLine()
+{
+    return "TavreliOS " TAVREL_VERSION "\n";
 }
 
 } // namespace Device

@@ -13,12 +13,15 @@ struct LaunchArguments
     std::optional<std::string> display; // -SimulatorDisplay headless|window|terminal
     std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
     bool help = false;                  // --help
+    bool version = false;               // --version
 
     // The program name comes first and is skipped. A known key without a value, or with a value
     // that it does not accept, raises LaunchArgumentError naming it.
     static LaunchArguments parse(const std::vector<std::string>& arguments);
     // The text --help prints.
     static std::string usage(const std::string& programName);
+    // The line --version prints: the product's name and version.
+    static std::string versionLine();
 };
 
 } // namespace Device

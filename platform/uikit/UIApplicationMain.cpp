@@ -39,6 +39,10 @@ void configureDevice(const std::vector<std::string>& arguments)
             std::cout << Device::LaunchArguments::usage(programName(arguments)) << std::flush;
             std::exit(0);
         }
+        if (launch.version) {
+            std::cout << Device::LaunchArguments::versionLine() << std::flush;
+            std::exit(0);
+        }
         if (launch.locale) {
             Platform::Locale::setCurrent(*launch.locale);
         }

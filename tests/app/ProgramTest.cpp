@@ -149,4 +149,12 @@ INSTANTIATE_TEST_SUITE_P(Program, Arguments,
                                                        "/nonexistent/script"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Program, VersionPrintsTheNameAndTheProjectVersionAndDoesNotLaunch)
+{
+    auto run = ProgramRun::withArguments({"-SimulatorDisplay", "paper", "--version"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "TavreliOS " TAVREL_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
+
 } // namespace

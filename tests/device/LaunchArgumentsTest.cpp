@@ -19,6 +19,7 @@ struct GoodCase
     std::optional<std::string> display;
     std::optional<std::string> script;
     bool help = false;
+    bool version = false;
 };
 
 struct BadCase
@@ -58,6 +59,10 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
         {{"app", "-SimulatorDisplay", "nonsense", "--help"}, {}, {}, {}, true},
         {{"app", "--help", "-SimulatorScript"}, {}, {}, {}, true},
         {{"app", "-SimulatorDisplay", "--help"}, {}, {}, {}, true},
+        // So does --version.
+        {{"app", "--version"}, {}, {}, {}, false, true},
+        {{"app", "-SimulatorDisplay", "nonsense", "--version", "-AppleLocale"}, {}, {}, {}, false, true},
+        {{"app", "-SimulatorScript", "--version"}, {}, {}, {}, false, true},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -66,6 +71,7 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
         EXPECT_EQ(parsed.display, c.display);
         EXPECT_EQ(parsed.script, c.script);
         EXPECT_EQ(parsed.help, c.help);
+        EXPECT_EQ(parsed.version, c.version);
     }
 }
 
@@ -100,12 +106,12 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
     }
 }
 
-TEST(LaunchArguments, UsageNamesTheProgramAndEveryKey)
+TEST(LaunchArguments, UsageNamesTheProgramEveryKeyAndTheManualPage)
 {
     std::string usage = LaunchArguments::usage("TavreliOS");
     EXPECT_TRUE(usage.starts_with("Usage: TavreliOS ")) << usage;
     for (const char* key : {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal",
-                            "-SimulatorScript FILE", "--help"}) {
+                            "-SimulatorScript FILE", "--help", "--version", "man TavreliOS"}) {
         EXPECT_NE(usage.find(key), std::string::npos) << key;
     }
 }

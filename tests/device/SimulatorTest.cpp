@@ -112,19 +112,26 @@ TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSai
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
-TEST_F(SimulatorTest, WithoutWindowOrTerminalInTheBuildAskingForThemIsRefusedAndTheDefaultSaysWhy)
+// The test program has no display modules beside it, as a build without SDL2 or curses has none
+// and as an installed tree that lost one: the refusal names the file looked for.
+TEST_F(SimulatorTest, WithoutTheDisplayModulesAskingForThemIsRefusedAndTheDefaultSaysWhichFileIsMissing)
 {
     if (DisplayModule::find("window") || DisplayModule::find("terminal")) {
-        GTEST_SKIP() << "this build has display modules in " << DisplayModule::folder();
+        GTEST_SKIP() << "this test program has display modules in " << DisplayModule::folder();
     }
+    std::string window = DisplayModule::path("window").string();
+    std::string terminal = DisplayModule::path("terminal").string();
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "window"}),
-              "-SimulatorDisplay window: this build has no window display; use headless");
+              "-SimulatorDisplay window: no window display (its module " + window +
+                  " is not there); use headless");
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "terminal"}),
-              "-SimulatorDisplay terminal: this build has no terminal display; use headless");
+              "-SimulatorDisplay terminal: no terminal display (its module " + terminal +
+                  " is not there); use headless");
 
     testing::internal::CaptureStderr();
     Simulator::shared().configure(LaunchArguments::parse({"app"}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Simulator: no window display in this build, and no terminal display in this build; "
-              "using the headless display\n");
+              "Simulator: no window display (its module " + window +
+                  " is not there), and no terminal display (its module " + terminal +
+                  " is not there); using the headless display\n");
 }

@@ -45,7 +45,7 @@ TEST_F(HeldOutputTest, WhatIsWrittenWhileHeldArrivesInOrderOnRelease)
     held.hold();
     std::fputs("buffered ", stream_);
     std::fflush(stream_);
-    ::write(fileno(stream_), "raw", 3);
+    ASSERT_EQ(::write(fileno(stream_), "raw", 3), 3);
     EXPECT_EQ(written(), "before ");
     held.release();
     EXPECT_EQ(written(), "before buffered raw");
