@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/ExposedView.h"
 #include "device/KeyPress.h"
+#include "device/ViewReference.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,18 +9,6 @@
 #include <vector>
 
 namespace Device {
-
-// A view as a script names it: kind and index in depth-first order, e.g. label[0].
-struct ViewReference
-{
-    ViewKind kind = ViewKind::Other;
-    std::size_t index = 0;
-
-    // "label[0]".
-    std::string name() const;
-    // "label", "entry", "slider", "button"; "view" for the kinds that are not counted.
-    static std::string kindName(ViewKind kind);
-};
 
 // One parsed line of an automation script.
 struct ScriptCommand

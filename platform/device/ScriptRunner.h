@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/Display.h"
+#include "device/Person.h"
 #include "device/Scene.h"
 #include "device/Script.h"
 #include "device/Ticker.h"
@@ -57,10 +58,7 @@ private:
     // runner after that, since termination may destroy it.
     void finish(int exitStatus);
 
-    // The four counted kinds in depth-first order; a counted view's own parts are not looked into.
-    std::vector<const ExposedView*> countedViews() const;
     const ExposedView& view(const ViewReference& reference) const;
-    void tapAt(Point point);
     void dump();
 
     Script script_;
@@ -68,6 +66,7 @@ private:
     Display& display_;
     Finish finish_;
     std::ostream& output_;
+    Person person_;
     std::size_t next_ = 0;
     bool finished_ = false;
     // Work posted to the run loop holds a weak reference, so that it does nothing after stop().

@@ -39,7 +39,7 @@ TEST_F(TextFieldTest, ATapFocusesItWithTheCaretAtTheEndAndTypingGoesThere)
     scene.textInput("lost");
     EXPECT_EQ(field.text(), "ab");
 
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     EXPECT_TRUE(field.isFocused());
     EXPECT_EQ(window.firstResponder(), &field);
     EXPECT_EQ(field.caret(), 2u);
@@ -52,7 +52,7 @@ TEST_F(TextFieldTest, ATapFocusesItWithTheCaretAtTheEndAndTypingGoesThere)
 
     // Moved away and tapped again: typing goes to the end once more.
     scene.keyPressed(Key::Home);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.textInput("!");
     EXPECT_EQ(field.text(), "abcd é!");
     EXPECT_EQ(count(UIControlEvent::EditingDidBegin), 1);
@@ -83,7 +83,7 @@ TEST_P(TextFieldEditing, KeysEditAndMoveByWholeCharacters)
     const EditCase& c = GetParam();
     UITextField& field = makeField(40);
     field.setText(c.text);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     for (KeyPress key : c.keys) {
         scene.keyPressed(key);
     }
@@ -144,7 +144,7 @@ TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
     UITextField& field = makeField(40);
     field.setText("\xE2\x82\xAC"
                   "1");
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.keyPressed(Key::Left);
     scene.textInput("\xF0\x9F\x98\x80");
     EXPECT_EQ(field.text(), "\xE2\x82\xAC\xF0\x9F\x98\x80"
@@ -157,7 +157,7 @@ TEST_F(TextFieldTest, CopyCutAndPasteUseTheDisplaysClipboard)
     UITextField& first = makeField(40);
     UITextField& second = makeField(100);
     first.setText("Grüße");
-    tap(first.frameOnScreen().center());
+    person.tap(first.frameOnScreen().center());
     scene.keyPressed(KeyPress{Key::C, Modifiers::Ctrl});
     EXPECT_EQ(display.clipboard(), "Grüße");
     EXPECT_EQ(first.text(), "Grüße");
@@ -166,7 +166,7 @@ TEST_F(TextFieldTest, CopyCutAndPasteUseTheDisplaysClipboard)
     EXPECT_EQ(display.clipboard(), "Grüße");
 
     second.setText("<>");
-    tap(second.frameOnScreen().center());
+    person.tap(second.frameOnScreen().center());
     scene.keyPressed(Key::Left);
     scene.keyPressed(KeyPress{Key::V, Modifiers::Ctrl});
     EXPECT_EQ(second.text(), "<Grüße>");
@@ -180,7 +180,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
     UITextField& hidden = makeField(130);
     UITextField& third = makeField(160);
     hidden.setHidden(true);
-    tap(first.frameOnScreen().center());
+    person.tap(first.frameOnScreen().center());
     scene.keyPressed(Key::Tab);
     EXPECT_TRUE(second.isFocused());
     EXPECT_FALSE(first.isFocused());
@@ -205,7 +205,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
 TEST_F(TextFieldTest, RemovingTheFocusedFieldEndsEditing)
 {
     UITextField& field = makeField(40);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     auto removed = field.removeFromSuperview();
     EXPECT_EQ(window.firstResponder(), nullptr);
     EXPECT_FALSE(field.isFocused());

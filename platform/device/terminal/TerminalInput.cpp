@@ -2,8 +2,6 @@
 
 #include "device/terminal/TerminalText.h"
 
-#include <algorithm>
-
 namespace Device {
 
 namespace {
@@ -13,16 +11,6 @@ bool isFocusable(const ExposedView& view)
     ViewKind kind = view.kind();
     return (kind == ViewKind::Entry || kind == ViewKind::Slider || kind == ViewKind::Button) &&
            view.isHittable();
-}
-
-void collect(const ExposedView& view, std::vector<const ExposedView*>& ring)
-{
-    if (isFocusable(view)) {
-        ring.push_back(&view);
-    }
-    for (std::size_t i = 0; i < view.subviewCount(); ++i) {
-        collect(view.subview(i), ring);
-    }
 }
 
 bool is(const ExposedView* view, ViewKind kind)
@@ -35,9 +23,12 @@ bool is(const ExposedView* view, ViewKind kind)
 std::vector<const ExposedView*> TerminalInput::focusRing() const
 {
     std::vector<const ExposedView*> ring;
-    if (const ExposedView* root = scene_.rootView()) {
-        collect(*root, ring);
-    }
+    person_.walk([&](const ExposedView& view) {
+        if (isFocusable(view)) {
+            ring.push_back(&view);
+        }
+        return true;
+    });
     return ring;
 }
 
@@ -48,22 +39,10 @@ const ExposedView* TerminalInput::focused() const
                                                                  : nullptr;
 }
 
-bool TerminalInput::alertShown() const
-{
-    auto alerts = scene_.alerts();
-    return !alerts.empty() && alerts.front().shown;
-}
-
-void TerminalInput::tap(Point point)
-{
-    scene_.touchBegan(point);
-    scene_.touchEnded(point);
-}
-
 void TerminalInput::moveFocus(int step)
 {
     auto ring = focusRing();
-    if (ring.empty() || alertShown()) {
+    if (ring.empty() || person_.seesAlert()) {
         return;
     }
     int count = static_cast<int>(ring.size());
@@ -71,7 +50,7 @@ void TerminalInput::moveFocus(int step)
     const ExposedView& view = *ring[static_cast<std::size_t>(focus_)];
     // The app's own field becomes first responder the way a finger makes it so.
     if (view.kind() == ViewKind::Entry) {
-        tap(view.frameOnScreen().center());
+        person_.tap(view);
     }
 }
 
@@ -80,23 +59,21 @@ void TerminalInput::slide(const ExposedView& slider, Key key)
     double minimum = slider.minimumValue();
     double maximum = slider.maximumValue();
     double current = slider.value();
-    double step = (maximum - minimum) / 10;
-    double target = key == Key::Home   ? minimum
-                    : key == Key::End  ? maximum
-                    : key == Key::Left ? current - step
-                                       : current + step;
-    target = std::clamp(target, minimum, maximum);
-    if (target == current) {
+    bool down = key == Key::Left || key == Key::Home;
+    // At that end already: nothing to drag.
+    if (down ? current <= minimum : current >= maximum) {
         return;
     }
-    scene_.touchBegan(slider.pointForValue(current));
-    scene_.touchMoved(slider.pointForValue(target));
-    scene_.touchEnded(slider.pointForValue(target));
+    double step = (maximum - minimum) / 10;
+    person_.slide(slider, key == Key::Home  ? minimum
+                          : key == Key::End ? maximum
+                          : down            ? current - step
+                                            : current + step);
 }
 
 void TerminalInput::character(char32_t character)
 {
-    if (!alertShown() && is(focused(), ViewKind::Entry)) {
+    if (!person_.seesAlert() && is(focused(), ViewKind::Entry)) {
         scene_.textInput(TerminalText::encode(character));
     }
 }
@@ -104,15 +81,10 @@ void TerminalInput::character(char32_t character)
 void TerminalInput::key(KeyPress press)
 {
     const bool plain = press.modifiers == Modifiers::None;
-    if (alertShown()) {
-        if (plain && (press.key == Key::Return || press.key == Key::Escape)) {
-            // Dismissed as a finger would: a tap on the cancel button.
-            Rect cancel = scene_.alerts().front().cancelFrame;
-            if (cancel.size.width > 0 && cancel.size.height > 0) {
-                tap(cancel.center());
-            } else {
-                scene_.keyPressed(press);
-            }
+    if (person_.seesAlert()) {
+        // Dismissed as a finger would: a tap on the cancel button, else by the key itself.
+        if (plain && (press.key == Key::Return || press.key == Key::Escape) && !person_.tapAlertCancel()) {
+            scene_.keyPressed(press);
         }
         return;
     }
@@ -122,7 +94,7 @@ void TerminalInput::key(KeyPress press)
     }
     const ExposedView* view = focused();
     if (is(view, ViewKind::Button) && plain && (press.key == Key::Return || press.key == Key::Space)) {
-        tap(view->frameOnScreen().center());
+        person_.tap(*view);
     } else if (is(view, ViewKind::Slider) && plain &&
                (press.key == Key::Left || press.key == Key::Right || press.key == Key::Home ||
                 press.key == Key::End)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Person.h"
 #include "device/Scene.h"
 
 #include <vector>
@@ -19,7 +20,7 @@ public:
         Released,
     };
 
-    explicit TerminalInput(Scene& scene) : scene_(scene) {}
+    explicit TerminalInput(Scene& scene) : scene_(scene), person_(scene) {}
 
     // Entries, sliders and buttons that can be hit, in depth-first order.
     std::vector<const ExposedView*> focusRing() const;
@@ -35,12 +36,11 @@ public:
     void mouse(Phase phase, Point point);
 
 private:
-    bool alertShown() const;
     void moveFocus(int step);
-    void tap(Point point);
     void slide(const ExposedView& slider, Key key);
 
     Scene& scene_;
+    Person person_;
     int focus_ = -1;
     bool pressed_ = false;
 };
