@@ -1,9 +1,9 @@
 #pragma once
 
 #include "device/Canvas.h"
+#include "device/CanvasState.h"
 
 #include <cstdint>
-#include <vector>
 
 struct SDL_Surface;
 
@@ -37,11 +37,6 @@ private:
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open
     };
-    struct State
-    {
-        Point origin;
-        PixelBox clip;
-    };
     class RoundedBox;
 
     RoundedBox toPixels(Rect rect, double radius) const;
@@ -54,8 +49,7 @@ private:
     SDL_Surface& surface_;
     const WindowFonts& fonts_;
     double scale_;
-    State state_;
-    std::vector<State> saved_;
+    CanvasState<PixelBox> state_;
 };
 
 } // namespace Device
