@@ -55,10 +55,11 @@ test-sanitize: sanitize
 $(TSAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(TSAN_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTAVREL_TSAN=ON -DTAVREL_BENCHMARKS=OFF
 
-# The run loop, tasks and their cross-thread posts under ThreadSanitizer: only the core tests.
+# The run loop, tasks and their cross-thread posts, and the number formatters that threads share,
+# under ThreadSanitizer: only the core tests.
 test-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests
-	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '^(RunLoop|Task|AsyncVoid)'
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R '^(RunLoop|Task|AsyncVoid|NumberFormatter\.)'
 
 # libFuzzer needs clang; the fuzz targets and the libraries under them carry ASan and UBSan.
 $(FUZZ_BUILD)/CMakeCache.txt: | deps

@@ -10,6 +10,7 @@
 #include "objc/Runtime.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIButton.h"
+#include "uikit/UILabel.h"
 #include "uikit/UISlider.h"
 #include "uikit/UIWindow.h"
 
@@ -69,6 +70,28 @@ void sliderChange(benchmark::State& state)
     }
 }
 BENCHMARK(sliderChange);
+
+// The same between two values, as a person's drag back and forth would: the text changes every
+// time, its size does not.
+void sliderChangeAlternating(benchmark::State& state)
+{
+    launchedApp();
+    auto& window = *UIKit::UIWindow::keyWindow();
+    window.layoutIfNeeded();
+    auto* slider = findNative<UIKit::UISlider>(window);
+    auto* label = findNative<UIKit::UILabel>(window);
+    bool high = false;
+    for (auto _ : state) {
+        high = !high;
+        slider->setValue(high ? 0.75 : 0.25);
+        slider->sendActions(UIKit::UIControlEvent::ValueChanged);
+        window.layoutIfNeeded();
+    }
+    if (label->text() != (high ? "0,75" : "0,25")) {
+        state.SkipWithError(("the label shows \"" + label->text() + "\"").c_str());
+    }
+}
+BENCHMARK(sliderChangeAlternating);
 
 // A tap on the button, the alert shown, dismissed, and the handler's continuation finished.
 void alertRoundTrip(benchmark::State& state)

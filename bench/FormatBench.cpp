@@ -24,6 +24,21 @@ void numberFormatterUnderGermanLocale(benchmark::State& state)
 }
 BENCHMARK(numberFormatterUnderGermanLocale);
 
+// The same text through ICU: a pattern with its own negative part is not a plain one.
+void icuNumberFormatterUnderGermanLocale(benchmark::State& state)
+{
+    Platform::Locale::setCurrent("de_DE");
+    if (Platform::NumberFormatter::cached("0.00;-0.00", Platform::Locale::current()).isPlain()) {
+        state.SkipWithError("the pattern is formatted without ICU");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Platform::NumberFormatter::format(sliderValue(step++), "0.00;-0.00"));
+    }
+}
+BENCHMARK(icuNumberFormatterUnderGermanLocale);
+
 // For scale: the C library, without locale conventions.
 void snprintfTwoDecimals(benchmark::State& state)
 {

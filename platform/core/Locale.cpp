@@ -2,12 +2,14 @@
 
 #include "core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include <unicode/locid.h>
 #include <unicode/ures.h>
 
 namespace Platform {
@@ -47,16 +49,33 @@ bool isKnownToIcu(const icu::Locale& locale)
     return known;
 }
 
+// A numbering system that number formatting can use: one that ICU knows with ten digits of its
+// own (not an algorithmic one such as roman).
+bool isDecimalNumberingSystem(const std::string& name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* systems = ures_openDirect(nullptr, "numberingSystems", &status);
+    UResourceBundle* table = ures_getByKey(systems, "numberingSystems", nullptr, &status);
+    UResourceBundle* system = ures_getByKey(table, name.c_str(), nullptr, &status);
+    UResourceBundle* radix = ures_getByKey(system, "radix", nullptr, &status);
+    UResourceBundle* algorithmic = ures_getByKey(system, "algorithmic", nullptr, &status);
+    bool decimal = U_SUCCESS(status) && ures_getInt(radix, &status) == 10 &&
+                   ures_getInt(algorithmic, &status) == 0 && U_SUCCESS(status);
+    for (UResourceBundle* bundle : {algorithmic, radix, system, table, systems}) {
+        ures_close(bundle);
+    }
+    return decimal;
+}
+
+std::string nameOf(const icu::Locale& locale)
+{
+    std::string name = locale.getName();
+    return name.empty() ? "root" : name;
+}
+
 } // namespace
 
-Locale::Locale(const icu::Locale& base) : id_(base.getName()), icuLocale_(base)
-{
-    if (id_.empty()) {
-        id_ = "root";
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    icuLocale_.setKeywordValue("numbers", "latn", status);
-}
+Locale::Locale(std::string id, std::string icuName) : id_(std::move(id)), icuName_(std::move(icuName)) {}
 
 const Locale& Locale::current()
 {
@@ -97,13 +116,23 @@ const Locale& Locale::named(std::string_view id)
     }
     std::string key(id);
     icu::Locale requested(key.c_str());
-    std::unique_ptr<Locale> locale;
-    if (isKnownToIcu(requested)) {
-        locale.reset(new Locale(requested));
-    } else {
+    if (!isKnownToIcu(requested)) {
         Log::warning("unknown locale \"" + key + "\": using the root locale");
-        locale.reset(new Locale(icu::Locale::getRoot()));
+        requested = icu::Locale::getRoot();
     }
+    UErrorCode status = U_ZERO_ERROR;
+    auto numbers = requested.getKeywordValue<std::string>("numbers", status);
+    if (!numbers.empty() && !isDecimalNumberingSystem(numbers)) {
+        Log::warning("unknown numbering system \"" + numbers + "\" in locale \"" + key +
+                     "\": using Latin digits");
+        numbers.clear();
+        requested.setKeywordValue("numbers", "", status);
+    }
+    std::string localeId = nameOf(requested);
+    if (numbers.empty()) {
+        requested.setKeywordValue("numbers", "latn", status);
+    }
+    std::unique_ptr<Locale> locale(new Locale(std::move(localeId), requested.getName()));
     return *r.byId.emplace(std::move(key), std::move(locale)).first->second;
 }
 
@@ -123,11 +152,24 @@ std::string Locale::resolveId(std::string_view explicitId)
 
 std::string Locale::fromPosixName(std::string_view name)
 {
+    std::size_t at = name.find('@');
+    std::string_view modifiers = at == std::string_view::npos ? std::string_view() : name.substr(at + 1);
     name = name.substr(0, name.find_first_of(".@"));
     if (name.empty() || name == "C" || name == "POSIX") {
         return "en_US_POSIX";
     }
-    return std::string(name);
+    std::string id(name);
+    // Modifiers such as "euro" or "latin" say nothing ICU uses; "numbers=" is ICU's keyword for
+    // the numbering system, which the locale honours.
+    constexpr std::string_view numbersKey = "numbers=";
+    while (!modifiers.empty()) {
+        std::string_view modifier = modifiers.substr(0, modifiers.find(';'));
+        modifiers.remove_prefix(std::min(modifiers.size(), modifier.size() + 1));
+        if (modifier.substr(0, numbersKey.size()) == numbersKey && modifier.size() > numbersKey.size()) {
+            return id + "@" + std::string(modifier);
+        }
+    }
+    return id;
 }
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "device/LaunchArgumentError.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -28,11 +29,22 @@ bool isAlphanumeric(char c)
 }
 
 // A locale identifier: a language of letters, then parts of letters and digits joined by '_' or
-// '-', then an optional "@keyword=value;..." (de_DE, en_US_POSIX, zh_Hans_CN, de_DE@currency=EUR).
+// '-', then an optional POSIX codeset ".UTF-8", then an optional "@keyword=value;..." or POSIX
+// modifier (de_DE, en_US_POSIX, zh_Hans_CN, de_DE.UTF-8, ar_EG@numbers=arab, de_DE.UTF-8@euro).
 bool isLocaleIdentifier(std::string_view id)
 {
     std::size_t at = id.find('@');
     std::string_view name = id.substr(0, at);
+    if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        std::string_view codeset = name.substr(dot + 1);
+        bool wellFormed = !codeset.empty() && std::all_of(codeset.begin(), codeset.end(), [](char c) {
+            return isAlphanumeric(c) || c == '-' || c == '_';
+        });
+        if (!wellFormed) {
+            return false;
+        }
+        name = name.substr(0, dot);
+    }
     std::size_t i = 0;
     while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) {
         ++i;

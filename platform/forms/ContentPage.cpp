@@ -15,7 +15,7 @@ void ContentPage::SetContent(std::unique_ptr<VisualElement> content)
 {
     content_ = std::move(content);
     if (content_) {
-        Adopt(*content_);
+        AdoptChild(*content_);
     }
     OnPropertyChanged(ContentProperty);
     InvalidateMeasure();

@@ -20,6 +20,12 @@ public:
 
 protected:
     void LayoutChildren(Device::Rect bounds) override;
+    bool ArrangesChildren() const override { return content_ != nullptr; }
+    // The content fills the page inside its padding, whatever size it wants.
+    bool KeepsPlaceOf(const VisualElement& child) const override
+    {
+        return &child == content_.get() && !NeedsLayout();
+    }
 
 private:
     std::unique_ptr<VisualElement> content_;

@@ -34,7 +34,7 @@ void StackLayout::Add(std::unique_ptr<VisualElement> child)
     if (!child) {
         throw Platform::MissingArgumentError("StackLayout::Add: the child is null");
     }
-    Adopt(*child);
+    AdoptChild(*child);
     children_.push_back(std::move(child));
     OnPropertyChanged(ChildrenProperty);
     InvalidateMeasure();
@@ -83,20 +83,37 @@ void StackLayout::LayoutChildren(Device::Rect bounds)
 {
     Device::Rect inner = padding_.Inset(bounds);
     double position = IsVertical() ? inner.minY() : inner.minX();
+    placed_.clear();
     for (const auto& child : children_) {
         if (!child->IsVisible()) {
             continue;
         }
+        double length = WantedLength(*child, inner);
         if (IsVertical()) {
-            double height = child->Measure({inner.size.width, unbounded}).height;
-            child->Layout({{inner.minX(), position}, {inner.size.width, height}});
-            position += height + spacing_;
+            child->Layout({{inner.minX(), position}, {inner.size.width, length}});
         } else {
-            double width = child->Measure({unbounded, inner.size.height}).width;
-            child->Layout({{position, inner.minY()}, {width, inner.size.height}});
-            position += width + spacing_;
+            child->Layout({{position, inner.minY()}, {length, inner.size.height}});
         }
+        placed_.push_back(child.get());
+        position += length + spacing_;
     }
+}
+
+bool StackLayout::KeepsPlaceOf(const VisualElement& child) const
+{
+    if (NeedsLayout() || !child.IsVisible() ||
+        std::find(placed_.begin(), placed_.end(), &child) == placed_.end()) {
+        return false;
+    }
+    Device::Size placedSize = child.Bounds().size;
+    return WantedLength(child, padding_.Inset(Bounds())) ==
+           (IsVertical() ? placedSize.height : placedSize.width);
+}
+
+double StackLayout::WantedLength(const VisualElement& child, Device::Rect inner) const
+{
+    return IsVertical() ? child.Measure({inner.size.width, unbounded}).height
+                        : child.Measure({unbounded, inner.size.height}).width;
 }
 
 } // namespace Forms

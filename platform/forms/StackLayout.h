@@ -36,11 +36,19 @@ public:
 
 protected:
     void LayoutChildren(Device::Rect bounds) override;
+    bool ArrangesChildren() const override { return !children_.empty(); }
+    // A child keeps its place while it is shown and wants the length it was given: its breadth is
+    // the stack's anyway.
+    bool KeepsPlaceOf(const VisualElement& child) const override;
 
 private:
     bool IsVertical() const { return orientation_ == StackOrientation::Vertical; }
+    // The length the child wants across `inner`, the stack's bounds inside its padding.
+    double WantedLength(const VisualElement& child, Device::Rect inner) const;
 
     std::vector<std::unique_ptr<VisualElement>> children_;
+    // The children the last layout placed, in order.
+    std::vector<const VisualElement*> placed_;
     double spacing_ = SpacingProperty.Default();
     Thickness padding_ = PaddingProperty.Default();
     StackOrientation orientation_ = OrientationProperty.Default();

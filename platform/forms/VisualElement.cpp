@@ -47,16 +47,33 @@ void VisualElement::Layout(Device::Rect bounds)
 
 void VisualElement::InvalidateMeasure()
 {
+    if (!ArrangesChildren() && StaysInPlace()) {
+        return;
+    }
     VisualElement* element = this;
     for (;;) {
         element->needsLayout_ = true;
-        auto* parent = dynamic_cast<VisualElement*>(element->Parent().get());
+        VisualElement* parent = element->layoutParent_;
         if (parent == nullptr) {
             break;
         }
         element = parent;
     }
     element->LayoutRequested.Raise(element, EventArgs());
+}
+
+// A new wanted size that leaves the element where it is leaves its parent's arrangement as it was,
+// though perhaps not the parent's own wanted size: the same question goes up to the root.
+bool VisualElement::StaysInPlace() const
+{
+    const VisualElement* element = this;
+    for (VisualElement* parent = layoutParent_; parent != nullptr; parent = parent->layoutParent_) {
+        if (!parent->KeepsPlaceOf(*element)) {
+            return false;
+        }
+        element = parent;
+    }
+    return element != this;
 }
 
 } // namespace Forms

@@ -32,7 +32,9 @@ public:
     // Places the element and, below it, its children.
     void Layout(Device::Rect bounds);
     bool NeedsLayout() const { return needsLayout_; }
-    // The wanted size may have changed: the layouts up to the root will arrange again.
+    // The wanted size may have changed: the layouts up to the root will arrange again, unless
+    // each of them keeps this element, and so everything, where it is (a label whose text changed
+    // but whose size did not).
     void InvalidateMeasure();
 
     // Raised on the root of a tree when something in it needs layout again.
@@ -40,6 +42,22 @@ public:
 
 protected:
     virtual void LayoutChildren(Device::Rect bounds) { (void)bounds; }
+    // Whether the element lays out children of its own, which a change of its properties may
+    // move even where its own size stays.
+    virtual bool ArrangesChildren() const { return false; }
+    // Whether the last layout of this element placed `child` where a layout now would, with the
+    // size the child wants now. No, unless the element can tell.
+    virtual bool KeepsPlaceOf(const VisualElement& child) const
+    {
+        (void)child;
+        return false;
+    }
+    // Adopt for a child that this element lays out.
+    void AdoptChild(VisualElement& child)
+    {
+        Adopt(child);
+        child.layoutParent_ = this;
+    }
     // SetProperty for a property that changes the element's size: the layout is asked for again.
     template <class Owner, class T>
     void SetMeasuredProperty(T& field, T value, const Property<Owner, T>& property)
@@ -50,6 +68,10 @@ protected:
     }
 
 private:
+    bool StaysInPlace() const;
+
+    // The parent that lays this element out, kept as such so that the walks up need no cast.
+    VisualElement* layoutParent_ = nullptr;
     Device::Rect bounds_ = BoundsProperty.Default();
     bool visible_ = IsVisibleProperty.Default();
     bool needsLayout_ = true;

@@ -78,6 +78,15 @@ TEST_F(LocaleEnvironment, ResolvesTheExplicitIdElseTheFirstNonEmptyVariable)
         {"", "", "", "", "en_US_POSIX"},
         {"de_DE.UTF-8", "fr_FR.UTF-8", "hi_IN.UTF-8", "ar_EG", "ar_EG"},
         {nullptr, nullptr, nullptr, "fr_FR", "fr_FR"},
+        // An explicit id is normalised as the variables are.
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "de_DE"},
+        {nullptr, nullptr, nullptr, "C", "en_US_POSIX"},
+        // ICU's keyword for the numbering system is kept, other modifiers go.
+        {nullptr, nullptr, nullptr, "ar_EG.UTF-8@numbers=arab", "ar_EG@numbers=arab"},
+        {nullptr, nullptr, "th_TH@numbers=thai", "", "th_TH@numbers=thai"},
+        {nullptr, nullptr, nullptr, "hi_IN@currency=INR;numbers=deva", "hi_IN@numbers=deva"},
+        {nullptr, nullptr, "sr_RS@latin", "", "sr_RS"},
+        {nullptr, nullptr, nullptr, "ar_EG@numbers=", "ar_EG"},
     };
     for (const Case& c : cases) {
         setAll(c.lcAll, c.lcNumeric, c.lang);

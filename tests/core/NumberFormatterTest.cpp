@@ -32,12 +32,50 @@ TEST(NumberFormatter, FollowsTheLocalesSeparatorsAndMinusInLatinDigits)
         {"ar_EG", {"0.00", "1.00", "0.50", "\u200E-0.25", "1,234.50", "1,234,567.89", "0.12", "0.38"}},
         // The pattern's grouping of three, not the locale's own lakh grouping.
         {"hi_IN", {"0.00", "1.00", "0.50", "-0.25", "1,234.50", "1,234,567.89", "0.12", "0.38"}},
+        // A numbering system the id names: Arabic-Indic digits with the Arabic separators (U+066B,
+        // U+066C) and U+061C ARABIC LETTER MARK before the minus; Thai digits.
+        {"ar_EG@numbers=arab",
+         {"\u0660\u066B\u0660\u0660", "\u0661\u066B\u0660\u0660", "\u0660\u066B\u0665\u0660",
+          "\u061C-\u0660\u066B\u0662\u0665", "\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0660",
+          "\u0661\u066C\u0662\u0663\u0664\u066C\u0665\u0666\u0667\u066B\u0668\u0669",
+          "\u0660\u066B\u0661\u0662", "\u0660\u066B\u0663\u0668"}},
+        {"th_TH@numbers=thai",
+         {"\u0E50.\u0E50\u0E50", "\u0E51.\u0E50\u0E50", "\u0E50.\u0E55\u0E50", "-\u0E50.\u0E52\u0E55",
+          "\u0E51,\u0E52\u0E53\u0E54.\u0E55\u0E50",
+          "\u0E51,\u0E52\u0E53\u0E54,\u0E55\u0E56\u0E57.\u0E58\u0E59", "\u0E50.\u0E51\u0E52",
+          "\u0E50.\u0E53\u0E58"}},
     };
     for (const Case& c : cases) {
         const NumberFormatter& formatter = NumberFormatter::cached("#,##0.00", Locale::named(c.locale));
         for (std::size_t i = 0; i < std::size(values); ++i) {
             EXPECT_EQ(formatter.format(values[i]), c.expected[i]) << c.locale << " " << values[i];
         }
+    }
+}
+
+// A numbering system that is not a decimal one ICU knows is dropped with a warning, as an unknown
+// locale is.
+TEST(NumberFormatter, AnUnusableNumberingSystemFallsBackToLatinDigitsWithOneWarning)
+{
+    struct Case
+    {
+        const char* id;
+        const char* expectedId;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"th_TH@numbers=xyz", "th_TH", "unknown numbering system \"xyz\" in locale \"th_TH@numbers=xyz\""},
+        {"ar_EG@numbers=roman", "ar_EG",
+         "unknown numbering system \"roman\" in locale \"ar_EG@numbers=roman\""},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const Locale& locale = Locale::named(c.id);
+        Locale::named(c.id);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(locale.id(), c.expectedId);
+        EXPECT_EQ(log, std::string(c.warning) + ": using Latin digits\n");
+        EXPECT_EQ(NumberFormatter::cached("#,##0.00", locale).format(1234.5).substr(0, 1), "1") << c.id;
     }
 }
 
@@ -79,8 +117,10 @@ TEST(NumberFormatter, FormattersBuiltAndUsedFromSeveralThreadsAgree)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 200; ++round) {
                 std::size_t which = (t + static_cast<std::size_t>(round)) % std::size(locales);
+                // The own path and, with a negative part of its own, ICU's.
+                const char* pattern = round % 2 == 0 ? "#,##0.0" : "#,##0.0;-#,##0.0";
                 std::string text =
-                    NumberFormatter::cached("#,##0.0", Locale::named(locales[which])).format(1234.5);
+                    NumberFormatter::cached(pattern, Locale::named(locales[which])).format(1234.5);
                 if (text != expected[which]) {
                     failures[t] = std::string(locales[which]) + ": " + text;
                 }

@@ -43,6 +43,10 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
         {{"app", "-AppleLocale", "zh_Hans_CN"}, "zh_Hans_CN", {}, {}},
         {{"app", "-AppleLocale", "de-DE"}, "de-DE", {}, {}},
         {{"app", "-AppleLocale", "de_DE@currency=EUR"}, "de_DE@currency=EUR", {}, {}},
+        // POSIX names as LANG has them, and ICU's numbering-system keyword.
+        {{"app", "-AppleLocale", "de_DE.UTF-8"}, "de_DE.UTF-8", {}, {}},
+        {{"app", "-AppleLocale", "de_DE.UTF-8@euro"}, "de_DE.UTF-8@euro", {}, {}},
+        {{"app", "-AppleLocale", "ar_EG@numbers=arab"}, "ar_EG@numbers=arab", {}, {}},
         {{"app", "-SimulatorDisplay", "window"}, {}, "window", {}},
         {{"app", "-SimulatorDisplay", "terminal"}, {}, "terminal", {}},
         {{"app", "-SimulatorScript", "-"}, {}, {}, "-"},
@@ -91,6 +95,9 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
         {{"app", "-AppleLocale", "_DE"}, "-AppleLocale \"_DE\""},
         {{"app", "-AppleLocale", "de__DE"}, "-AppleLocale \"de__DE\""},
         {{"app", "-AppleLocale", "de_DE@"}, "-AppleLocale \"de_DE@\""},
+        {{"app", "-AppleLocale", "de_DE."}, "-AppleLocale \"de_DE.\""},
+        {{"app", "-AppleLocale", "de_DE.UTF 8"}, "-AppleLocale \"de_DE.UTF 8\""},
+        {{"app", "-AppleLocale", ".UTF-8"}, "-AppleLocale \".UTF-8\""},
         {{"app", "-SimulatorScript", ""}, "-SimulatorScript"},
         // The first mistake is the one reported.
         {{"app", "-AppleLocale", "", "-SimulatorDisplay", "x"}, "-AppleLocale \"\""},

@@ -78,7 +78,8 @@ TEST_F(Rendered, ElementChangesReachTheNativeViewsAndAskForLayout)
     EXPECT_FALSE(window.rootViewController()->view().needsLayout());
     page.readout->SetText("a much longer readout than before");
     EXPECT_EQ(label.text(), "a much longer readout than before");
-    EXPECT_TRUE(window.rootViewController()->view().needsLayout());
+    // Its place in the stack is the same: nothing to lay out.
+    EXPECT_FALSE(window.rootViewController()->view().needsLayout());
 
     auto element = Forms::FindByName<Forms::Slider>(&page, "slider");
     auto& slider = nativeOf<UIKit::UISlider>(element);
@@ -94,6 +95,7 @@ TEST_F(Rendered, ElementChangesReachTheNativeViewsAndAskForLayout)
     EXPECT_EQ(nativeOf<UIKit::UIButton>(button()).text(), "Gone");
     page.readout->SetIsVisible(false);
     EXPECT_TRUE(label.isHidden());
+    EXPECT_TRUE(window.rootViewController()->view().needsLayout());
 }
 
 TEST_F(Rendered, ATapOnTheNativeButtonIsClicked)
