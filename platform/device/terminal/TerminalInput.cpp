@@ -39,6 +39,11 @@ const ExposedView* TerminalInput::focused() const
                                                                  : nullptr;
 }
 
+const ExposedView* TerminalInput::visibleFocus() const
+{
+    return person_.seesAlert() ? nullptr : focused();
+}
+
 void TerminalInput::moveFocus(int step)
 {
     auto ring = focusRing();

@@ -26,6 +26,8 @@ public:
     std::vector<const ExposedView*> focusRing() const;
     // The focused view, or nullptr.
     const ExposedView* focused() const;
+    // The focused view where it shows: nullptr while an alert covers the page.
+    const ExposedView* visibleFocus() const;
 
     // A printable character typed (the focused entry gets it).
     void character(char32_t character);
