@@ -66,7 +66,8 @@ $(FUZZ_BUILD)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DTAVREL_FUZZ=ON -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF
 
 fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target markup_fuzz script_fuzz launch_arguments_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target markup_fuzz script_fuzz launch_arguments_fuzz \
+	    entry_drawing_fuzz terminal_input_fuzz
 
 # Each target for FUZZ_SECONDS on its working corpus in $(FUZZ_BUILD)/corpus.
 fuzz: fuzz-build

@@ -11,28 +11,10 @@ namespace Device {
 
 namespace {
 
-// A display that this build may lack: its module, or nullptr.
-struct Candidate
-{
-    std::string name;
-    const DisplayModuleEntry* module;
-};
-
-Candidate windowCandidate()
-{
-    return {"window", DisplayModule::find("window")};
-}
-
-Candidate terminalCandidate()
-{
-    return {"terminal", DisplayModule::find("terminal")};
-}
-
 // A build without the display has no module file either; an installed tree may have lost one.
-std::string missing(const Candidate& candidate)
+std::string missing(const std::string& name)
 {
-    return "no " + candidate.name + " display (its module " + DisplayModule::path(candidate.name).string() +
-           " is not there)";
+    return "no " + name + " display (its module " + DisplayModule::path(name).string() + " is not there)";
 }
 
 std::unique_ptr<Display> openRequested(const std::string& name)
@@ -40,29 +22,30 @@ std::unique_ptr<Display> openRequested(const std::string& name)
     if (name == "headless") {
         return std::make_unique<HeadlessDisplay>();
     }
-    Candidate wanted = name == "window" ? windowCandidate() : terminalCandidate();
-    if (!wanted.module) {
-        throw LaunchArgumentError("-SimulatorDisplay " + name + ": " + missing(wanted) + "; use headless");
+    const DisplayModuleEntry* module = DisplayModule::find(name);
+    if (!module) {
+        throw LaunchArgumentError("-SimulatorDisplay " + name + ": " + missing(name) + "; use headless");
     }
-    return wanted.module->open();
+    return module->open();
 }
 
-// Opens a default candidate, or says in reason why it could not.
-std::unique_ptr<Display> tryOpen(const Candidate& candidate, const std::string& unreachable,
-                                 std::string& reason)
+// Opens a display of the default choice, or says in reason why it could not: a module that does
+// not load is a reason to try the next display, as an unreachable one is.
+std::unique_ptr<Display> tryOpen(const std::string& name, const std::string& unreachable, std::string& reason)
 {
-    if (!candidate.module) {
-        reason = missing(candidate);
-        return nullptr;
-    }
     try {
-        if (auto display = candidate.module->openIfReachable()) {
+        const DisplayModuleEntry* module = DisplayModule::find(name);
+        if (!module) {
+            reason = missing(name);
+            return nullptr;
+        }
+        if (auto display = module->openIfReachable()) {
             return display;
         }
         reason = unreachable;
         return nullptr;
     } catch (const LaunchArgumentError& error) {
-        reason = "the " + candidate.name + " display did not open (" + error.what() + ")";
+        reason = "the " + name + " display did not open (" + error.what() + ")";
         return nullptr;
     }
 }
@@ -75,7 +58,7 @@ std::unique_ptr<Display> DisplayChoice::make(const LaunchArguments& arguments)
         return openRequested(*arguments.display);
     }
     std::string windowReason;
-    if (auto window = tryOpen(windowCandidate(), "no graphical display is reachable", windowReason)) {
+    if (auto window = tryOpen("window", "no graphical display is reachable", windowReason)) {
         return window;
     }
     std::string terminalReason;
@@ -83,8 +66,7 @@ std::unique_ptr<Display> DisplayChoice::make(const LaunchArguments& arguments)
     if (arguments.script == "-") {
         terminalReason = "the script comes from standard input";
     } else {
-        fallback =
-            tryOpen(terminalCandidate(), "standard input and output are not both terminals", terminalReason);
+        fallback = tryOpen("terminal", "standard input and output are not both terminals", terminalReason);
     }
     if (fallback) {
         Platform::Log::warning("Simulator: " + windowReason + "; using the terminal display");

@@ -1,6 +1,7 @@
 #include "device/LaunchArguments.h"
 
 #include "device/LaunchArgumentError.h"
+#include "device/ScriptFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -81,7 +82,7 @@ bool isLocaleIdentifier(std::string_view id)
 
 std::string checkedValue(std::string_view key, const std::string& value)
 {
-    std::string named = std::string(key) + " \"" + value + "\"";
+    std::string named = std::string(key) + " " + ScriptFormat::excerpt(value);
     if (key == localeKey && !isLocaleIdentifier(value)) {
         throw LaunchArgumentError(named + ": not a locale identifier (e.g. de_DE, en_US)");
     }
@@ -104,6 +105,7 @@ std::string checkedValue(std::string_view key, const std::string& value)
 LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments)
 {
     LaunchArguments result;
+    result.programName = programNameOf(arguments);
     // --help and --version win over any mistake in the other arguments, so the first mistake waits
     // until the end.
     std::optional<LaunchArgumentError> mistake;
@@ -144,6 +146,15 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
         throw *mistake;
     }
     return result;
+}
+
+std::string LaunchArguments::programNameOf(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments.front().empty()) {
+        return "TavreliOS";
+    }
+    auto slash = arguments.front().find_last_of('/');
+    return slash == std::string::npos ? arguments.front() : arguments.front().substr(slash + 1);
 }
 
 std::string LaunchArguments::usage(const std::string& programName)

@@ -14,10 +14,13 @@ struct LaunchArguments
     std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
     bool help = false;                  // --help
     bool version = false;               // --version
+    std::string programName;            // the first argument's file name, as error lines begin
 
     // The program name comes first and is skipped. A known key without a value, or with a value
     // that it does not accept, raises LaunchArgumentError naming it.
     static LaunchArguments parse(const std::vector<std::string>& arguments);
+    // The file name of the first argument, without its folder; "TavreliOS" when there is none.
+    static std::string programNameOf(const std::vector<std::string>& arguments);
     // The text --help prints.
     static std::string usage(const std::string& programName);
     // The line --version prints: the product's name and version.

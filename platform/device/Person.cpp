@@ -69,19 +69,35 @@ void Person::tap(Point point)
     scene_.touchEnded(point);
 }
 
-void Person::tap(const ExposedView& view)
+bool Person::reaches(Point point) const
 {
-    tap(view.frameOnScreen().center());
+    const ExposedView* window = scene_.rootView();
+    return window != nullptr && window->frameOnScreen().contains(point);
 }
 
-void Person::slide(const ExposedView& slider, double value)
+bool Person::tap(const ExposedView& view)
+{
+    Point centre = view.frameOnScreen().center();
+    if (!reaches(centre)) {
+        return false;
+    }
+    tap(centre);
+    return true;
+}
+
+bool Person::slide(const ExposedView& slider, double value)
 {
     // Not std::clamp: a range that a faulty slider reports upside down must not be undefined.
     double target = std::max(slider.minimumValue(), std::min(value, slider.maximumValue()));
+    Point from = slider.pointForValue(slider.value());
     Point to = slider.pointForValue(target);
-    scene_.touchBegan(slider.pointForValue(slider.value()));
+    if (!reaches(from) || !reaches(to)) {
+        return false;
+    }
+    scene_.touchBegan(from);
     scene_.touchMoved(to);
     scene_.touchEnded(to);
+    return true;
 }
 
 bool Person::tapAlertCancel()

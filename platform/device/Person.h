@@ -35,13 +35,17 @@ public:
     // An alert is shown over the page.
     bool seesAlert() const;
 
+    // Whether a finger can touch the point: it lies on the app window.
+    bool reaches(Point point) const;
+
     // A touch down and up at a point in screen coordinates.
     void tap(Point point);
-    // A tap at the centre of the view.
-    void tap(const ExposedView& view);
+    // A tap at the centre of the view; false, with nothing touched, where the finger cannot reach.
+    bool tap(const ExposedView& view);
     // A drag of the slider's thumb from where it is to where it takes the value clamped into its
-    // range (a drag still when the slider has that value already).
-    void slide(const ExposedView& slider, double value);
+    // range (a drag still when the slider has that value already); false, with nothing touched,
+    // where either end lies out of reach.
+    bool slide(const ExposedView& slider, double value);
     // A tap on the cancel button of the alert shown; false, with nothing touched, when no alert
     // is shown or it shows no cancel button.
     bool tapAlertCancel();

@@ -3,15 +3,19 @@
 #include "device/LaunchArgumentError.h"
 #include "device/ScriptFormat.h"
 
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <fcntl.h>
+#include <new>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Device {
 
@@ -39,7 +43,95 @@ struct LineError
 // A token as an error message shows it: a string as it is written, a word in quotes.
 std::string shown(const Token& token)
 {
-    return token.quoted ? "the string " + ScriptFormat::quoted(token.text) : ScriptFormat::quoted(token.text);
+    return token.quoted ? "the string " + ScriptFormat::excerpt(token.text)
+                        : ScriptFormat::excerpt(token.text);
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Reads the escape after a backslash at line[i] into text; i ends after it. Every escape that
+// ScriptFormat writes reads back here.
+void escape(std::string_view line, std::size_t& i, std::string& text)
+{
+    const char escaped = line[i++];
+    switch (escaped) {
+    case '"':
+    case '\\':
+        text += escaped;
+        return;
+    case 'n':
+        text += '\n';
+        return;
+    case 't':
+        text += '\t';
+        return;
+    case 'r':
+        text += '\r';
+        return;
+    case 'e':
+        text += '\x1b';
+        return;
+    case 'x': {
+        // A byte as it is, which need not be part of a UTF-8 character.
+        const int high = i < line.size() ? hexDigit(line[i]) : -1;
+        const int low = i + 1 < line.size() ? hexDigit(line[i + 1]) : -1;
+        if (high < 0 || low < 0) {
+            throw LineError{"\\x takes two hexadecimal digits, as in \\x7f"};
+        }
+        text += static_cast<char>(high * 16 + low);
+        i += 2;
+        return;
+    }
+    case 'u': {
+        std::uint32_t value = 0;
+        std::size_t digits = 0;
+        bool closed = false;
+        if (i < line.size() && line[i] == '{') {
+            for (++i; i < line.size() && digits <= 6; ++i, ++digits) {
+                if (line[i] == '}') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                const int digit = hexDigit(line[i]);
+                if (digit < 0) {
+                    break;
+                }
+                value = value * 16 + static_cast<std::uint32_t>(digit);
+            }
+        }
+        if (!closed || digits == 0 || digits > 6) {
+            throw LineError{"\\u takes one to six hexadecimal digits in braces, as in \\u{e9}"};
+        }
+        if (value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
+            throw LineError{"\\u{" + std::string(line.substr(i - digits - 1, digits)) +
+                            "} is not a Unicode character"};
+        }
+        std::uint8_t utf8[U8_MAX_LENGTH];
+        std::size_t length = 0;
+        U8_APPEND_UNSAFE(utf8, length, value);
+        text.append(reinterpret_cast<const char*>(utf8), length);
+        return;
+    }
+    default:
+        throw LineError{"unknown escape " +
+                        (escaped > ' ' && escaped < 0x7F
+                             ? std::string("\\") + escaped
+                             : "\\ before " + ScriptFormat::quoted(std::string(1, escaped))) +
+                        " in a string (known: \\\" \\\\ \\n \\t \\r \\e \\u{HEX} \\xHH)"};
+    }
 }
 
 std::vector<Token> tokenize(std::string_view line)
@@ -71,19 +163,7 @@ std::vector<Token> tokenize(std::string_view line)
                 if (i == line.size()) {
                     break;
                 }
-                char escaped = line[i++];
-                switch (escaped) {
-                case '"':
-                case '\\':
-                    token.text += escaped;
-                    break;
-                case 'n':
-                    token.text += '\n';
-                    break;
-                default:
-                    throw LineError{std::string("unknown escape \\") + escaped +
-                                    " in a string (known: \\\" \\\\ \\n)"};
-                }
+                escape(line, i, token.text);
             }
             if (!closed) {
                 throw LineError{"unterminated string"};
@@ -103,6 +183,18 @@ std::vector<Token> tokenize(std::string_view line)
         }
         tokens.push_back(std::move(token));
     }
+}
+
+bool isPngName(std::string_view name)
+{
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string suffix(name.substr(name.size() - 4));
+    for (char& c : suffix) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return suffix == ".png";
 }
 
 // A day: longer is surely a mistake, and it keeps the deadline far from overflowing the clock.
@@ -141,6 +233,11 @@ public:
             command.verb = Verb::Screenshot;
             if (tokens_[1].text.empty()) {
                 throw LineError{"screenshot: the file name is empty"};
+            }
+            if (!isPngName(tokens_[1].text)) {
+                // A file name in whole, as the other errors about files name them.
+                throw LineError{"screenshot: " + ScriptFormat::quoted(tokens_[1].text) +
+                                ": screenshots are PNG files, so the name must end in .png"};
             }
             command.strings.push_back(tokens_[1].text);
         } else {
@@ -195,7 +292,8 @@ private:
                             ScriptFormat::number(maxWaitingTime) + " seconds"};
         }
         tokens_.resize(tokens_.size() - 2);
-        return seconds;
+        // -0 waits no time, and says so as 0.
+        return seconds == 0 ? 0.0 : seconds;
     }
 
     ScriptCommand expectationWithoutTime()
@@ -307,85 +405,202 @@ private:
     std::string name_;
 };
 
-// Reads one line without its end; false at the end of input. A line longer than the limit is
-// refused as soon as the limit is passed, without reading the rest.
-bool readLine(std::streambuf& input, std::string& line, bool& tooLong)
+// The line that starts at offset, without its end (LF, or CR LF); next is where the line after
+// it starts (past the end of the text after the last line).
+std::string_view lineAt(std::string_view text, std::size_t offset, std::size_t& next)
 {
-    line.clear();
-    tooLong = false;
-    bool any = false;
-    for (int c = input.sbumpc(); c != std::char_traits<char>::eof(); c = input.sbumpc()) {
-        any = true;
-        if (c == '\n') {
-            break;
-        }
-        if (line.size() == Script::maxLineLength) {
-            tooLong = true;
-            return true;
-        }
-        line.push_back(static_cast<char>(c));
+    std::size_t end = text.find('\n', offset);
+    if (end == std::string_view::npos) {
+        end = text.size();
     }
+    next = end + 1;
+    std::string_view line = text.substr(offset, end - offset);
     if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
+        line.remove_suffix(1);
     }
-    return any;
+    return line;
+}
+
+// The command on a line, or nullopt for a blank line or a comment; raises LineError.
+std::optional<ScriptCommand> commandOn(std::string_view line)
+{
+    std::vector<Token> tokens = tokenize(line);
+    if (tokens.empty()) {
+        return std::nullopt;
+    }
+    return CommandReader(std::move(tokens)).read();
+}
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+LaunchArgumentError cannotRead(const std::string& path, const std::string& reason)
+{
+    return LaunchArgumentError(path + ": cannot read the script: " + reason);
 }
 
 } // namespace
 
+// Takes the text as it comes, in pieces, and checks each line as soon as it is whole, so that a
+// mistake is reported without reading what follows it.
+class Script::Parser
+{
+public:
+    Parser(const std::string& fileName, std::size_t expectedSize) : fileName_(fileName)
+    {
+        text_.reserve(expectedSize);
+    }
+
+    void feed(std::string_view piece)
+    {
+        text_.append(piece);
+        check(false);
+    }
+
+    Script finish()
+    {
+        check(true);
+        Script script;
+        script.fileName_ = fileName_;
+        script.start_ = start_;
+        script.text_ = std::make_shared<const std::string>(std::move(text_));
+        return script;
+    }
+
+private:
+    void check(bool atEnd)
+    {
+        if (!started_) {
+            if (!atEnd && text_.size() < byteOrderMark.size()) {
+                return;
+            }
+            started_ = true;
+            start_ = checked_ = std::string_view(text_).starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+        }
+        std::string_view text = text_;
+        while (checked_ < text.size()) {
+            const bool whole = text.find('\n', checked_) != std::string_view::npos;
+            if (!whole && !atEnd) {
+                // A CR may still come before the line's end.
+                if (text.size() - checked_ > maxLineLength + 1) {
+                    fail(line_ + 1,
+                         "line too long (the limit is " + std::to_string(maxLineLength) + " bytes)");
+                }
+                return;
+            }
+            std::size_t next = 0;
+            std::string_view line = lineAt(text, checked_, next);
+            ++line_;
+            if (line.size() > maxLineLength) {
+                fail(line_, "line too long (the limit is " + std::to_string(maxLineLength) + " bytes)");
+            }
+            try {
+                commandOn(line);
+            } catch (const LineError& error) {
+                fail(line_, error.what);
+            }
+            checked_ = next;
+        }
+    }
+
+    [[noreturn]] void fail(std::size_t line, const std::string& what) const
+    {
+        throw LaunchArgumentError(fileName_ + ":" + std::to_string(line) + ": " + what);
+    }
+
+    const std::string& fileName_;
+    std::string text_;
+    bool started_ = false;
+    std::size_t start_ = 0;
+    std::size_t checked_ = 0;
+    std::size_t line_ = 0;
+};
+
 Script Script::read(const std::string& path)
 {
-    if (path == "-") {
-        return parse(std::cin, "-");
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw cannotRead(path, std::strerror(errno));
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        throw LaunchArgumentError(path + ": cannot read the script: it is a directory");
+    struct Closer
+    {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    } closer{standardInput ? -1 : fd};
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0) {
+        throw cannotRead(path, std::strerror(errno));
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw LaunchArgumentError(path + ": cannot read the script: " + std::strerror(errno));
+    if (S_ISDIR(status.st_mode)) {
+        throw cannotRead(path, "it is a directory");
     }
-    Script script = parse(file, path);
-    if (file.bad()) {
-        throw LaunchArgumentError(path + ": cannot read the script: " + std::strerror(errno));
+    std::size_t bytes = 0;
+    try {
+        // A file says its size, so its text takes no more than that; a pipe's grows as it comes.
+        constexpr std::size_t largestReserve = std::size_t{1} << 30;
+        Parser parser(path,
+                      S_ISREG(status.st_mode) ? std::min<std::size_t>(status.st_size, largestReserve) : 0);
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                throw cannotRead(path, std::strerror(errno));
+            }
+            if (n == 0) {
+                return parser.finish();
+            }
+            bytes += static_cast<std::size_t>(n);
+            parser.feed({buffer, static_cast<std::size_t>(n)});
+        }
+    } catch (const std::bad_alloc&) {
+        throw cannotRead(path, "out of memory after " + std::to_string(bytes) + " bytes");
     }
-    return script;
 }
 
 Script Script::parse(std::string_view text, const std::string& fileName)
 {
-    std::istringstream input{std::string(text)};
-    return parse(input, fileName);
+    Parser parser(fileName, text.size());
+    parser.feed(text);
+    return parser.finish();
 }
 
-Script Script::parse(std::istream& input, const std::string& fileName)
+Script::Reader::Reader(const Script& script) : text_(script.text_), offset_(script.start_) {}
+
+std::optional<ScriptCommand> Script::Reader::next()
 {
-    Script script;
-    script.fileName_ = fileName;
-    std::string line;
-    bool tooLong = false;
-    std::streambuf* buffer = input.rdbuf();
-    for (std::size_t number = 1; buffer != nullptr && readLine(*buffer, line, tooLong); ++number) {
-        auto fail = [&](const std::string& what) {
-            throw LaunchArgumentError(fileName + ":" + std::to_string(number) + ": " + what);
-        };
-        if (tooLong) {
-            fail("line too long (the limit is " + std::to_string(maxLineLength) + " bytes)");
-        }
-        try {
-            std::vector<Token> tokens = tokenize(line);
-            if (tokens.empty()) {
-                continue;
-            }
-            ScriptCommand command = CommandReader(std::move(tokens)).read();
-            command.line = number;
-            script.commands_.push_back(std::move(command));
-        } catch (const LineError& error) {
-            fail(error.what);
+    if (!text_) {
+        return std::nullopt;
+    }
+    while (offset_ < text_->size()) {
+        std::string_view line = lineAt(*text_, offset_, offset_);
+        ++line_;
+        // Each line was checked when the script was read, so this reads it the same way again.
+        if (std::optional<ScriptCommand> command = commandOn(line)) {
+            command->line = line_;
+            return command;
         }
     }
-    return script;
+    return std::nullopt;
+}
+
+std::vector<ScriptCommand> Script::commands() const
+{
+    std::vector<ScriptCommand> all;
+    Reader reader(*this);
+    while (std::optional<ScriptCommand> command = reader.next()) {
+        all.push_back(std::move(*command));
+    }
+    return all;
 }
 
 } // namespace Device

@@ -4,6 +4,8 @@
 #include "core/RunLoop.h"
 #include "device/ScriptFormat.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -21,8 +23,29 @@ struct CommandFailure
 
 std::string alertText(const ExposedAlert& alert)
 {
-    return "alert " + ScriptFormat::quoted(alert.title) + " " + ScriptFormat::quoted(alert.message) + " " +
-           ScriptFormat::quoted(alert.cancel);
+    return "alert " + ScriptFormat::excerpt(alert.title) + " " + ScriptFormat::excerpt(alert.message) + " " +
+           ScriptFormat::excerpt(alert.cancel);
+}
+
+const char* verbName(Verb verb)
+{
+    switch (verb) {
+    case Verb::Tap:
+        return "tap";
+    case Verb::Slide:
+        return "slide";
+    case Verb::Type:
+        return "type";
+    default:
+        return "the command";
+    }
+}
+
+// A touch off the app's window (the screen) reaches nothing: the command would silently do
+// nothing, and a later expectation fail for a reason nobody could see.
+CommandFailure notOnScreen(const ScriptCommand& command)
+{
+    return {std::string(verbName(command.verb)) + ": " + command.view.name() + " is not on screen"};
 }
 
 std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
@@ -43,9 +66,11 @@ std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output)
-    : script_(std::move(script)), scene_(scene), display_(display), finish_(std::move(finish)),
-      output_(output), person_(scene), alive_(std::make_shared<bool>(true))
+ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output,
+                           std::string programName)
+    : script_(std::move(script)), reader_(script_), scene_(scene), display_(display),
+      finish_(std::move(finish)), output_(output), programName_(std::move(programName)), person_(scene),
+      alive_(std::make_shared<bool>(true))
 {
 }
 
@@ -76,22 +101,18 @@ void ScriptRunner::scheduleNext()
 
 void ScriptRunner::runNext()
 {
-    const std::vector<ScriptCommand>& commands = script_.commands();
+    std::optional<ScriptCommand> next = reader_.next();
     // The script's end is an implicit quit.
-    if (next_ == commands.size()) {
+    if (!next || next->verb == Verb::Quit) {
         finish(0);
         return;
     }
-    const ScriptCommand& command = commands[next_++];
-    if (command.verb == Verb::Quit) {
-        finish(0);
-        return;
-    }
+    const ScriptCommand& command = *next;
     if (command.within) {
-        waiting_ = &command;
         deadline_ = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(*command.within));
+        waiting_ = std::move(next);
         recheck();
         return;
     }
@@ -107,7 +128,7 @@ void ScriptRunner::runNext()
 void ScriptRunner::recheck()
 {
     recheckPending_ = false;
-    const ScriptCommand& command = *waiting_;
+    const ScriptCommand command = *waiting_;
     try {
         check(command);
     } catch (const CommandFailure& failure) {
@@ -153,13 +174,15 @@ void ScriptRunner::requestRecheck()
 
 void ScriptRunner::stopWaiting()
 {
-    waiting_ = nullptr;
+    waiting_.reset();
     ticker_.reset();
 }
 
 void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)
 {
-    Platform::Log::error(script_.fileName() + ":" + std::to_string(command.line) + ": " + what);
+    // As every error line of the program starts.
+    Platform::Log::error((programName_.empty() ? "" : programName_ + ": ") + script_.fileName() + ":" +
+                         std::to_string(command.line) + ": " + what);
     finish(1);
 }
 
@@ -183,13 +206,19 @@ void ScriptRunner::perform(const ScriptCommand& command)
     }
     switch (command.verb) {
     case Verb::Tap:
-        person_.tap(view(command.view));
+        if (!person_.tap(view(command.view))) {
+            throw notOnScreen(command);
+        }
         break;
     case Verb::Slide:
-        person_.slide(view(command.view), command.value);
+        if (!person_.slide(view(command.view), command.value)) {
+            throw notOnScreen(command);
+        }
         break;
     case Verb::Type:
-        person_.tap(view(command.view));
+        if (!person_.tap(view(command.view))) {
+            throw notOnScreen(command);
+        }
         scene_.textInput(command.strings.at(0));
         break;
     case Verb::Key:
@@ -235,8 +264,8 @@ void ScriptRunner::check(const ScriptCommand& command) const
         const std::string& expected = command.strings.at(0);
         std::string actual = view(command.view).text();
         if (actual != expected) {
-            throw CommandFailure{"expected " + command.view.name() + " " + ScriptFormat::quoted(expected) +
-                                 ", got " + ScriptFormat::quoted(actual)};
+            throw CommandFailure{"expected " + command.view.name() + " " + ScriptFormat::excerpt(expected) +
+                                 ", got " + ScriptFormat::excerpt(actual)};
         }
         break;
     }
@@ -303,8 +332,15 @@ void ScriptRunner::dump()
                 " message=" + ScriptFormat::quoted(alert.message) +
                 " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
     }
+    errno = 0;
     output_ << text;
     output_.flush();
+    if (!output_) {
+        const int error = errno;
+        output_.clear();
+        throw CommandFailure{"dump: cannot write to standard output" +
+                             (error != 0 ? ": " + std::string(std::strerror(error)) : std::string())};
+    }
 }
 
 } // namespace Device

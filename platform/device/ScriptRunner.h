@@ -11,7 +11,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace Device {
@@ -28,9 +30,10 @@ public:
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
 
-    // dump writes to output.
+    // dump writes to output; a failed command's line starts with programName, as the program's other
+    // error lines do.
     ScriptRunner(Script script, Scene& scene, Display& display, Finish finish,
-                 std::ostream& output = std::cout);
+                 std::ostream& output = std::cout, std::string programName = {});
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -62,16 +65,17 @@ private:
     void dump();
 
     Script script_;
+    Script::Reader reader_;
     Scene& scene_;
     Display& display_;
     Finish finish_;
     std::ostream& output_;
+    std::string programName_;
     Person person_;
-    std::size_t next_ = 0;
     bool finished_ = false;
     // Work posted to the run loop holds a weak reference, so that it does nothing after stop().
     std::shared_ptr<bool> alive_;
-    const ScriptCommand* waiting_ = nullptr;
+    std::optional<ScriptCommand> waiting_;
     std::chrono::steady_clock::time_point deadline_;
     bool recheckPending_ = false;
     // Last, so that it stops before anything its posts could reach is gone.

@@ -6,15 +6,69 @@
 #include "device/Script.h"
 #include "device/ScriptRunner.h"
 
+#include <exception>
+#include <iostream>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace Device {
+
+namespace {
+
+// Reads the script on a thread of its own while the main run loop runs, so that what the loop is
+// asked meanwhile (a termination signal) is not held up by a read that may never end: a pipe that
+// nobody writes to, a FIFO that nobody opens. nullopt when the loop was stopped before the script
+// was there; the reader is then left to the end of the process.
+std::optional<Script> readWhileTheLoopRuns(const std::string& path)
+{
+    struct Outcome
+    {
+        std::mutex mutex;
+        std::optional<Script> script;
+        std::exception_ptr error;
+        bool done = false;
+        // Loop thread only: once configure() has its outcome, a late wake-up must not stop the app.
+        bool taken = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, path] {
+        std::optional<Script> script;
+        std::exception_ptr error;
+        try {
+            script = Script::read(path);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(outcome->mutex);
+            outcome->script = std::move(script);
+            outcome->error = error;
+            outcome->done = true;
+        }
+        Platform::RunLoop::main().post([outcome] {
+            if (!outcome->taken) {
+                Platform::RunLoop::main().stop();
+            }
+        });
+    }).detach();
+    Platform::RunLoop::main().run();
+    outcome->taken = true;
+    std::lock_guard lock(outcome->mutex);
+    if (outcome->error) {
+        std::rethrow_exception(outcome->error);
+    }
+    return outcome->done ? std::move(outcome->script) : std::nullopt;
+}
+
+} // namespace
 
 struct Simulator::State
 {
     std::unique_ptr<Display> display = std::make_unique<HeadlessDisplay>();
     std::optional<Script> script;
     std::unique_ptr<ScriptRunner> runner;
+    std::string programName;
     bool attached = false;
 };
 
@@ -28,17 +82,22 @@ Simulator& Simulator::shared()
     return simulator;
 }
 
-void Simulator::configure(const LaunchArguments& arguments)
+bool Simulator::configure(const LaunchArguments& arguments)
 {
     // The script first: a script that cannot be used must not cost opening a window.
     std::optional<Script> script;
     if (arguments.script) {
-        script = Script::read(*arguments.script);
+        script = readWhileTheLoopRuns(*arguments.script);
+        if (!script) {
+            return false;
+        }
     }
     std::unique_ptr<Display> display = DisplayChoice::make(arguments);
     stop();
     state_->display = std::move(display);
     state_->script = std::move(script);
+    state_->programName = arguments.programName;
+    return true;
 }
 
 Display& Simulator::display()
@@ -53,8 +112,9 @@ void Simulator::start(Scene& scene)
     state_->attached = true;
     Platform::RunLoop::main().setWaiter(state_->display->waiter());
     if (state_->script) {
-        state_->runner = std::make_unique<ScriptRunner>(*state_->script, scene, *state_->display,
-                                                        [this](int status) { setExitStatus(status); });
+        state_->runner = std::make_unique<ScriptRunner>(
+            *state_->script, scene, *state_->display, [this](int status) { setExitStatus(status); },
+            std::cout, state_->programName);
         state_->runner->start();
     }
 }

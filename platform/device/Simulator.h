@@ -17,10 +17,11 @@ public:
 
     static Simulator& shared();
 
-    // Chooses the display the arguments ask for (or the default and its fallbacks) and reads the
-    // script, if any. Raises LaunchArgumentError (exit status 2) when the script cannot be read or
-    // parsed, or the display cannot be had.
-    void configure(const LaunchArguments& arguments);
+    // Reads the script, if any, then chooses the display the arguments ask for (or the default and
+    // its fallbacks). Raises LaunchArgumentError (exit status 2) when the script cannot be read or
+    // parsed, or the display cannot be had. The script is read while the main run loop runs, and
+    // false means the loop was stopped first (a termination signal): the app is to end, unlaunched.
+    bool configure(const LaunchArguments& arguments);
     // The display in use; headless until configure() chose another.
     Display& display();
     // Shows the scene and starts the script, if any, once the run loop is idle. When the script

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Forms {
@@ -109,6 +111,10 @@ void writeAll(int fd, std::string_view data, const std::filesystem::path& path)
         data.remove_prefix(static_cast<std::size_t>(n));
     }
 }
+
+// How long a save waits for another process's save into the same folder.
+constexpr std::chrono::milliseconds lockPause{20};
+constexpr int lockTries = 100;
 
 } // namespace
 
@@ -210,7 +216,17 @@ void ApplicationProperties::Save()
     if (folderFd < 0) {
         throw systemError("cannot open the folder", folder);
     }
-    ::flock(folderFd, LOCK_EX);
+    // A saver stopped while it holds the lock must not hold every other one up for ever: after a
+    // while this save gives up, and its changes wait for the next one.
+    int tries = 0;
+    while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries == lockTries) {
+            ::close(folderFd);
+            throw std::runtime_error("another process has been saving into " + folder.string() + " for " +
+                                     std::to_string(lockTries * lockPause.count() / 1000) + " s");
+        }
+        std::this_thread::sleep_for(lockPause);
+    }
     // A fixed name, so that a save killed before its rename leaves a temporary the next save
     // reuses; temporaries never pile up. Created 0600: only the user reads the saved properties.
     std::filesystem::path temporary = folder / ".";

@@ -5,21 +5,87 @@
 #include "device/LifecycleRequest.h"
 #include "uikit/UIApplication.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <pthread.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace UIKit {
 
+namespace {
+
+constexpr int terminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The process's one pipe from the handler to the waiting thread; never closed, so that a handler
+// running at any moment writes into it and nowhere else. Both ends never block.
+struct SignalPipe
+{
+    int read = -1;
+    int write = -1;
+};
+
+const SignalPipe& signalPipe()
+{
+    static const SignalPipe pipe = [] {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+            throw Platform::InvalidOperationError("TerminationSignals: cannot make the signal pipe: " +
+                                                  std::string(std::strerror(errno)));
+        }
+        return SignalPipe{fds[0], fds[1]};
+    }();
+    return pipe;
+}
+
+std::atomic<int> handlerPipe{-1};
+
+void onTerminationSignal(int)
+{
+    const int saved = errno;
+    char byte = 1;
+    // A full pipe already holds the news.
+    [[maybe_unused]] ssize_t n = ::write(handlerPipe.load(), &byte, 1);
+    errno = saved;
+}
+
+// Whether anything was waiting in the pipe; empties it.
+bool drain(int fd)
+{
+    bool any = false;
+    char bytes[64];
+    ssize_t n;
+    while ((n = ::read(fd, bytes, sizeof bytes)) > 0 || (n < 0 && errno == EINTR)) {
+        any = any || n > 0;
+    }
+    return any;
+}
+
+} // namespace
+
 TerminationSignals::TerminationSignals()
 {
-    sigemptyset(&signals_);
-    sigaddset(&signals_, SIGINT);
-    sigaddset(&signals_, SIGTERM);
-    sigaddset(&signals_, SIGHUP);
-    if (int error = pthread_sigmask(SIG_BLOCK, &signals_, &previousMask_); error != 0) {
-        throw Platform::InvalidOperationError("TerminationSignals: cannot block the termination signals: " +
-                                              std::string(std::strerror(error)));
+    const SignalPipe& pipe = signalPipe();
+    // What arrived while no one listened (an earlier instance's end) is not for this one.
+    drain(pipe.read);
+    handlerPipe = pipe.write;
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : terminationSignals) {
+        sigaddset(&action.sa_mask, signal);
+    }
+    // Interrupted system calls of the thread that takes the signal go on.
+    action.sa_flags = SA_RESTART;
+    for (int signal : terminationSignals) {
+        if (sigaction(signal, &action, nullptr) != 0) {
+            throw Platform::InvalidOperationError("TerminationSignals: cannot handle signal " +
+                                                  std::to_string(signal) + ": " + std::strerror(errno));
+        }
     }
     waiter_ = std::thread([this] { waitForSignals(); });
 }
@@ -27,19 +93,27 @@ TerminationSignals::TerminationSignals()
 TerminationSignals::~TerminationSignals()
 {
     stopping_ = true;
-    // Directed at the waiting thread, which has it blocked: it ends the wait, never the process.
-    pthread_kill(waiter_.native_handle(), SIGHUP);
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = ::write(signalPipe().write, &byte, 1);
     waiter_.join();
-    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 void TerminationSignals::waitForSignals()
 {
+    const int fd = signalPipe().read;
     for (;;) {
-        int signal = 0;
-        if (sigwait(&signals_, &signal) != 0 || stopping_) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
             return;
         }
+        const bool signalled = drain(fd);
+        if (stopping_) {
+            return;
+        }
+        if (!signalled) {
+            continue;
+        }
+        // One request for however many signals came together; the request itself ends the app once.
         Platform::RunLoop::main().post([] {
             UIApplication* application = UIApplication::shared();
             if (application != nullptr && application->state() != UIApplication::State::NotRunning) {

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <atomic>
-#include <csignal>
 #include <thread>
 
 namespace UIKit {
 
-// SIGINT, SIGTERM and SIGHUP end the app through termination instead of killing it: they are
-// blocked and waited for on a thread of their own, which asks the main run loop to terminate the
-// shared application. Construct it on the main thread before any other thread starts, so that
-// every thread inherits the blocked signals.
+// SIGINT, SIGTERM and SIGHUP end the app through termination instead of killing it. Their handler
+// only writes a byte into a pipe that a thread of its own waits on, which asks the main run loop
+// to terminate the shared application: any number of them, in any order, end the app once.
+// Nothing is blocked, so every thread and every child process keeps the signal mask the process
+// was given (and a child's exec gives it the default actions back).
 class TerminationSignals
 {
 public:
     TerminationSignals();
-    // Stops the waiting thread and gives the calling thread its previous signal mask back.
+    // Stops the waiting thread. The handler stays: a signal that comes while the process ends is
+    // swallowed rather than allowed to kill it with another status.
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -22,8 +23,6 @@ public:
 private:
     void waitForSignals();
 
-    sigset_t signals_;
-    sigset_t previousMask_;
     std::atomic<bool> stopping_{false};
     std::thread waiter_;
 };

@@ -3,6 +3,7 @@
 #include "core/InvalidOperationError.h"
 #include "core/Locale.h"
 #include "core/RunLoop.h"
+#include "core/StandardStreams.h"
 #include "core/UnhandledError.h"
 #include "device/LaunchArgumentError.h"
 #include "device/LaunchArguments.h"
@@ -21,22 +22,13 @@ namespace UIKit {
 
 namespace {
 
-std::string programName(const std::vector<std::string>& arguments)
-{
-    if (arguments.empty()) {
-        return "TavreliOS";
-    }
-    auto slash = arguments.front().find_last_of('/');
-    return slash == std::string::npos ? arguments.front() : arguments.front().substr(slash + 1);
-}
-
 // Settles locale, display and script from the arguments, or ends the process before launching.
 void configureDevice(const std::vector<std::string>& arguments)
 {
     try {
         auto launch = Device::LaunchArguments::parse(arguments);
         if (launch.help) {
-            std::cout << Device::LaunchArguments::usage(programName(arguments)) << std::flush;
+            std::cout << Device::LaunchArguments::usage(launch.programName) << std::flush;
             std::exit(0);
         }
         if (launch.version) {
@@ -46,9 +38,14 @@ void configureDevice(const std::vector<std::string>& arguments)
         if (launch.locale) {
             Platform::Locale::setCurrent(*launch.locale);
         }
-        Device::Simulator::shared().configure(launch);
+        if (!Device::Simulator::shared().configure(launch)) {
+            // A termination signal came while the script was being read: the app ends unlaunched,
+            // as it would have ended launched. The script's reader may still be blocked in a read.
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
     } catch (const Device::LaunchArgumentError& error) {
-        std::cerr << programName(arguments) << ": " << error.what() << std::endl;
+        std::cerr << Device::LaunchArguments::programNameOf(arguments) << ": " << error.what() << std::endl;
         std::exit(2);
     }
 }
@@ -64,6 +61,8 @@ int UIApplicationMain(int argc, char* argv[], const char* principalClassName, co
 int UIApplicationMain(int argc, const std::vector<std::string>& argv, const char* principalClassName,
                       const char* delegateClassName)
 {
+    // First, before anything opens a file where a closed standard stream would be.
+    Platform::StandardStreams::prepare();
     Platform::UnhandledError::installTerminateHandler();
     try {
         if (argc < 0 || static_cast<std::size_t>(argc) > argv.size()) {
@@ -72,7 +71,7 @@ int UIApplicationMain(int argc, const std::vector<std::string>& argv, const char
                                                   std::to_string(argv.size()) + " arguments given");
         }
         std::vector<std::string> arguments(argv.begin(), argv.begin() + argc);
-        // Before any display starts a thread of its own, so that every thread has them blocked.
+        // Before the script is read, so that a signal ends the app however long that takes.
         TerminationSignals signals;
         configureDevice(arguments);
 

@@ -197,3 +197,160 @@ TEST(Program, VersionPrintsTheNameAndTheProjectVersionAndDoesNotLaunch)
 }
 
 } // namespace
+
+namespace {
+
+// Hostile input through the whole program on the headless display: what a user may type, paste,
+// send or point it at. Each row a finding that once crashed, lost output, went unreported or
+// reached the terminal raw; now it ends with the documented status and one clear line.
+struct HostileCase
+{
+    const char* name;
+    std::string script;
+    std::vector<std::string> arguments; // after -SimulatorDisplay headless -SimulatorScript s
+    ProgramRun::Streams streams;
+    int exitStatus;
+    std::string errHas; // a line standard error must hold, when not empty
+    std::string outHas; // what standard output must hold, when not empty
+};
+
+class Hostile : public testing::TestWithParam<HostileCase>
+{
+};
+
+// Bytes that act on a terminal: ESC, BEL, the C1 CSI, DEL, a bidi override.
+bool reachesATerminalRaw(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F ||
+            (c == 0xC2 && i + 1 < text.size() && (text[i + 1] & 0xE0) == 0x80) ||
+            text.compare(i, 3, "\xe2\x80\xae") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_P(Hostile, EndsWithTheDocumentedStatusAndMessage)
+{
+    const auto& c = GetParam();
+    auto run = ProgramRun::withScript(c.script, c.arguments, c.streams);
+    EXPECT_EQ(run.signal, 0) << run.err;
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+    if (!c.errHas.empty()) {
+        EXPECT_NE(run.err.find(c.errHas + "\n"), std::string::npos) << run.err;
+    }
+    if (!c.outHas.empty()) {
+        EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(reachesATerminalRaw(run.out)) << run.out;
+    EXPECT_FALSE(reachesATerminalRaw(run.err)) << run.err;
+}
+
+const std::string injected = "\\e]0;TITLE\\u{7}\\e[2J\\e]52;c;aGVsbG8=\\u{7}\\u{9b}31m\\u{202e}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, Hostile,
+    testing::Values(
+        // Terminal injection: typed escape sequences come back escaped, in dumps and failures.
+        HostileCase{"InjectionInADump",
+                    "type entry[0] \"" + injected + "\"\ndump\n",
+                    {},
+                    {},
+                    0,
+                    "",
+                    "  entry[0] text=\"" + injected + "\" placeholder=\"First\"\n"},
+        HostileCase{"InjectionInAFailure",
+                    "type entry[0] \"" + injected + "\"\nexpect entry[0] \"x\"\n",
+                    {},
+                    {},
+                    1,
+                    "TavreliOS: s:2: expected entry[0] \"x\", got \"" + injected + "\"",
+                    ""},
+        HostileCase{"InjectionInAParseError",
+                    "\x1b]0;TITLE\x07\n",
+                    {},
+                    {},
+                    2,
+                    "TavreliOS: s:1: unknown command \"\\e]0;TITLE\\u{7}\"",
+                    ""},
+        HostileCase{"NulInAParseError",
+                    std::string("fly\0away\n", 9),
+                    {},
+                    {},
+                    2,
+                    "TavreliOS: s:1: unknown command \"fly\\u{0}away\"",
+                    ""},
+        // A long text in an error is an excerpt.
+        HostileCase{"LongTextInAFailure",
+                    "type entry[0] \"" + std::string(60000, 'x') + "\"\nexpect entry[0] \"\"\n",
+                    {},
+                    {},
+                    1,
+                    "TavreliOS: s:2: expected entry[0] \"\", got \"" + std::string(48, 'x') +
+                        "\"… (60000 bytes)",
+                    ""},
+        // Script reading: read errors are status 2 with the reason; a BOM and a CRLF line at the
+        // limit are read.
+        HostileCase{"ScriptFromAFolder",
+                    "",
+                    {"-SimulatorScript", "-"},
+                    {"/"},
+                    2,
+                    "TavreliOS: -: cannot read the script: it is a directory",
+                    ""},
+        HostileCase{"ScriptThatFailsToRead",
+                    "",
+                    {"-SimulatorScript", "/proc/self/mem"},
+                    {},
+                    2,
+                    "TavreliOS: /proc/self/mem: cannot read the script: Input/output error",
+                    ""},
+        HostileCase{"ByteOrderMark",
+                    "\xEF\xBB\xBF"
+                    "dump\n",
+                    {},
+                    {},
+                    0,
+                    "",
+                    "window 375x667\n"},
+        HostileCase{"CrLfLineAtTheLimit",
+                    "#" + std::string(65535, 'x') + "\r\ndump\r\n",
+                    {},
+                    {},
+                    0,
+                    "",
+                    "window 375x667\n"},
+        // Details of the language.
+        HostileCase{"WithinMinusZero",
+                    "expect label[0] \"x\" within -0\n",
+                    {},
+                    {},
+                    1,
+                    "TavreliOS: s:1: expected label[0] \"x\", got \"0.00\" (waited 0 s)",
+                    ""},
+        HostileCase{
+            "ScreenshotOfAnotherKind",
+            "screenshot x.jpg\n",
+            {},
+            {},
+            2,
+            "TavreliOS: s:1: screenshot: \"x.jpg\": screenshots are PNG files, so the name must end in "
+            ".png",
+            ""},
+        // Output: a dump that cannot be written is a failed command; a closed standard output or
+        // a standard error nobody reads ends nothing.
+        HostileCase{"DumpIntoAFullDisk",
+                    "dump\ndump\n",
+                    {},
+                    {"/dev/null", "/dev/full"},
+                    1,
+                    "TavreliOS: s:1: dump: cannot write to standard output: No space left on device",
+                    ""},
+        HostileCase{"StandardOutputClosed", "dump\ndump\n", {}, {"/dev/null", "closed"}, 0, "", ""},
+        HostileCase{
+            "StandardErrorNobodyReads", "expect label[0] \"x\"\n", {}, {"/dev/null", "", true}, 1, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -7,19 +7,22 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-// Whether the process has blocked the signal, i.e. hands it to the platform instead of dying of it.
-bool blocks(pid_t pid, int signal)
+// Whether the process catches the signal, i.e. hands it to the platform instead of dying of it.
+bool catches(pid_t pid, int signal)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigBlk:", 0) == 0) {
+        if (line.rfind("SigCgt:", 0) == 0) {
             unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
             return (mask >> (signal - 1)) & 1U;
         }
@@ -42,10 +45,10 @@ TEST_P(Signal, EndsTheAppWithStatusZero)
     posix_spawn_file_actions_destroy(&actions);
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!blocks(pid, GetParam()) && std::chrono::steady_clock::now() < deadline) {
+    while (!catches(pid, GetParam()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(blocks(pid, GetParam())) << "the program never took over the signal";
+    ASSERT_TRUE(catches(pid, GetParam())) << "the program never took over the signal";
     kill(pid, GetParam());
 
     int status = 0;
@@ -57,5 +60,77 @@ TEST_P(Signal, EndsTheAppWithStatusZero)
 INSTANTIATE_TEST_SUITE_P(Program, Signal, testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
     return std::string(info.param == SIGINT ? "Interrupt" : info.param == SIGTERM ? "Terminate" : "HangUp");
 });
+
+// The exit status, or -signal; -1000 when the process had not ended within the time.
+int waitFor(pid_t pid, std::chrono::milliseconds time)
+{
+    auto deadline = std::chrono::steady_clock::now() + time;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1000;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Starts the program with these arguments and standard input, once it handles SIGTERM.
+pid_t startReady(std::vector<const char*> arguments, int input)
+{
+    arguments.insert(arguments.begin(), TAVRELIOS_PROGRAM);
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    pid_t pid = 0;
+    EXPECT_EQ(
+        posix_spawn(&pid, arguments[0], &actions, nullptr, const_cast<char**>(arguments.data()), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(catches(pid, SIGTERM)) << "the program never took over the signal";
+    return pid;
+}
+
+// A script that never comes (a pipe nobody writes to, a FIFO nobody opens) holds nothing up: a
+// termination signal ends the app within a second, with status 0.
+TEST(ProgramSignals, EndTheAppWhileItWaitsForItsScript)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t pid = startReady({"-SimulatorDisplay", "headless", "-SimulatorScript", "-"}, pipeEnds[0]);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitFor(pid, std::chrono::seconds(1)), 0) << "reading standard input";
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+
+    const std::string fifo = testing::TempDir() + "tavrel-fifo-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int none = open("/dev/null", O_RDONLY);
+    pid = startReady({"-SimulatorDisplay", "headless", "-SimulatorScript", fifo.c_str()}, none);
+    close(none);
+    kill(pid, SIGINT);
+    EXPECT_EQ(waitFor(pid, std::chrono::seconds(1)), 0) << "opening a FIFO";
+    unlink(fifo.c_str());
+}
+
+// Hundreds of termination signals at once end the app once, with status 0, every time.
+TEST(ProgramSignals, AStormEndsTheAppOnceWithStatusZero)
+{
+    for (int run = 0; run < 5; ++run) {
+        int none = open("/dev/null", O_RDONLY);
+        pid_t pid = startReady({"-SimulatorDisplay", "headless"}, none);
+        close(none);
+        for (int i = 0; i < 300; ++i) {
+            kill(pid, i % 3 == 0 ? SIGTERM : i % 3 == 1 ? SIGINT : SIGHUP);
+        }
+        EXPECT_EQ(waitFor(pid, std::chrono::seconds(10)), 0) << "run " << run;
+    }
+}
 
 } // namespace

@@ -207,7 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OtherAlert", "tap button[0]\nexpect alert \"Alert\" \"You tapped Show alert!\" \"OK\"",
                     "s:2: expected alert \"Alert\" \"You tapped Show alert!\" \"OK\", got alert \"Alert\" "
                     "\"You tapped Show alert.\" \"OK\""},
-        // What was typed comes back with the script's escapes.
+        // What was typed comes back with the script's escapes, and a long text as an excerpt.
+        FailureCase{"ControlsInText",
+                    "type entry[0] \"\\e]0;TITLE\\u{7}\\u{9b}\\u{202e}\"\nexpect entry[0] \"\"",
+                    "s:2: expected entry[0] \"\", got \"\\e]0;TITLE\\u{7}\\u{9b}\\u{202e}\""},
+        FailureCase{"LongText", "type entry[0] \"" + std::string(1000, 'x') + "\"\nexpect entry[0] \"\"",
+                    "s:2: expected entry[0] \"\", got \"" + std::string(48, 'x') + "\"… (1000 bytes)"},
         // An expectation that waits in vain says how long it waited.
         FailureCase{"LabelTextWithinTime", "expect label[0] \"0.50\" within 0.2",
                     "s:1: expected label[0] \"0.50\", got \"0.00\" (waited 0.2 s)"},
@@ -218,6 +223,45 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EscapedText", "type entry[0] \"say \\\"hi\\\"\\n\"\nexpect entry[0] \"say hi\"",
                     "s:2: expected entry[0] \"say hi\", got \"say \\\"hi\\\"\\n\""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// Views laid out past the screen's end (as on a terminal of a few rows): a command that would touch
+// them fails, instead of touching nothing.
+TEST_F(ScriptRunnerTest, ACommandOnAViewOffTheScreenFailsWithoutTouchingAnything)
+{
+    TestView& below = scene.root().add(view(ViewKind::Other, {{0, 640}, {375, 200}}));
+    below.add(view(ViewKind::Entry, {{20, 700}, {335, 40}}));
+    below.add(view(ViewKind::Slider, {{20, 660}, {335, 30}}));
+    below.add(view(ViewKind::Button, {{-200, 645}, {100, 10}}, "Left of the screen"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"type entry[3] \"x\"", "s:1: type: entry[3] is not on screen"},
+        {"slide slider[1] 1", "s:1: slide: slider[1] is not on screen"},
+        {"tap button[1]", "s:1: tap: button[1] is not on screen"},
+    };
+    for (const auto& [script, error] : cases) {
+        SCOPED_TRACE(script);
+        scene.clearEvents();
+        run(script);
+        EXPECT_EQ(errors, std::string(error) + "\n");
+        EXPECT_EQ(exitStatus, 1);
+        EXPECT_EQ(scene.events(), Strings{"lifecycle Terminate"});
+    }
+}
+
+TEST_F(ScriptRunnerTest, ADumpThatCannotBeWrittenIsAFailedCommand)
+{
+    std::ostream broken(nullptr);
+    ScriptRunner runner(
+        Script::parse("dump\nresign", "s"), scene, display, [this](int status) { exitStatus = status; },
+        broken);
+    TestSupport::Watchdog watchdog;
+    runner.start();
+    testing::internal::CaptureStderr();
+    Platform::RunLoop::main().run();
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "s:1: dump: cannot write to standard output\n");
+    EXPECT_EQ(exitStatus, 1);
+    EXPECT_EQ(scene.events(), Strings{"lifecycle Terminate"});
+}
 
 TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
 {

@@ -3,6 +3,7 @@
 #include "device/ScriptFormat.h"
 
 #include <gtest/gtest.h>
+#include <unicode/utf8.h>
 
 #include <clocale>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -113,6 +115,13 @@ TEST(Script, ParsesEveryCommand)
          0,
          {"say \"hi\"\\ \n done"}},
         {"type entry[0] \"grüße\ttab\"", Verb::Type, ViewKind::Entry, 0, 0, {"grüße\ttab"}},
+        // Everything a dump writes: controls, characters by number, bytes that are not UTF-8.
+        {R"(type entry[0] "\t\r\e\u{0}\u{e9}\u{1F600}\xff\x41")",
+         Verb::Type,
+         ViewKind::Entry,
+         0,
+         0,
+         {std::string("\t\r\x1b\0\xc3\xa9\xf0\x9f\x98\x80", 10) + "\xff" + "A"}},
         // An expectation that waits; "within" as the text itself is no suffix.
         {"expect label[0] \"0.50\" within 20", Verb::ExpectText, ViewKind::Label, 0, 0, {"0.50"}, 20},
         {"expect entry[2] \"x\" within 0.25", Verb::ExpectText, ViewKind::Entry, 2, 0, {"x"}, 0.25},
@@ -129,8 +138,9 @@ TEST(Script, ParsesEveryCommand)
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.line);
         Script script = Script::parse(c.line, "s");
-        ASSERT_EQ(script.commands().size(), 1u);
-        const ScriptCommand& command = script.commands()[0];
+        const std::vector<ScriptCommand> commands = script.commands();
+        ASSERT_EQ(commands.size(), 1u);
+        const ScriptCommand& command = commands[0];
         EXPECT_EQ(command.verb, c.verb);
         EXPECT_EQ(command.line, 1u);
         if (c.kind != ViewKind::Other) {
@@ -195,7 +205,24 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"type entry[0]", "s:1: usage: type entry[N] \"TEXT\""},
         {"type entry[0] \"unterminated", "s:1: unterminated string"},
         {"type entry[0] \"ends in a backslash\\", "s:1: unterminated string"},
-        {"type entry[0] \"tab \\t\"", "s:1: unknown escape \\t in a string (known: \\\" \\\\ \\n)"},
+        {"type entry[0] \"bell \\a\"",
+         "s:1: unknown escape \\a in a string (known: \\\" \\\\ \\n \\t \\r \\e \\u{HEX} \\xHH)"},
+        {"type entry[0] \"\\\x01\"",
+         "s:1: unknown escape \\ before \"\\u{1}\" in a string (known: \\\" \\\\ \\n \\t \\r \\e \\u{HEX} "
+         "\\xHH)"},
+        {"type entry[0] \"\\u00e9\"",
+         "s:1: \\u takes one to six hexadecimal digits in braces, as in \\u{e9}"},
+        {"type entry[0] \"\\u{}\"", "s:1: \\u takes one to six hexadecimal digits in braces, as in \\u{e9}"},
+        {"type entry[0] \"\\u{1234567}\"",
+         "s:1: \\u takes one to six hexadecimal digits in braces, as in \\u{e9}"},
+        {"type entry[0] \"\\u{e9\"", "s:1: \\u takes one to six hexadecimal digits in braces, as in \\u{e9}"},
+        {"type entry[0] \"\\u{d800}\"", "s:1: \\u{d800} is not a Unicode character"},
+        {"type entry[0] \"\\u{110000}\"", "s:1: \\u{110000} is not a Unicode character"},
+        {"type entry[0] \"\\x7\"", "s:1: \\x takes two hexadecimal digits, as in \\x7f"},
+        {"type entry[0] \"\\xg0\"", "s:1: \\x takes two hexadecimal digits, as in \\x7f"},
+        // What the user wrote comes back escaped: nothing of it reaches a terminal raw.
+        {"fly\x1b]0;TITLE\x07", "s:1: unknown command \"fly\\e]0;TITLE\\u{7}\""},
+        {std::string("a\0b", 3), "s:1: unknown command \"a\\u{0}b\""},
         {"type entry[0] \"a\"\"b\"", "s:1: expected a space after the closing quote"},
         {"type entry[0] \"a\"b", "s:1: expected a space after the closing quote"},
         {"type entry[0] a\"b\"", "s:1: unexpected quote in \"a\\\"b\\\"\" (strings stand apart)"},
@@ -225,6 +252,8 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"tap button[0] within 5", "s:1: usage: tap button[N]"},
         {"screenshot", "s:1: usage: screenshot FILE.png"},
         {"screenshot \"\"", "s:1: screenshot: the file name is empty"},
+        {"screenshot x.jpg",
+         "s:1: screenshot: \"x.jpg\": screenshots are PNG files, so the name must end in .png"},
         {"dismiss now", "s:1: usage: dismiss"},
         {"quit 0", "s:1: usage: quit"},
     };
@@ -236,6 +265,25 @@ TEST(Script, NamesFileAndLineOfEachMistake)
     EXPECT_EQ(parseError("tap button[0]\ndump\n\nbogus", "-"), "-:4: unknown command \"bogus\"");
 }
 
+TEST(Script, SkipsAByteOrderMarkAtTheStartOnly)
+{
+    Script script = Script::parse("\xEF\xBB\xBF"
+                                  "dump\n",
+                                  "s");
+    ASSERT_EQ(script.commands().size(), 1u);
+    EXPECT_EQ(script.commands()[0].verb, Verb::Dump);
+    EXPECT_EQ(parseError("dump\n\xEF\xBB\xBF"
+                         "dump\n"),
+              "s:2: unknown command \"\xEF\xBB\xBF"
+              "dump\"");
+}
+
+TEST(Script, ReadsAWaitOfMinusZeroAsZero)
+{
+    Script script = Script::parse("expect no-alert within -0", "s");
+    EXPECT_EQ(ScriptFormat::number(*script.commands()[0].within), "0");
+}
+
 TEST(Script, RefusesOverlongLines)
 {
     std::string longLine(Script::maxLineLength + 1, 'x');
@@ -243,6 +291,10 @@ TEST(Script, RefusesOverlongLines)
     // A line exactly at the limit is read (and then found wrong for what it says).
     std::string atLimit = "#" + std::string(Script::maxLineLength - 1, 'x');
     EXPECT_TRUE(Script::parse(atLimit + "\n", "s").commands().empty());
+    // The line's end does not count, whichever it is.
+    EXPECT_TRUE(Script::parse(atLimit + "\r\n", "s").commands().empty());
+    EXPECT_TRUE(Script::parse(atLimit + "\r", "s").commands().empty());
+    EXPECT_EQ(parseError(atLimit + "x\r\n"), "s:1: line too long (the limit is 65536 bytes)");
 }
 
 TEST(Script, ReadsNumbersInTheCLocaleWhateverTheProcessLocale)
@@ -297,12 +349,98 @@ TEST(Script, ReadsAFileOrSaysWhyItCannot)
               path.string() + ": cannot read the script: No such file or directory");
     EXPECT_EQ(readError(directory.string()),
               directory.string() + ": cannot read the script: it is a directory");
+    // A read that fails is no end of the script.
+    EXPECT_EQ(readError("/proc/self/mem"), "/proc/self/mem: cannot read the script: Input/output error");
+    savedInput = dup(STDIN_FILENO);
+    int folder = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    dup2(folder, STDIN_FILENO);
+    close(folder);
+    std::string fromFolder = readError("-");
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    EXPECT_EQ(fromFolder, "-: cannot read the script: it is a directory");
+}
+
+// Any text a view may hold, dumped into a script line, reads back as the same text; and what the
+// dump writes holds no control character, no bidi control and no byte that is not UTF-8.
+TEST(ScriptFormat, EveryTextReadsBackAsItWasWrittenAndNoneOfItReachesTheTerminalRaw)
+{
+    // Pieces that meet every rule: plain, escaped, controls of both sets, bidi controls, wide and
+    // combining characters, broken and overlong UTF-8, surrogates, the largest character.
+    const std::vector<std::string> pieces = {"a",
+                                             " ",
+                                             "\"",
+                                             "\\",
+                                             "\n",
+                                             "\t",
+                                             "\r",
+                                             "\x1b",
+                                             std::string(1, '\0'),
+                                             "\x7f",
+                                             "\x07",
+                                             "#",
+                                             "\xc2\x9b",
+                                             "\xc2\x85",
+                                             "\xe2\x80\xae",
+                                             "\xe2\x81\xa6",
+                                             "\xd8\x9c",
+                                             "\xe2\x80\x8b",
+                                             "é",
+                                             "日",
+                                             "\xf0\x9f\x98\x80",
+                                             "e\xcc\x81",
+                                             "\xff",
+                                             "\xc3",
+                                             "\x80",
+                                             "\xe2\x82",
+                                             "\xc0\xaf",
+                                             "\xed\xa0\x80",
+                                             "\xf4\x8f\xbf\xbf",
+                                             "\xf4\x90\x80\x80",
+                                             "\\u{41}",
+                                             "\\x41",
+                                             "within"};
+    std::mt19937 random(14);
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            text += random() % 4 == 0 ? std::string(1, static_cast<char>(random() % 256))
+                                      : pieces[random() % pieces.size()];
+        }
+        const std::string written = ScriptFormat::quoted(text);
+        SCOPED_TRACE(written);
+        std::vector<ScriptCommand> commands = Script::parse("type entry[0] " + written, "s").commands();
+        ASSERT_EQ(commands.size(), 1u);
+        ASSERT_EQ(commands[0].strings.at(0), text);
+
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(written.data());
+        const auto size = static_cast<std::int32_t>(written.size());
+        for (std::int32_t i = 0; i < size;) {
+            std::int32_t c = 0;
+            U8_NEXT(bytes, i, size, c);
+            ASSERT_GE(c, 0) << "not UTF-8";
+            ASSERT_FALSE(c < 0x20 || (c >= 0x7F && c < 0xA0)) << "control U+" << std::hex << c;
+            ASSERT_FALSE(c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                         (c >= 0x2066 && c <= 0x2069))
+                << "bidi control U+" << std::hex << c;
+        }
+    }
+}
+
+TEST(ScriptFormat, AnExcerptQuotesTheStartOfALongTextAndSaysHowLongItIs)
+{
+    EXPECT_EQ(ScriptFormat::excerpt("short\x1b"), "\"short\\e\"");
+    const std::string longText = std::string(47, 'a') + "日" + std::string(400000, 'b');
+    EXPECT_EQ(ScriptFormat::excerpt(longText), "\"" + std::string(47, 'a') + "\"… (400050 bytes)");
+    EXPECT_EQ(ScriptFormat::excerpt(std::string(49, 'x')), "\"" + std::string(48, 'x') + "\"… (49 bytes)");
 }
 
 TEST(ScriptFormat, QuotesWithTheScriptsEscapesAndWritesShortestNumbers)
 {
     EXPECT_EQ(ScriptFormat::quoted(""), "\"\"");
-    EXPECT_EQ(ScriptFormat::quoted("a \"b\" \\ c\nd\tü"), "\"a \\\"b\\\" \\\\ c\\nd\tü\"");
+    EXPECT_EQ(ScriptFormat::quoted("a \"b\" \\ c\nd\tü"), "\"a \\\"b\\\" \\\\ c\\nd\\tü\"");
     const std::pair<double, const char*> numbers[] = {
         {0, "0"},     {1, "1"},     {0.5, "0.5"},    {-3, "-3"},
         {0.1, "0.1"}, {375, "375"}, {1e21, "1e+21"}, {1.0 / 3, "0.3333333333333333"},

@@ -55,8 +55,9 @@ protected:
 TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
 {
     Simulator& simulator = Simulator::shared();
-    simulator.configure(LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorScript",
-                                                writeScript("resign\ntap button[0]\n")}));
+    ASSERT_TRUE(simulator.configure(
+        LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorScript",
+                                writeScript("resign\ntap button[0]\n")})));
     EXPECT_EQ(simulator.display().name(), "headless");
 
     TestSupport::RecordingScene scene;
@@ -68,7 +69,8 @@ TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
     simulator.stop();
 
     ASSERT_FALSE(watchdog.fired());
-    EXPECT_EQ(errors, scriptPath.string() + ":2: no button[0]\n");
+    // Prefixed with the program's name, as its other error lines are.
+    EXPECT_EQ(errors, "app: " + scriptPath.string() + ":2: no button[0]\n");
     EXPECT_EQ(simulator.exitStatus(), 1);
     EXPECT_EQ(scene.events(), (std::vector<std::string>{"lifecycle ResignActive", "lifecycle Terminate"}));
 

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -210,6 +213,29 @@ TEST_F(Properties, AFailedWriteIsLoggedAndKeepsTheOldFile)
 
     app.SendSleep();
     EXPECT_THAT(read(file()), testing::HasSubstr(std::string(100, 'n')));
+}
+
+// Another saver holds the folder's lock and never lets go (it was stopped): this save gives up after
+// a while instead of waiting for ever, and keeps its changes for the next save.
+TEST_F(Properties, ASaverThatHoldsTheLockDoesNotHoldThisOneUpForEver)
+{
+    NamedApp app;
+    app.Properties().Set("k", "old");
+    app.SendSleep();
+    int holder = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    app.Properties().Set("k", "new");
+    StderrPipe log;
+    EXPECT_FALSE(app.Properties().SaveIfChanged());
+    std::string logged = log.Finish();
+    ::close(holder);
+
+    EXPECT_THAT(logged, testing::HasSubstr("another process has been saving into " + folder().string()));
+    EXPECT_EQ(read(file()), "k\told\n");
+    EXPECT_TRUE(app.Properties().HasUnsavedChanges());
+    EXPECT_TRUE(app.Properties().SaveIfChanged());
+    EXPECT_EQ(read(file()), "k\tnew\n");
 }
 
 // Root ignores folder permissions, so as root the save runs in a child that became an ordinary user.

@@ -21,15 +21,15 @@ fail() {
 # Polls until the command succeeds, for at most twenty seconds.
 within() { within_seconds 20 "$@"; }
 shows() { tm capture-pane -p | grep -qF -- "$1"; }
-# Whether the process has blocked the signal, i.e. hands it to the platform instead of dying of it.
-blocks() {
-    mask=$(sed -n 's/^SigBlk:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
+# Whether the process catches the signal, i.e. hands it to the platform instead of dying of it.
+catches() {
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
     [ -n "$mask" ] && [ $(((0x$mask >> ($2 - 1)) & 1)) -eq 1 ]
 }
 ready() {
     [ -s "$work/pid" ] || return 1
     pid=$(cat "$work/pid")
-    blocks "$pid" "$1" && { [ "$display" != terminal ] || shows "Show alert"; }
+    catches "$pid" "$1" && { [ "$display" != terminal ] || shows "Show alert"; }
 }
 empty() { [ -z "$(ls -A "$1")" ]; }
 
@@ -40,7 +40,7 @@ interrupt|$program|-|2|0|-
 terminate|$program|-|15|0|-
 hangup|$program|-|1|0|-
 unhandled-error|$raising|resign|0|134|Unhandled error: Platform::InvalidOperationError: RaisingDelegate: resigning fails on purpose
-failed-expect|$program|expect label[0] \"9.99\"|0|1|$work/s:1: expected label[0] \"9.99\", got \"0.00\""
+failed-expect|$program|expect label[0] \"9.99\"|0|1|TavreliOS: $work/s:1: expected label[0] \"9.99\", got \"0.00\""
 
 tm new-session -d -x 100 -y 40 "env TERM=tmux-256color PS1='$ ' sh" || exit 1
 tty=$(tm display-message -p '#{pane_tty}')

@@ -34,16 +34,18 @@ std::filesystem::path freshFolder()
 
 } // namespace
 
-ProgramRun ProgramRun::withScript(const std::string& script, const std::vector<std::string>& extra)
+ProgramRun ProgramRun::withScript(const std::string& script, const std::vector<std::string>& extra,
+                                  const Streams& streams)
 {
     auto folder = freshFolder();
     std::ofstream(folder / "s") << script;
     std::vector<std::string> arguments{"-SimulatorDisplay", "headless", "-SimulatorScript", "s"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return withArguments(arguments, folder.string());
+    return withArguments(arguments, folder.string(), streams);
 }
 
-ProgramRun ProgramRun::withArguments(const std::vector<std::string>& arguments, const std::string& folderName)
+ProgramRun ProgramRun::withArguments(const std::vector<std::string>& arguments, const std::string& folderName,
+                                     const Streams& streams)
 {
     std::filesystem::path folder = folderName.empty() ? freshFolder() : std::filesystem::path(folderName);
     std::vector<std::string> argv{TAVRELIOS_PROGRAM};
@@ -58,11 +60,25 @@ ProgramRun ProgramRun::withArguments(const std::vector<std::string>& arguments, 
     auto errPath = folder / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.in.c_str(), O_RDONLY, 0);
+    if (streams.out == "closed") {
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                         streams.out.empty() ? outPath.c_str() : streams.out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    int brokenPipe[2] = {-1, -1};
+    if (streams.errToClosedPipe) {
+        if (pipe(brokenPipe) != 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        close(brokenPipe[0]);
+        posix_spawn_file_actions_adddup2(&actions, brokenPipe[1], STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
     ProgramRun run;
@@ -71,6 +87,9 @@ ProgramRun ProgramRun::withArguments(const std::vector<std::string>& arguments, 
         throw std::runtime_error("cannot start " + argv[0]);
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (brokenPipe[1] >= 0) {
+        close(brokenPipe[1]);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) {

@@ -57,10 +57,10 @@ TEST_F(TerminalInputTest, BackTabStartsFromTheLast)
 
 TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
 {
-    input.character(U'x'); // nothing focused
+    input.text("x"); // nothing focused
     focus(ViewKind::Entry);
-    input.character(U'h');
-    input.character(U'\u00E9');
+    input.text("h");
+    input.text("\u00E9");
     input.key(Key::Space);
     input.key(Key::BackSpace);
     input.key(Key::Delete);
@@ -69,7 +69,7 @@ TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
               (Events{"text h", "text \xC3\xA9", "text  ", "key BackSpace", "key Delete", "key Left"}));
     EXPECT_EQ(page.entry.text_, "h\xC3\xA9");
     focus(ViewKind::Slider);
-    input.character(U'z');
+    input.text("z");
     input.key(Key::BackSpace);
     EXPECT_TRUE(scene.events().empty());
 }
@@ -110,7 +110,7 @@ TEST_F(TerminalInputTest, EnterOrSpaceTapsTheButtonAndEnterOrEscapeDismissTheAle
             // While the alert is up, focus and typing stay where they were.
             input.key(Key::Tab);
             input.key(Key::Space);
-            input.character(U'a');
+            input.text("a");
             EXPECT_EQ(focusedKind(), ViewKind::Button);
             EXPECT_TRUE(scene.events().empty());
             input.key(dismiss);

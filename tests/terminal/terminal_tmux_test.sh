@@ -72,7 +72,8 @@ tm send-keys Tab
 expect_event "entry focused"
 expect_screen "▸[First"
 tm send-keys -l "hé日"
-expect_event "text 日"
+# Text that comes together reaches the app in one piece.
+expect_event "text hé日"
 expect_screen "[hé日 "
 tm send-keys BSpace
 expect_event "key BackSpace"

@@ -20,28 +20,47 @@ bool blocked(int signal)
     return sigismember(&mask, signal) == 1;
 }
 
-TEST(TerminationSignals, BlocksTheSignalsWhileInPlace)
+bool handled(int signal)
+{
+    struct sigaction action
+    {
+    };
+    sigaction(signal, nullptr, &action);
+    return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
+TEST(TerminationSignals, HandlesTheSignalsWithoutBlockingAny)
 {
     ASSERT_FALSE(blocked(SIGTERM));
     {
         UIKit::TerminationSignals signals;
-        EXPECT_TRUE(blocked(SIGINT));
-        EXPECT_TRUE(blocked(SIGTERM));
-        EXPECT_TRUE(blocked(SIGHUP));
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            EXPECT_TRUE(handled(signal)) << signal;
+            // Threads and child processes keep the mask the process was given.
+            EXPECT_FALSE(blocked(signal)) << signal;
+        }
     }
+    // A signal while the process ends is swallowed, not fatal.
+    EXPECT_TRUE(handled(SIGTERM));
     EXPECT_FALSE(blocked(SIGTERM));
 }
 
-// Launches, has the process sent the signal from the run loop, and reports on standard error
-// what the delegate received after the launch; exits 0 once the run loop has stopped.
-[[noreturn]] void runUntilSignalled(int signal)
+// Launches, has the process sent the signal from the run loop (count times at once), and reports
+// on standard error what the delegate received after the launch; exits 0 once the run loop has
+// stopped and the signals' handling has ended, as the program ends.
+[[noreturn]] void runUntilSignalled(int signal, int count = 1)
 {
-    // First, so that the watchdog's thread has the signals blocked too.
-    UIKit::TerminationSignals signals;
-    TestSupport::Watchdog watchdog;
-    UIKit::UIApplication::launch(nullptr, RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
-    Platform::RunLoop::main().post([signal] { kill(getpid(), signal); });
-    Platform::RunLoop::main().run();
+    {
+        UIKit::TerminationSignals signals;
+        TestSupport::Watchdog watchdog;
+        UIKit::UIApplication::launch(nullptr, RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
+        Platform::RunLoop::main().post([signal, count] {
+            for (int i = 0; i < count; ++i) {
+                kill(getpid(), signal);
+            }
+        });
+        Platform::RunLoop::main().run();
+    }
     std::cerr << "after launch:";
     for (const auto& message : RecordingDelegate::current().messagesAfterLaunch()) {
         std::cerr << " " << message;
@@ -70,9 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, testing::Values(SIGINT, SIG
                                                                         : "HangUp");
                          });
 
+TEST(TerminationSignals, AStormOfThemEndsTheAppOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runUntilSignalled(SIGTERM, 300), testing::ExitedWithCode(0),
+                "after launch: applicationWillResignActive: applicationDidEnterBackground: "
+                "applicationWillTerminate:; not running");
+}
+
 TEST(TerminationSignals, StopsTheRunLoopWhenNoApplicationRuns)
 {
-    // First, so that the watchdog's thread has the signals blocked too.
     UIKit::TerminationSignals signals;
     TestSupport::Watchdog watchdog;
     Platform::RunLoop::main().post([] { kill(getpid(), SIGTERM); });

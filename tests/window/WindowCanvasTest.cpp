@@ -157,6 +157,62 @@ TEST_F(WindowCanvasTest, TextIsClipped)
     EXPECT_LT(pixel(45, 75).red, 128) << "the part inside the clip is drawn";
 }
 
+// Texts no renderer would take: nothing to show, a NUL before the rest, controls among letters.
+TEST_F(WindowCanvasTest, TextThatShowsNothingDrawsNothingAndControlsTakeNoRoom)
+{
+    WindowCanvas canvas(*surface, fonts);
+    const Font font{17, FontWeight::Regular};
+    for (const std::string text : {std::string("\u200B"), std::string("\u200B\u200B\u2060"),
+                                   std::string(3, '\0'), std::string("\x1b\x7f\xc2\x9b")}) {
+        canvas.drawText(text, {20, 30}, font, black);
+    }
+    int dark = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 750; ++x) {
+            dark += pixel(x, y).red < 250;
+        }
+    }
+    EXPECT_EQ(dark, 0);
+    EXPECT_EQ(canvas.metrics().measure(std::string("a\0b\x1b[2Jc", 8), font).width,
+              canvas.metrics().measure("ab[2Jc", font).width);
+    canvas.drawText(std::string("\0abc", 4), {20, 30}, font, black);
+    EXPECT_LT(pixel(45, 75).red, 128) << "what follows a NUL is drawn";
+}
+
+// A field of a pasted megabyte shows a window of its text: only that part is rendered, wherever the
+// text starts (a field scrolled to its end starts far to the left).
+TEST_F(WindowCanvasTest, OnlyWhatTheClipShowsOfALongTextIsRendered)
+{
+    WindowCanvas canvas(*surface, fonts);
+    const Font font{17, FontWeight::Regular};
+    const std::string text(400000, 'm');
+    const double width = canvas.metrics().measure(text, font).width;
+    ASSERT_GT(width, 1e6);
+    canvas.clip({{100, 0}, {200, 200}});
+    canvas.drawText(text, {100, 30}, font, black);
+    canvas.drawText(text, {300 - width, 100}, font, black);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 750; ++x) {
+            const bool dark = pixel(x, y).red < 128;
+            (x >= 200 && x < 600 ? inside : outside) += dark;
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_EQ(outside, 0);
+    const auto darkIn = [this](int x0, int x1, int y0, int y1) {
+        int dark = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                dark += pixel(x, y).red < 128;
+            }
+        }
+        return dark;
+    };
+    EXPECT_GT(darkIn(200, 220, 60, 110), 20) << "the first text from the clip's left edge";
+    EXPECT_GT(darkIn(580, 600, 200, 250), 20) << "the second text up to the clip's right edge, where it ends";
+}
+
 TEST_F(WindowCanvasTest, RestoreWithoutSaveIsRefused)
 {
     WindowCanvas canvas(*surface, fonts);

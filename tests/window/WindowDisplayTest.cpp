@@ -13,8 +13,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -184,6 +189,95 @@ TEST_F(WindowDisplayTest, ScreenshotToAnUnwritablePathNamesIt)
     } catch (const Platform::InvalidOperationError& error) {
         EXPECT_THAT(error.what(), HasSubstr("/nonexistent-dir/shot.png"));
     }
+}
+
+// Screenshots are written beside their target and renamed over it: what is not a regular file is
+// refused untouched and unopened (a FIFO would block the open), a failed write leaves the target
+// as it was, and a link to a file replaces the file, which keeps its permissions.
+TEST_F(WindowDisplayTest, ScreenshotsReplaceOnlyRegularFilesAndOnlyOnceWritten)
+{
+    const std::string folder = testing::TempDir() + "window-targets-" + std::to_string(getpid());
+    ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir '" + folder + "'").c_str()), 0);
+    const auto error = [&](const std::string& name) -> std::string {
+        try {
+            display->screenshot(folder + "/" + name);
+        } catch (const Platform::InvalidOperationError& e) {
+            return e.what();
+        }
+        return "(written)";
+    };
+    ASSERT_EQ(symlink("/dev/full", (folder + "/full.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder + "/fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((folder + "/folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("nothing.png", (folder + "/dangling.png").c_str()), 0);
+    for (const char* name : {"full.png", "fifo.png", "folder.png"}) {
+        EXPECT_EQ(error(name), "\"" + folder + "/" + name + "\": is not a regular file; nothing was written");
+    }
+    EXPECT_EQ(error("dangling.png"),
+              "\"" + folder + "/dangling.png\": is a link to nothing; nothing was written");
+    struct stat status
+    {
+    };
+    EXPECT_EQ(lstat((folder + "/full.png").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+    {
+        std::FILE* old = std::fopen((folder + "/shot.png").c_str(), "w");
+        std::fputs("old", old);
+        std::fclose(old);
+    }
+    chmod((folder + "/shot.png").c_str(), 0640);
+    ASSERT_EQ(symlink("shot.png", (folder + "/link.png").c_str()), 0);
+    // Even root cannot write past the file size limit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit tiny = previous;
+    tiny.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const std::string failed = error("link.png");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_THAT(failed, HasSubstr("link.png\": cannot write: "));
+    std::ifstream old(folder + "/shot.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << "the target as it was";
+
+    EXPECT_EQ(error("link.png"), "(written)");
+    EXPECT_EQ(PngImage::read(folder + "/shot.png").width, 750);
+    EXPECT_EQ(stat((folder + "/shot.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(lstat((folder + "/link.png").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays a link";
+    // Nothing else was left in the folder.
+    EXPECT_EQ(system(("test $(ls -A '" + folder + "' | wc -l) -eq 6").c_str()), 0);
+    system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A frame that cannot be drawn (a font that cannot be opened, no window surface) ends nothing: it
+// is said once, and the next change draws again.
+TEST_F(WindowDisplayTest, AFrameThatCannotBeDrawnIsLoggedOnceAndTriedAgainAtTheNextChange)
+{
+    scene.drawing = [](Canvas&) { throw Platform::InvalidOperationError("window canvas: no font"); };
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        display->setNeedsDisplay();
+        turn();
+    }
+    EXPECT_THROW(
+        {
+            display->setNeedsDisplay();
+            display->screenshot(temporaryPath("window-failed"));
+        },
+        Platform::InvalidOperationError);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logged, "window canvas: no font; the window is drawn again at the next change\n");
+    EXPECT_EQ(scene.draws(), 5);
+
+    scene.drawing = [](Canvas& canvas) { canvas.fillRect({{0, 0}, {375, 667}}, {255, 0, 0, 255}); };
+    display->setNeedsDisplay();
+    const std::string path = temporaryPath("window-recovered");
+    display->screenshot(path);
+    EXPECT_EQ(PngImage::read(path).at(10, 10).red, 255);
+    std::remove(path.c_str());
 }
 
 TEST_F(WindowDisplayTest, DrawsOnlyWhenSomethingChanged)

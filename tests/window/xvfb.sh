@@ -37,13 +37,18 @@ start_xvfb() {
 
 wait_for_window() {
     window=""
+    geometry=""
     for _ in $(seq 100); do
+        # A window found may be gone before it is asked about (the last program's, still listed
+        # while the server tidies up after it): look again until one answers.
         window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
+        if [ -n "$window" ]; then
+            geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+            [ -n "$geometry" ] && break
+        fi
         kill -0 "$program_pid" 2>/dev/null || fail "the $label ended before its window appeared"
         sleep 0.05
     done
     [ -n "$window" ] || fail "no window named TavreliOS became visible"
-    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     [ "$geometry" = "375x667" ] || fail "window geometry is '$geometry', expected 375x667"
 }

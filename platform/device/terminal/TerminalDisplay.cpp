@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -15,6 +14,10 @@
 namespace Device {
 
 namespace {
+
+// After the last byte of what may be an escape sequence, how long the rest may take to come
+// before a lone ESC is the Escape key.
+constexpr int escapeDelayMilliseconds = 25;
 
 CellMapping mappingFor(TerminalSession::Cells cells)
 {
@@ -73,7 +76,6 @@ void TerminalDisplay::enter()
 {
     session_.enter(wakePipe_[1]);
     painter_.setColors(session_.colors());
-    keys_.learn();
     resize();
 }
 
@@ -99,36 +101,46 @@ void TerminalDisplay::wake()
 void TerminalDisplay::idle()
 {
     if (session_.isEntered()) {
-        if (TerminalSession::resizePending()) {
-            resize();
-        }
+        catchUp();
         if (needsDisplay_) {
             redraw();
         }
     }
 }
 
-void TerminalDisplay::wait()
+void TerminalDisplay::catchUp()
 {
-    idle();
-    pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    bool readsInput = session_.isEntered() && !inputClosed_;
-    int ready = poll(fds, readsInput ? 2 : 1, -1);
-    char drain[64];
-    while (read(wakePipe_[0], drain, sizeof drain) > 0) {
-    }
-    if (ready <= 0 || !session_.isEntered()) {
-        return;
+    if (TerminalSession::continuePending()) {
+        session_.resume();
+        resize();
     }
     if (TerminalSession::resizePending()) {
         resize();
     }
-    if (readsInput && (fds[1].revents & POLLIN) != 0) {
+}
+
+void TerminalDisplay::wait()
+{
+    idle();
+    pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
+    bool readsInput = session_.isEntered() && !inputClosed_;
+    int ready =
+        poll(fds, readsInput ? 2 : 1, readsInput && decoder_.isWaiting() ? escapeDelayMilliseconds : -1);
+    char drain[64];
+    while (read(wakePipe_[0], drain, sizeof drain) > 0) {
+    }
+    if (ready < 0 || !session_.isEntered()) {
+        return;
+    }
+    catchUp();
+    if (!readsInput) {
+        return;
+    }
+    if (ready == 0) {
+        // Nothing followed the start of a sequence: it stands for itself (a lone ESC is Escape).
+        deliver(decoder_.flush());
+    } else if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
         readInput();
-    } else if (readsInput && (fds[1].revents & (POLLHUP | POLLERR)) != 0) {
-        // The terminal went away: nobody is left to use the app.
-        inputClosed_ = true;
-        delivering([&] { input_->interrupt(); });
     }
 }
 
@@ -140,54 +152,68 @@ void TerminalDisplay::redraw()
 
 void TerminalDisplay::readInput()
 {
-    wint_t code;
-    int kind;
-    while (session_.isEntered() && (kind = wget_wch(stdscr, &code)) != ERR) {
-        delivering([&] { handleKey(static_cast<int>(code), kind == KEY_CODE_YES); });
+    // A bounded share at a time, so that a flood of input does not keep the screen from updating.
+    char bytes[16 * 1024];
+    for (int chunks = 0; chunks < 4 && session_.isEntered() && !inputClosed_; ++chunks) {
+        const ssize_t n = read(session_.inputFd(), bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        }
+        if (n <= 0) {
+            // The terminal hung up (or cannot be read any more): nobody is left to use the app.
+            inputClosed_ = true;
+            delivering([&] { input_->interrupt(); });
+            break;
+        }
+        deliver(decoder_.feed({bytes, static_cast<std::size_t>(n)}));
+    }
+}
+
+void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& events)
+{
+    using Kind = TerminalInputDecoder::Event::Kind;
+    for (const TerminalInputDecoder::Event& event : events) {
+        if (!session_.isEntered()) {
+            return;
+        }
+        delivering([&] {
+            if (event.kind == Kind::Text) {
+                input_->text(event.text);
+            } else if (event.kind == Kind::Mouse) {
+                handleMouse(event);
+            } else if (event.key == KeyPress{Key::C, Modifiers::Ctrl}) {
+                // Raw mode makes no signals of Ctrl+C and Ctrl+Z: the display does what they would.
+                input_->interrupt();
+            } else if (event.key == KeyPress{Key::Z, Modifiers::Ctrl}) {
+                suspend();
+            } else {
+                input_->key(event.key);
+            }
+        });
     }
     needsDisplay_ = true;
 }
 
-void TerminalDisplay::handleKey(int code, bool isKeyCode)
+void TerminalDisplay::handleMouse(const TerminalInputDecoder::Event& event)
 {
-    if (isKeyCode && code == KEY_MOUSE) {
-        handleMouse();
-        return;
-    }
-    if (isKeyCode && code == KEY_RESIZE) {
-        resize();
-        return;
-    }
-    std::optional<KeyPress> press = keys_.decode(code, isKeyCode);
-    // Raw mode makes no signals of Ctrl+C and Ctrl+Z: the display does what they would.
-    if (press == KeyPress{Key::C, Modifiers::Ctrl}) {
-        input_->interrupt();
-    } else if (press == KeyPress{Key::Z, Modifiers::Ctrl}) {
-        suspend();
-    } else if (press) {
-        input_->key(*press);
-    } else if (!isKeyCode && code > ' ') {
-        input_->character(static_cast<char32_t>(code));
-    }
-}
-
-void TerminalDisplay::handleMouse()
-{
-    MEVENT event;
-    if (getmouse(&event) != OK) {
-        return;
-    }
-    Point point = mapping_.pointAt(event.x, event.y);
-    bool onScreen = mapping_.screenCells().contains(event.x, event.y);
-    if ((event.bstate & BUTTON1_PRESSED) != 0 && onScreen) {
-        input_->mouse(TerminalInput::Phase::Pressed, point);
-    } else if ((event.bstate & BUTTON1_RELEASED) != 0) {
-        input_->mouse(TerminalInput::Phase::Released, point);
-    } else if ((event.bstate & BUTTON1_CLICKED) != 0 && onScreen) {
-        input_->mouse(TerminalInput::Phase::Pressed, point);
-        input_->mouse(TerminalInput::Phase::Released, point);
-    } else if ((event.bstate & REPORT_MOUSE_POSITION) != 0) {
+    using Phase = TerminalInputDecoder::Event::Phase;
+    Point point = mapping_.pointAt(event.column, event.row);
+    bool onScreen = mapping_.screenCells().contains(event.column, event.row);
+    switch (event.phase) {
+    case Phase::Pressed:
+        if (onScreen) {
+            input_->mouse(TerminalInput::Phase::Pressed, point);
+        }
+        break;
+    case Phase::Dragged:
         input_->mouse(TerminalInput::Phase::Dragged, point);
+        break;
+    case Phase::Released:
+        input_->mouse(TerminalInput::Phase::Released, point);
+        break;
     }
 }
 

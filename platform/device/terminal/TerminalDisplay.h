@@ -4,19 +4,20 @@
 #include "device/Display.h"
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/TerminalInput.h"
-#include "device/terminal/TerminalKeys.h"
+#include "device/terminal/TerminalInputDecoder.h"
 #include "device/terminal/TerminalPainter.h"
 #include "device/terminal/TerminalSession.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace Device {
 
 // The simulated screen drawn in the terminal, scaled onto its cells (TerminalPainter), and
-// operated with the keyboard (Tab moves the focus) or the mouse (TerminalKeys, TerminalInput),
-// while the display has the terminal (TerminalSession). It is also the run loop's waiter: it
+// operated with the keyboard (Tab moves the focus) or the mouse (TerminalInputDecoder,
+// TerminalInput), while the display has the terminal (TerminalSession). It is also the run loop's waiter: it
 // redraws when something changed, then sleeps until input, a resize or a wake-up.
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
@@ -52,11 +53,13 @@ private:
 
     // Takes the terminal, for the first time or after a suspension.
     void enter();
+    // What changed behind the display's back: a new size, or a continue after a stop.
+    void catchUp();
     void resize();
     void redraw();
     void readInput();
-    void handleKey(int code, bool isKeyCode);
-    void handleMouse();
+    void deliver(const std::vector<TerminalInputDecoder::Event>& events);
+    void handleMouse(const TerminalInputDecoder::Event& event);
     void suspend();
 
     TerminalSession session_;
@@ -68,7 +71,8 @@ private:
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
     TerminalPainter painter_{mapping_, metrics_};
-    TerminalKeys keys_;
+    // Keys decoded from the bytes, rather than by curses.
+    TerminalInputDecoder decoder_;
     std::string clipboard_;
 };
 

@@ -1,7 +1,5 @@
 #include "device/terminal/TerminalInput.h"
 
-#include "device/terminal/TerminalText.h"
-
 namespace Device {
 
 namespace {
@@ -76,10 +74,16 @@ void TerminalInput::slide(const ExposedView& slider, Key key)
                                             : current + step);
 }
 
-void TerminalInput::character(char32_t character)
+void TerminalInput::text(std::string_view utf8)
 {
     if (!person_.seesAlert() && is(focused(), ViewKind::Entry)) {
-        scene_.textInput(TerminalText::encode(character));
+        scene_.textInput(utf8);
+        return;
+    }
+    for (char c : utf8) {
+        if (c == ' ') {
+            key(Key::Space);
+        }
     }
 }
 

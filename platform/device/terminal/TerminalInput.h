@@ -3,6 +3,7 @@
 #include "device/Person.h"
 #include "device/Scene.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Device {
@@ -29,8 +30,9 @@ public:
     // The focused view where it shows: nullptr while an alert covers the page.
     const ExposedView* visibleFocus() const;
 
-    // A printable character typed (the focused entry gets it).
-    void character(char32_t character);
+    // Printable text typed or pasted, in one piece: the focused entry gets all of it; elsewhere each
+    // space is the Space key.
+    void text(std::string_view utf8);
     void key(KeyPress press);
     // Ctrl+C in raw mode: the app terminates.
     void interrupt();

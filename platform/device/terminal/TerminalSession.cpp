@@ -25,15 +25,22 @@ namespace {
 std::atomic<TerminalSession*> enteredSession{nullptr};
 std::atomic<int> wakeFd{-1};
 volatile std::sig_atomic_t resizeSignalled = 0;
+volatile std::sig_atomic_t continueSignalled = 0;
 struct sigaction previousWinch;
+struct sigaction previousCont;
 
 // Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told.
 constexpr const char* dragReportingOn = "\033[?1002h";
 constexpr const char* dragReportingOff = "\033[?1002l";
 
-void onWindowChange(int)
+void write(std::FILE* terminal, const char* sequence)
 {
-    resizeSignalled = 1;
+    std::fputs(sequence, terminal);
+    std::fflush(terminal);
+}
+
+void poke()
+{
     if (int fd = wakeFd.load(); fd >= 0) {
         int saved = errno;
         char byte = 1;
@@ -42,16 +49,47 @@ void onWindowChange(int)
     }
 }
 
+void onWindowChange(int)
+{
+    resizeSignalled = 1;
+    poke();
+}
+
+void onContinue(int)
+{
+    continueSignalled = 1;
+    poke();
+}
+
+// The terminal for reading keys, as a file of its own that never blocks: the descriptor standard
+// input shares with the shell is left as it is. Standard input itself where the terminal cannot
+// be opened again.
+int openInput()
+{
+    const char* name = ttyname(STDIN_FILENO);
+    int fd = name != nullptr ? open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    return fd >= 0 ? fd : fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+}
+
 const char* terminalType()
 {
     const char* term = std::getenv("TERM");
     return term != nullptr && *term != '\0' ? term : nullptr;
 }
 
-void write(std::FILE* terminal, const char* sequence)
+// Asks the terminal to report button 1's presses, drags and releases; whether it reports them as
+// xterm does, as a terminal that does says by its mouse key.
+bool reportMouse(std::FILE* terminal)
 {
-    std::fputs(sequence, terminal);
-    std::fflush(terminal);
+    const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
+    const bool xterm = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 &&
+                       mouseKey != nullptr && mouseKey != reinterpret_cast<char*>(-1) &&
+                       std::strncmp(mouseKey, "\033[", 2) == 0;
+    mouseinterval(0);
+    if (xterm) {
+        write(terminal, dragReportingOn);
+    }
+    return xterm;
 }
 
 } // namespace
@@ -80,12 +118,15 @@ TerminalSession::TerminalSession()
     // Standard output itself is held while entered; curses keeps drawing on the terminal.
     int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     terminal_ = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (terminal_ == nullptr) {
+    inputFd_ = terminal_ != nullptr ? openInput() : -1;
+    if (terminal_ == nullptr || inputFd_ < 0) {
         std::string reason = std::strerror(errno);
-        if (fd >= 0) {
+        if (terminal_ != nullptr) {
+            std::fclose(terminal_);
+        } else if (fd >= 0) {
             close(fd);
         }
-        throw LaunchArgumentError("the terminal display cannot open the terminal for drawing: " + reason);
+        throw LaunchArgumentError("the terminal display cannot open the terminal: " + reason);
     }
 }
 
@@ -96,6 +137,7 @@ TerminalSession::~TerminalSession()
         delscreen(screen_);
     }
     std::fclose(terminal_);
+    close(inputFd_);
 }
 
 void TerminalSession::enter(int wake)
@@ -132,29 +174,35 @@ void TerminalSession::enter(int wake)
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
+    // The display reads the keys itself (TerminalInputDecoder); curses must not look at the input.
+    typeahead(-1);
     curs_set(0);
-    set_escdelay(25);
     if (has_colors()) {
         start_color();
         use_default_colors();
     }
     colors_ = has_colors() ? COLORS : 0;
-    mouseDrags_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0 && has_key(KEY_MOUSE);
-    mouseinterval(0);
-    if (mouseDrags_) {
-        write(terminal_, dragReportingOn);
-    }
+    mouseDrags_ = reportMouse(terminal_);
 
     wakeFd_ = wake;
     wakeFd = wake;
-    struct sigaction winch
+    struct sigaction handler
     {
     };
-    winch.sa_handler = onWindowChange;
-    sigemptyset(&winch.sa_mask);
-    sigaction(SIGWINCH, &winch, &previousWinch);
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = SA_RESTART;
+    handler.sa_handler = onWindowChange;
+    sigaction(SIGWINCH, &handler, &previousWinch);
+    handler.sa_handler = onContinue;
+    sigaction(SIGCONT, &handler, &previousCont);
+    continueSignalled = 0;
+}
+
+void TerminalSession::resume()
+{
+    continueSignalled = 0;
+    reset_prog_mode();
+    mouseDrags_ = reportMouse(terminal_);
 }
 
 void TerminalSession::leave()
@@ -164,6 +212,7 @@ void TerminalSession::leave()
     }
     entered_ = false;
     sigaction(SIGWINCH, &previousWinch, nullptr);
+    sigaction(SIGCONT, &previousCont, nullptr);
     wakeFd = -1;
     if (mouseDrags_) {
         write(terminal_, dragReportingOff);
@@ -187,6 +236,11 @@ void TerminalSession::restoreEntered()
 bool TerminalSession::resizePending()
 {
     return resizeSignalled != 0;
+}
+
+bool TerminalSession::continuePending()
+{
+    return continueSignalled != 0;
 }
 
 TerminalSession::Cells TerminalSession::size() const

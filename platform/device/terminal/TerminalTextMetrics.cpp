@@ -2,6 +2,8 @@
 
 #include "device/terminal/TerminalText.h"
 
+#include <algorithm>
+
 namespace Device {
 
 Size TerminalTextMetrics::measure(std::string_view utf8, Font font) const
@@ -9,9 +11,13 @@ Size TerminalTextMetrics::measure(std::string_view utf8, Font font) const
     return {TerminalText::columns(utf8) * mapping_.pointsPerColumn(), lineHeight(font)};
 }
 
-double TerminalTextMetrics::lineHeight(Font) const
+double TerminalTextMetrics::lineHeight(Font font) const
 {
-    return mapping_.pointsPerRow();
+    // On a terminal of few rows a row is taller than any phone layout expects a line to be: the
+    // views would be laid out past the screen's end, where no touch reaches them. A line is then
+    // twice as tall as the font's usual line, and shares its row with its neighbours.
+    constexpr double tallestLinePerEm = 2 * 1.2;
+    return std::min(mapping_.pointsPerRow(), tallestLinePerEm * font.size);
 }
 
 } // namespace Device

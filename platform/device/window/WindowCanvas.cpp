@@ -1,10 +1,12 @@
 #include "device/window/WindowCanvas.h"
 
 #include "core/InvalidOperationError.h"
+#include "device/ScriptFormat.h"
 #include "device/window/WindowFonts.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -154,25 +156,78 @@ void WindowCanvas::strokeRoundedRect(Rect rect, double radius, double lineWidth,
     cover(outer, inner.empty() ? nullptr : &inner, color);
 }
 
+std::string_view WindowCanvas::visiblePart(TTF_Font& font, std::string_view text, int& x) const
+{
+    // A margin of glyphs on either side, so that what the clip cuts is drawn as the whole text
+    // would draw it.
+    const int margin = 2 * TTF_FontHeight(&font);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::size_t start = std::string_view::npos;
+    std::size_t end = text.size();
+    int pen = x;
+    int startPen = x;
+    std::uint32_t previous = 0;
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t at = i;
+        std::int32_t c = 0;
+        U8_NEXT(bytes, i, length, c);
+        const auto character = static_cast<std::uint32_t>(c < 0 ? 0xFFFD : c);
+        int advance = 0;
+        TTF_GlyphMetrics32(&font, character, nullptr, nullptr, nullptr, nullptr, &advance);
+        if (previous != 0) {
+            pen += TTF_GetFontKerningSizeGlyphs32(&font, previous, character);
+        }
+        if (pen >= state_.clip().x1 + margin) {
+            end = static_cast<std::size_t>(at);
+            break;
+        }
+        if (start == std::string_view::npos && pen + advance > state_.clip().x0 - margin) {
+            start = static_cast<std::size_t>(at);
+            startPen = pen;
+        }
+        pen += advance;
+        previous = character;
+    }
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    x = startPen;
+    return text.substr(start, end - start);
+}
+
 void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
 {
-    if (utf8.empty()) {
+    const PixelBox& clip = state_.clip();
+    const std::string text = WindowFonts::shown(utf8);
+    if (text.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) {
         return;
     }
-    const std::string text(utf8);
+    TTF_Font* ttf = fonts_.open(font);
+    int x = static_cast<int>(std::lround((state_.origin().x + origin.x) * scale_));
+    const int y = static_cast<int>(std::lround((state_.origin().y + origin.y) * scale_));
+    if (y >= clip.y1 || y + TTF_FontHeight(ttf) <= clip.y0) {
+        return;
+    }
+    // Only what the clip shows is rendered: a field may hold far more than it shows, and SDL_ttf
+    // makes one surface as wide as the whole text.
+    const std::string visible(visiblePart(*ttf, text, x));
+    int width = 0;
+    int height = 0;
+    if (visible.empty() || (TTF_SizeUTF8(ttf, visible.c_str(), &width, &height) == 0 && width == 0)) {
+        // Nothing that shows, e.g. only zero-width characters.
+        return;
+    }
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
-        TTF_RenderUTF8_Blended(fonts_.open(font), text.c_str(),
-                               {color.red, color.green, color.blue, color.alpha}),
+        TTF_RenderUTF8_Blended(ttf, visible.c_str(), {color.red, color.green, color.blue, color.alpha}),
         SDL_FreeSurface);
     if (!rendered) {
-        throw Platform::InvalidOperationError("window canvas: cannot render text \"" + text +
-                                              "\": " + TTF_GetError());
+        throw Platform::InvalidOperationError("window canvas: cannot render the text " +
+                                              ScriptFormat::excerpt(utf8) + ": " + TTF_GetError());
     }
-    const PixelBox& clip = state_.clip();
-    SDL_Rect clipRect{clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0)};
+    SDL_Rect clipRect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
     SDL_SetClipRect(&surface_, &clipRect);
-    SDL_Rect at{static_cast<int>(std::lround((state_.origin().x + origin.x) * scale_)),
-                static_cast<int>(std::lround((state_.origin().y + origin.y) * scale_)), 0, 0};
+    SDL_Rect at{x, y, 0, 0};
     SDL_BlitSurface(rendered.get(), nullptr, &surface_, &at);
     SDL_SetClipRect(&surface_, nullptr);
 }

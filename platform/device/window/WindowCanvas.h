@@ -4,8 +4,10 @@
 #include "device/CanvasState.h"
 
 #include <cstdint>
+#include <string_view>
 
 struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
 
 namespace Device {
 
@@ -40,6 +42,9 @@ private:
     class RoundedBox;
 
     RoundedBox toPixels(Rect rect, double radius) const;
+    // The part of the text whose glyphs fall in the clip (or near it) when the text starts at
+    // pixel x; x becomes where that part starts.
+    std::string_view visiblePart(TTF_Font& font, std::string_view text, int& x) const;
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);

@@ -1,12 +1,14 @@
 #include "device/window/WindowDisplay.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/Log.h"
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 namespace Device {
@@ -75,18 +77,38 @@ void WindowDisplay::detach()
     SDL_HideWindow(video_.window());
 }
 
-void WindowDisplay::redraw()
+bool WindowDisplay::redraw()
 {
     needsDisplay_ = false;
-    WindowCanvas canvas(presenter_.newFrame(), fonts_);
-    scene_->draw(canvas);
-    presenter_.present(*video_.window());
+    return drawn([this] {
+        WindowCanvas canvas(presenter_.newFrame(), fonts_);
+        scene_->draw(canvas);
+        presenter_.present(*video_.window());
+    });
+}
+
+bool WindowDisplay::drawn(const std::function<void()>& draw)
+{
+    try {
+        draw();
+    } catch (const Platform::InvalidOperationError& error) {
+        // A frame that cannot be drawn (no window surface, no font) ends nothing: the next change
+        // tries again. Said once, not at every frame.
+        frameFailure_ = error.what();
+        if (!frameFailureLogged_) {
+            frameFailureLogged_ = true;
+            Platform::Log::error(frameFailure_ + "; the window is drawn again at the next change");
+        }
+        return false;
+    }
+    frameFailureLogged_ = false;
+    return true;
 }
 
 void WindowDisplay::screenshot(const std::string& path)
 {
-    if (needsDisplay_ && scene_) {
-        redraw();
+    if (needsDisplay_ && scene_ && !redraw()) {
+        throw Platform::InvalidOperationError("the frame could not be drawn: " + frameFailure_);
     }
     writePng(presenter_.frame(), path);
 }
@@ -138,7 +160,7 @@ void WindowDisplay::dispatch(const SDL_Event& event)
     if (event.type == wakeEvent_) {
         wakePending_ = false;
     } else if (events_.deliver(event)) {
-        presenter_.present(*video_.window());
+        drawn([this] { presenter_.present(*video_.window()); });
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace Device {
 
@@ -46,7 +48,9 @@ private:
     void wait() override;
     void wake() override;
 
-    void redraw();
+    // False, said once in the log, when the frame could not be drawn.
+    bool redraw();
+    bool drawn(const std::function<void()>& draw);
     void dispatch(const SDL_Event& event);
 
     WindowFonts fonts_;
@@ -55,6 +59,8 @@ private:
     WindowEvents events_;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
+    std::string frameFailure_;
+    bool frameFailureLogged_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
 };

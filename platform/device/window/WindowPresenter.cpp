@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,15 @@ SDL_Surface& WindowPresenter::newFrame()
 
 void WindowPresenter::present(SDL_Window& window) const
 {
+    // SDL computes a window surface's size in an int: for a window this large (X lets a window be
+    // 32767 pixels square) it would wrap, and the surface would be smaller than the window.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(&window, &width, &height);
+    if (std::int64_t{width} * height * 4 > std::numeric_limits<int>::max()) {
+        throw Platform::InvalidOperationError("window display: a window of " + std::to_string(width) + "x" +
+                                              std::to_string(height) + " pixels is too large to draw into");
+    }
     SDL_Surface* shown = SDL_GetWindowSurface(&window);
     if (!shown) {
         throw Platform::InvalidOperationError(std::string("window display: no window surface: ") +

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace Device {
 
@@ -31,8 +32,24 @@ std::string graphicalDrivers()
     return drivers;
 }
 
+// libdbus starts a session bus of its own when none is to be found and SDL asks for one (its
+// input-method and screensaver support do): a daemon that outlives the app. Where no bus is
+// announced and none is at its usual place, the app asks for none.
+void refuseToStartASessionBus()
+{
+    if (variable("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    const char* runtime = variable("XDG_RUNTIME_DIR");
+    if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
+        return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 void setHints()
 {
+    refuseToStartASessionBus();
     // SDL_VIDEODRIVER in the environment still wins (the tests' offscreen driver).
     const std::string drivers = graphicalDrivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());

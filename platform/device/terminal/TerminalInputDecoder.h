@@ -1,0 +1,66 @@
+#pragma once
+
+#include "device/KeyPress.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Device {
+
+// What the bytes a terminal sends mean: typed text, key presses (the controls raw mode delivers,
+// Ctrl with a letter among them, and xterm's and the VT100's sequences, in either cursor-key mode,
+// with their modifiers), and mouse reports (X10 and SGR). Text that comes
+// together (a paste) stays together, so that it reaches the app in one piece, whatever its size.
+// Bytes that are not UTF-8 are U+FFFD; other controls and unknown sequences mean nothing.
+class TerminalInputDecoder
+{
+public:
+    struct Event
+    {
+        enum class Kind
+        {
+            Text,  // text: printable characters, spaces included
+            Key,   // key
+            Mouse, // phase, column and row (from 0) of button 1
+        };
+        enum class Phase
+        {
+            Pressed,
+            Dragged,
+            Released,
+        };
+
+        Kind kind = Kind::Text;
+        std::string text;
+        KeyPress key{Key::Escape};
+        Phase phase = Phase::Pressed;
+        int column = 0;
+        int row = 0;
+    };
+
+    // Longer escape sequences are dropped: nothing a terminal sends for a key is this long.
+    static constexpr std::size_t maxSequenceLength = 64;
+
+    // The events of these bytes after what came before; an escape sequence that is not complete
+    // yet waits for the next bytes.
+    std::vector<Event> feed(std::string_view bytes);
+    // Whether an escape sequence waits for its end: a lone ESC is the Escape key only once no more
+    // bytes follow it soon (flush()).
+    bool isWaiting() const { return !pending_.empty(); }
+    // What waits, as it stands: a lone ESC is the Escape key, an unfinished sequence nothing.
+    std::vector<Event> flush();
+
+private:
+    // Decodes pending_ from its start; leaves an unfinished sequence there unless atEnd.
+    void decode(bool atEnd, std::vector<Event>& events);
+    // The length of the escape sequence that the bytes start with (0 while it is unfinished), its
+    // events added.
+    std::size_t escape(std::vector<Event>& events, std::string_view sequence) const;
+    std::size_t controlSequence(std::vector<Event>& events, std::string_view sequence) const;
+
+    std::string pending_;
+};
+
+} // namespace Device
