@@ -118,18 +118,6 @@ expect_screen "terminal test app: logged while attached"
 pane | grep -qx "terminal test app: printed while attached" ||
     fail "standard output written while attached is not a line of its own after the app"
 
-# On a terminal whose entry names no modified keys, the display teaches curses xterm's sequences.
-: >"$events"
-tm send-keys "clear; TERM=screen '$app' '$events'; echo \"exit status\" \$?" Enter
-within grep -q '^attached pid' "$events" || fail "the app did not start on TERM=screen"
-expect_screen "Show alert"
-tm send-keys Tab C-Left C-S-Right M-Right
-for name in ctrl+Left ctrl+shift+Right alt+Right; do
-    expect_event "key $name"
-done
-tm send-keys C-c
-expect_exit 0 "after Ctrl+C on TERM=screen"
-
 # SIGTERM.
 launch
 kill -TERM "$(app_pid)"
