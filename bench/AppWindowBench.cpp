@@ -120,7 +120,7 @@ void typeIntoLongEntry(benchmark::State& state)
         scene.textInput("x");
         redraw();
         state.PauseTiming();
-        scene.keyPressed(Device::Key::Backspace);
+        scene.keyPressed(Device::Key::BackSpace);
         redraw();
         state.ResumeTiming();
     }

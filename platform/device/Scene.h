@@ -3,7 +3,8 @@
 #include "device/Canvas.h"
 #include "device/ExposedAlert.h"
 #include "device/ExposedView.h"
-#include "device/InputEvent.h"
+#include "device/KeyPress.h"
+#include "device/LifecycleRequest.h"
 
 #include <optional>
 #include <string_view>
@@ -37,8 +38,9 @@ public:
     virtual void markedText(std::string_view) {}
     // Where on screen the focused text's caret is, for an input method's candidate window.
     virtual std::optional<Rect> caretRect() const { return std::nullopt; }
-    // Copy, cut and paste go through the display's clipboard.
-    virtual void keyPressed(Key key) = 0;
+    // A key press for whatever has the keyboard focus; copy, cut and paste go through the
+    // display's clipboard.
+    virtual void keyPressed(KeyPress press) = 0;
     virtual void lifecycle(LifecycleRequest request) = 0;
 };
 

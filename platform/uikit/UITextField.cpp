@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace UIKit {
 
@@ -15,9 +16,6 @@ constexpr double padding = 8;
 constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
-
-using Direction = EditableText::Direction;
-using Extent = EditableText::Extent;
 
 void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
 {
@@ -86,78 +84,119 @@ void UITextField::insertText(std::string_view utf8)
     }
 }
 
-void UITextField::keyPressed(Device::Key key)
+void UITextField::keyPressed(Device::KeyPress press)
 {
-    // Left and Right go the way the text runs: in a right-to-left line, Left moves forward.
-    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
-    const Direction left = rightToLeft ? Direction::Forward : Direction::Backward;
-    const Direction right = rightToLeft ? Direction::Backward : Direction::Forward;
-    const auto move = [this](Direction direction, Extent extent) {
-        editing_.move(direction, extent, false);
-        selectionChanged();
+    using Device::Key;
+    using Device::Modifiers;
+    const Modifiers shift = Modifiers::Shift, ctrl = Modifiers::Ctrl,
+                    ctrlShift = Modifiers::Ctrl | Modifiers::Shift;
+    using Command = void (*)(UITextField&);
+    // What each key press does while the field is being edited; a press that is not here does
+    // nothing. Shift extends the selection, Ctrl goes by words.
+    static const std::pair<Device::KeyPress, Command> bindings[] = {
+        {{Key::Left}, [](UITextField& f) { f.moveSideways(true, Extent::Character, false); }},
+        {{Key::Right}, [](UITextField& f) { f.moveSideways(false, Extent::Character, false); }},
+        {{Key::Left, shift}, [](UITextField& f) { f.moveSideways(true, Extent::Character, true); }},
+        {{Key::Right, shift}, [](UITextField& f) { f.moveSideways(false, Extent::Character, true); }},
+        {{Key::Left, ctrl}, [](UITextField& f) { f.moveSideways(true, Extent::Word, false); }},
+        {{Key::Right, ctrl}, [](UITextField& f) { f.moveSideways(false, Extent::Word, false); }},
+        {{Key::Left, ctrlShift}, [](UITextField& f) { f.moveSideways(true, Extent::Word, true); }},
+        {{Key::Right, ctrlShift}, [](UITextField& f) { f.moveSideways(false, Extent::Word, true); }},
+        {{Key::Home}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, false); }},
+        {{Key::Up}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, false); }},
+        {{Key::PageUp}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, false); }},
+        {{Key::End}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, false); }},
+        {{Key::Down}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, false); }},
+        {{Key::PageDown}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, false); }},
+        {{Key::Home, shift}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, true); }},
+        {{Key::Up, shift}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, true); }},
+        {{Key::End, shift}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, true); }},
+        {{Key::Down, shift}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, true); }},
+        {{Key::BackSpace}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Character); }},
+        {{Key::BackSpace, shift}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Character); }},
+        {{Key::Delete}, [](UITextField& f) { f.erase(Direction::Forward, Extent::Character); }},
+        {{Key::BackSpace, ctrl}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Word); }},
+        {{Key::Delete, ctrl}, [](UITextField& f) { f.erase(Direction::Forward, Extent::Word); }},
+        {{Key::A, ctrl}, [](UITextField& f) { f.selectAll(); }},
+        {{Key::C, ctrl}, [](UITextField& f) { f.copy(); }},
+        {{Key::X, ctrl}, [](UITextField& f) { f.cut(); }},
+        {{Key::V, ctrl}, [](UITextField& f) { f.paste(); }},
+        {{Key::Z, ctrl}, [](UITextField& f) { f.undo(); }},
+        {{Key::Z, ctrlShift}, [](UITextField& f) { f.redo(); }},
+        {{Key::Y, ctrl}, [](UITextField& f) { f.redo(); }},
+        {{Key::Tab}, [](UITextField& f) { f.focusNeighbour(true); }},
+        {{Key::Tab, shift}, [](UITextField& f) { f.focusNeighbour(false); }},
+        {{Key::Return}, [](UITextField& f) { f.resignFirstResponder(); }},
+        {{Key::Space}, [](UITextField& f) { f.insertText(" "); }},
+        {{Key::Space, shift}, [](UITextField& f) { f.insertText(" "); }},
     };
-    const auto erase = [this](Direction direction) {
-        if (editing_.erase(direction, Extent::Character)) {
-            edited();
+    for (const auto& [key, command] : bindings) {
+        if (key == press) {
+            command(*this);
+            return;
         }
-    };
-    switch (key) {
-    case Device::Key::Backspace:
-        erase(Direction::Backward);
-        break;
-    case Device::Key::Delete:
-        erase(Direction::Forward);
-        break;
-    case Device::Key::Left:
-        move(left, Extent::Character);
-        break;
-    case Device::Key::Right:
-        move(right, Extent::Character);
-        break;
-    case Device::Key::Home:
-    case Device::Key::Up:
-        move(Direction::Backward, Extent::Line);
-        break;
-    case Device::Key::End:
-    case Device::Key::Down:
-        move(Direction::Forward, Extent::Line);
-        break;
-    case Device::Key::Tab:
-        focusNeighbour(true);
-        break;
-    case Device::Key::BackTab:
-        focusNeighbour(false);
-        break;
-    case Device::Key::Enter:
-        resignFirstResponder();
-        break;
-    case Device::Key::Space:
-        insertText(" ");
-        break;
-    case Device::Key::Copy:
-        copySelection();
-        break;
-    case Device::Key::Cut:
-        if (editing_.hasSelection()) {
-            copySelection();
-            erase(Direction::Backward);
-        }
-        break;
-    case Device::Key::Paste:
-        if (editing_.insert(display().clipboard(), EditableText::Input::Paste)) {
-            edited();
-        }
-        break;
-    case Device::Key::Escape:
-        break;
     }
 }
 
-void UITextField::copySelection()
+void UITextField::moveSideways(bool left, Extent extent, bool extend)
+{
+    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
+    move(left != rightToLeft ? Direction::Backward : Direction::Forward, extent, extend);
+}
+
+void UITextField::move(Direction direction, Extent extent, bool extend)
+{
+    editing_.move(direction, extent, extend);
+    selectionChanged();
+}
+
+void UITextField::erase(Direction direction, Extent extent)
+{
+    if (editing_.erase(direction, extent)) {
+        edited();
+    }
+}
+
+void UITextField::selectAll()
+{
+    editing_.selectAll();
+    selectionChanged();
+}
+
+void UITextField::copy()
 {
     // Nothing selected copies nothing: the clipboard keeps what it had.
     if (editing_.hasSelection()) {
         display().setClipboard(editing_.selectedText());
+    }
+}
+
+void UITextField::cut()
+{
+    if (editing_.hasSelection()) {
+        copy();
+        erase(Direction::Backward, Extent::Character);
+    }
+}
+
+void UITextField::paste()
+{
+    if (editing_.insert(display().clipboard(), EditableText::Input::Paste)) {
+        edited();
+    }
+}
+
+void UITextField::undo()
+{
+    if (editing_.undo()) {
+        edited();
+    }
+}
+
+void UITextField::redo()
+{
+    if (editing_.redo()) {
+        edited();
     }
 }
 

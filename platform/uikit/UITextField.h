@@ -11,10 +11,11 @@
 namespace UIKit {
 
 // One line of editable text (see EditableText): a touch puts the caret at the nearest character
-// boundary under it and a drag selects, a double tap selects a word and a triple tap everything; keys move,
-// select and edit; Copy, Cut and Paste use the display's clipboard and act on the selection. While it is the
-// first responder of an active app the caret blinks; the text scrolls sideways to keep the caret in sight.
-// EditingChanged follows every change of the text.
+// boundary under it and a drag selects, a double tap selects a word and a triple tap everything;
+// keys move, select and edit (keyPressed's table); Ctrl+C, Ctrl+X and Ctrl+V use the display's
+// clipboard and act on the selection. While it is the first responder of an active app the caret
+// blinks; the text scrolls sideways to keep the caret in sight. EditingChanged follows every
+// change of the text.
 class UITextField : public UIControl
 {
 public:
@@ -43,7 +44,7 @@ public:
     void setMarkedText(std::string_view utf8) override;
     std::optional<Device::Rect> caretRectOnScreen() const override;
     const std::string& markedText() const { return marked_; }
-    void keyPressed(Device::Key key) override;
+    void keyPressed(Device::KeyPress press) override;
     void applicationDidChangeActivity(bool active) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
@@ -64,11 +65,24 @@ protected:
     void didResignFirstResponder() override;
 
 private:
+    using Direction = EditableText::Direction;
+    using Extent = EditableText::Extent;
+
+    // The editing commands that keys are bound to.
+    // Left and Right go the way the text runs: in a right-to-left line, Left moves forward.
+    void moveSideways(bool left, Extent extent, bool extend);
+    void move(Direction direction, Extent extent, bool extend);
+    void erase(Direction direction, Extent extent);
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
+    void undo();
+    void redo();
     // After the selection moved: the caret shows solid and is scrolled into sight.
     void selectionChanged();
     // After the text changed as well: EditingChanged.
     void edited();
-    void copySelection();
     void focusNeighbour(bool forward);
     // The caret's rectangle in the field's bounds, after the marked text if there is some.
     Device::Rect caretBox() const;

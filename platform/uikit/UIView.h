@@ -2,7 +2,7 @@
 
 #include "device/Canvas.h"
 #include "device/ExposedView.h"
-#include "device/InputEvent.h"
+#include "device/KeyPress.h"
 
 #include <functional>
 #include <memory>
@@ -94,7 +94,7 @@ public:
     virtual void setMarkedText(std::string_view) {}
     // Where on screen the caret is, for a view that edits text.
     virtual std::optional<Device::Rect> caretRectOnScreen() const { return std::nullopt; }
-    virtual void keyPressed(Device::Key key);
+    virtual void keyPressed(Device::KeyPress press);
     // The first responder hears when the app becomes or stops being active.
     virtual void applicationDidChangeActivity(bool) {}
 

@@ -118,10 +118,10 @@ std::optional<Device::Rect> WindowScene::caretRect() const
     return window->firstResponder()->caretRectOnScreen();
 }
 
-void WindowScene::keyPressed(Device::Key key)
+void WindowScene::keyPressed(Device::KeyPress press)
 {
     if (UIWindow* window = laidOutKeyWindow()) {
-        window->sendKey(key);
+        window->sendKey(press);
     }
 }
 

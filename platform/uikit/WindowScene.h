@@ -26,7 +26,7 @@ public:
     void textInput(std::string_view utf8) override;
     void markedText(std::string_view utf8) override;
     std::optional<Device::Rect> caretRect() const override;
-    void keyPressed(Device::Key key) override;
+    void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
 
 private:

@@ -26,14 +26,6 @@ std::string decimals(double value)
     return text;
 }
 
-const char* keyName(Key key)
-{
-    static const char* const names[] = {"Backspace", "Delete",  "Left",  "Right",  "Home",  "End",
-                                        "Tab",       "BackTab", "Enter", "Escape", "Space", "Up",
-                                        "Down",      "Copy",    "Cut",   "Paste"};
-    return names[static_cast<int>(key)];
-}
-
 const char* lifecycleName(LifecycleRequest request)
 {
     static const char* const names[] = {"ResignActive", "EnterBackground", "EnterForeground", "BecomeActive",
@@ -243,15 +235,15 @@ void RecordingScene::textInput(std::string_view utf8)
     }
 }
 
-void RecordingScene::keyPressed(Key key)
+void RecordingScene::keyPressed(KeyPress press)
 {
-    record(std::string("key ") + keyName(key));
-    if (key == Key::Enter && focused_ != nullptr) {
+    record("key " + press.name());
+    if (press == KeyPress{Key::Return} && focused_ != nullptr) {
         // Return ends editing, as in UIKit.
         focused_->focused_ = false;
         focused_ = nullptr;
     }
-    if (key == Key::Backspace && focused_ != nullptr) {
+    if (press == KeyPress{Key::BackSpace} && focused_ != nullptr) {
         // A whole character, as a reader sees it.
         std::string& text = focused_->text_;
         const auto boundaries = Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, text);

@@ -112,7 +112,7 @@ TEST_F(DrawingTest, ATextFieldShowsItsPlaceholderGreyAndACaretWhenFocused)
     EXPECT_TRUE(borders[0].color == Palette::fieldBorder);
     EXPECT_TRUE(calls(canvas, "fillRect", field.frameOnScreen()).empty()); // no caret
 
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.textInput("Abc");
     scene.keyPressed(Device::Key::Left);
     canvas = drawn();
@@ -135,7 +135,7 @@ TEST_F(DrawingTest, TextWiderThanTheFieldScrollsToKeepTheCaretInSight)
     ASSERT_EQ(unfocused.size(), 1u);
     EXPECT_DOUBLE_EQ(unfocused[0].rect.minX(), 16 + 8); // the start shows while not editing
 
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.keyPressed(Device::Key::End);
     RecordingCanvas canvas = drawn();
     auto carets = calls(canvas, "fillRect", field.frameOnScreen());
@@ -222,7 +222,7 @@ TEST_F(DrawingTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsCommitted)
 {
     auto& field = add<UIKit::UITextField>({{16, 40}, {200, 34}});
     field.setText("ab");
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     const Device::Rect before = *scene.caretRect();
     scene.markedText("\u304B\u306A");
     EXPECT_EQ(field.text(), "ab") << "a composition is not text yet";
@@ -236,6 +236,6 @@ TEST_F(DrawingTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsCommitted)
     EXPECT_EQ(field.text(), "ab\u4EEE\u540D");
     EXPECT_TRUE(field.markedText().empty());
     EXPECT_EQ(drawn().texts("ab\u4EEE\u540D").size(), 1u);
-    scene.keyPressed(Device::Key::Enter);
+    scene.keyPressed(Device::Key::Return);
     EXPECT_FALSE(scene.caretRect().has_value());
 }

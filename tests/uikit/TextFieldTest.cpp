@@ -6,6 +6,8 @@
 #include <thread>
 
 using Device::Key;
+using Device::KeyPress;
+using Device::Modifiers;
 using UIKit::UIControlEvent;
 using UIKit::UITextField;
 
@@ -40,7 +42,7 @@ TEST_F(TextFieldTest, ATapFocusesItAndTypingGoesToTheCaret)
     scene.textInput("lost");
     EXPECT_EQ(field.text(), "ab");
 
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     EXPECT_TRUE(field.isFocused());
     EXPECT_EQ(window.firstResponder(), &field);
     EXPECT_EQ(field.caret(), 2u);
@@ -54,7 +56,7 @@ TEST_F(TextFieldTest, ATapFocusesItAndTypingGoesToTheCaret)
     // Moved away and tapped again past the text (not where the last tap was, which would be a
     // double tap): typing goes to the end once more.
     scene.keyPressed(Key::Home);
-    tap({field.frameOnScreen().center().x + 40, field.frameOnScreen().center().y});
+    person.tap({field.frameOnScreen().center().x + 40, field.frameOnScreen().center().y});
     scene.textInput("!");
     EXPECT_EQ(field.text(), "abcd é!");
     EXPECT_EQ(count(UIControlEvent::EditingDidBegin), 1);
@@ -85,7 +87,7 @@ TEST_P(TextFieldEditing, KeysEditAndMoveByWholeCharacters)
     const EditCase& c = GetParam();
     UITextField& field = makeField(40);
     field.setText(c.text);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     for (Key key : c.keys) {
         scene.keyPressed(key);
     }
@@ -100,15 +102,15 @@ const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFieldEditing,
     ::testing::Values(
-        EditCase{"backspaceAscii", mixed, {Key::Backspace}, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 10, 1},
+        EditCase{"backspaceAscii", mixed, {Key::BackSpace}, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 10, 1},
         EditCase{"backspaceFourByte",
                  mixed,
-                 {Key::Left, Key::Backspace},
+                 {Key::Left, Key::BackSpace},
                  "a\xC3\xA9\xE2\x82\xAC"
                  "b",
                  6,
                  1},
-        EditCase{"backspaceEveryCharacter", mixed, std::vector<Key>(6, Key::Backspace), "", 0, 5},
+        EditCase{"backspaceEveryCharacter", mixed, std::vector<Key>(6, Key::BackSpace), "", 0, 5},
         EditCase{"deleteAtHome",
                  mixed,
                  {Key::Home, Key::Delete},
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"deleteAtEnd", mixed, {Key::Delete}, mixed, 11, 0},
         EditCase{"leftSteps", mixed, {Key::Left, Key::Left, Key::Left}, mixed, 3, 0},
         EditCase{"rightSteps", mixed, {Key::Home, Key::Right, Key::Right, Key::Right}, mixed, 6, 0},
-        EditCase{"leftStopsAtStart", "ab", {Key::Left, Key::Left, Key::Left, Key::Backspace}, "ab", 0, 0},
+        EditCase{"leftStopsAtStart", "ab", {Key::Left, Key::Left, Key::Left, Key::BackSpace}, "ab", 0, 0},
         EditCase{"rightStopsAtEnd", "ab", {Key::Right, Key::Right}, "ab", 2, 0},
         EditCase{"endAfterHome", mixed, {Key::Home, Key::End}, mixed, 11, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -136,7 +138,7 @@ TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
     UITextField& field = makeField(40);
     field.setText("\xE2\x82\xAC"
                   "1");
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.keyPressed(Key::Left);
     scene.textInput("\xF0\x9F\x98\x80");
     EXPECT_EQ(field.text(), "\xE2\x82\xAC\xF0\x9F\x98\x80"
@@ -149,11 +151,11 @@ TEST_F(TextFieldTest, CopyCutAndPasteActOnTheSelectionThroughTheDisplaysClipboar
     UITextField& first = makeField(40);
     UITextField& second = makeField(100);
     first.setText("Grüße");
-    tap(first.frameOnScreen().center());
+    person.tap(first.frameOnScreen().center());
     // Nothing selected: the clipboard keeps what it had, and the text stays.
     display.setClipboard("kept");
-    scene.keyPressed(Key::Copy);
-    scene.keyPressed(Key::Cut);
+    scene.keyPressed(KeyPress{Key::C, Modifiers::Ctrl});
+    scene.keyPressed(KeyPress{Key::X, Modifiers::Ctrl});
     EXPECT_EQ(display.clipboard(), "kept");
     EXPECT_EQ(first.text(), "Grüße");
 
@@ -164,14 +166,14 @@ TEST_F(TextFieldTest, CopyCutAndPasteActOnTheSelectionThroughTheDisplaysClipboar
     scene.touchMoved(to);
     scene.touchEnded(to);
     EXPECT_EQ(first.selectedText(), "üß");
-    scene.keyPressed(Key::Cut);
+    scene.keyPressed(KeyPress{Key::X, Modifiers::Ctrl});
     EXPECT_EQ(display.clipboard(), "üß");
     EXPECT_EQ(first.text(), "Gre");
     EXPECT_EQ(first.selectedText(), "");
 
     second.setText("<>");
-    tap(*second.pointForCharacter(1));
-    scene.keyPressed(Key::Paste);
+    person.tap(*second.pointForCharacter(1));
+    scene.keyPressed(KeyPress{Key::V, Modifiers::Ctrl});
     EXPECT_EQ(second.text(), "<üß>");
     EXPECT_EQ(count(UIControlEvent::EditingChanged), 2);
 }
@@ -183,20 +185,20 @@ TEST_F(TextFieldTest, ATapPutsTheCaretAtTheNearestCharacterBoundaryUnderIt)
     EXPECT_FALSE(field.pointForCharacter(4).has_value());
     const Device::Point afterFamily = *field.pointForCharacter(2);
     const Device::Point beforeFamily = *field.pointForCharacter(1);
-    tap(afterFamily);
+    person.tap(afterFamily);
     EXPECT_EQ(field.caret(), 19u);
     // Inside the family's advance, nearer its start: the caret goes before it, never into it.
-    tap({beforeFamily.x + (afterFamily.x - beforeFamily.x) / 4, beforeFamily.y});
+    person.tap({beforeFamily.x + (afterFamily.x - beforeFamily.x) / 4, beforeFamily.y});
     EXPECT_EQ(field.caret(), 1u);
     // Beyond the text's end: the end.
-    tap({field.frameOnScreen().maxX() - 10, beforeFamily.y});
+    person.tap({field.frameOnScreen().maxX() - 10, beforeFamily.y});
     EXPECT_EQ(field.caret(), field.text().size());
 }
 
 TEST_F(TextFieldTest, TheCaretBlinksOnlyWhileTheFieldIsFirstResponder)
 {
     UITextField& field = makeField(40);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     EXPECT_TRUE(field.isCaretLit());
     Platform::RunLoop::main().runUntilIdle();
     std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
@@ -215,7 +217,7 @@ TEST_F(TextFieldTest, TheCaretBlinksOnlyWhileTheFieldIsFirstResponder)
     Platform::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(field.isCaretLit());
 
-    scene.keyPressed(Key::Enter);
+    scene.keyPressed(Key::Return);
     EXPECT_FALSE(field.isFocused());
     const bool lit = field.isCaretLit();
     std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
@@ -230,7 +232,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
     UITextField& hidden = makeField(130);
     UITextField& third = makeField(160);
     hidden.setHidden(true);
-    tap(first.frameOnScreen().center());
+    person.tap(first.frameOnScreen().center());
     scene.keyPressed(Key::Tab);
     EXPECT_TRUE(second.isFocused());
     EXPECT_FALSE(first.isFocused());
@@ -238,7 +240,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
     EXPECT_TRUE(third.isFocused());
     scene.keyPressed(Key::Tab);
     EXPECT_TRUE(first.isFocused());
-    scene.keyPressed(Key::BackTab);
+    scene.keyPressed(KeyPress{Key::Tab, Modifiers::Shift});
     EXPECT_TRUE(third.isFocused());
     scene.textInput("x");
     EXPECT_EQ(third.text(), "x");
@@ -255,7 +257,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
 TEST_F(TextFieldTest, RemovingTheFocusedFieldEndsEditing)
 {
     UITextField& field = makeField(40);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     auto removed = field.removeFromSuperview();
     EXPECT_EQ(window.firstResponder(), nullptr);
     EXPECT_FALSE(field.isFocused());
@@ -282,16 +284,16 @@ TEST_F(TextFieldTest, ADoubleTapSelectsAWordAndATripleTapEverything)
     UITextField& field = makeField(40);
     field.setText("one two three");
     const Device::Point inTwo = *field.pointForCharacter(5);
-    tap(inTwo);
+    person.tap(inTwo);
     EXPECT_EQ(field.selectedText(), "");
-    tap(inTwo);
+    person.tap(inTwo);
     EXPECT_EQ(field.selectedText(), "two");
-    tap(inTwo);
+    person.tap(inTwo);
     EXPECT_EQ(field.selectedText(), "one two three");
     // A fourth tap starts over; a tap elsewhere is a new single tap.
-    tap(inTwo);
+    person.tap(inTwo);
     EXPECT_EQ(field.selectedText(), "");
-    tap(*field.pointForCharacter(10));
+    person.tap(*field.pointForCharacter(10));
     EXPECT_EQ(field.selectedText(), "");
     EXPECT_EQ(field.caret(), 10u);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "device/Canvas.h"
+#include "device/CanvasState.h"
 
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 struct SDL_Surface;
 
@@ -13,7 +14,8 @@ class WindowFonts;
 
 // A canvas that draws into an ARGB8888 surface at a scale of pixels per point. Shape edges are
 // anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is shaped (ShapedLine) and
-// its glyphs blended in, the line as tall as the font's height.
+// its glyphs blended in, the line as tall as the font's height; only glyphs near the clip are
+// rendered, so a long text costs what shows of it.
 class WindowCanvas : public Canvas
 {
 public:
@@ -37,17 +39,13 @@ private:
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open
     };
-    struct State
-    {
-        Point origin;
-        PixelBox clip;
-    };
     class RoundedBox;
 
     RoundedBox toPixels(Rect rect, double radius) const;
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);
+    // A premultiplied BGRA pixel (a colour glyph's) over the pixel there.
     void composite(int x, int y, const std::uint8_t* bgra);
     std::uint32_t* row(int y);
     static std::uint32_t opaque(Color color);
@@ -55,8 +53,7 @@ private:
     SDL_Surface& surface_;
     const WindowFonts& fonts_;
     double scale_;
-    State state_;
-    std::vector<State> saved_;
+    CanvasState<PixelBox> state_;
 };
 
 } // namespace Device
