@@ -120,8 +120,9 @@ TEST_F(ScriptRunnerTest, KeySendsOneKeyPressToTheScene)
 {
     run("type entry[0] \"ab\"\nkey BackSpace\nkey ctrl+shift+Left\nexpect entry[0] \"a\"");
     EXPECT_EQ(exitStatus, 0) << errors;
-    EXPECT_EQ(scene.events(), (Strings{"began 187.5,60", "ended 187.5,60", "entry focused", "text ab",
-                                       "key BackSpace", "key ctrl+shift+Left", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(),
+              (Strings{"began 187.5,60", "ended 187.5,60", "entry focused", "key End", "text ab",
+                       "key BackSpace", "key ctrl+shift+Left", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, LifecycleCommandsGoToTheSceneInOrder)
