@@ -61,7 +61,12 @@ text=$(grep '^  entry\[0\]' "$work/out" | tail -n 1 | sed 's/.*text="\([^"]*\)".
 xdotool mousemove --window "$window" $text_x $first_y mousedown 1 \
     mousemove --window "$window" $((text_x + 60)) $first_y \
     mousemove --window "$window" $far_x $first_y mouseup 1
-primary=$(timeout 5 xclip -selection primary -o 2>/dev/null)
+# The app may take a moment for the drag (a sanitized build does): PRIMARY is asked again.
+for _ in $(seq 100); do
+    primary=$(timeout 5 xclip -selection primary -o 2>/dev/null)
+    [ "$primary" = "$text" ] && break
+    sleep 0.05
+done
 [ "$primary" = "$text" ] || fail "PRIMARY holds '$primary', not the selected '$text'"
 xdotool key --window "$window" ctrl+x
 dumped 3

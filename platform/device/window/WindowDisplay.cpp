@@ -147,8 +147,12 @@ void WindowDisplay::setClipboard(const std::string& text)
 
 void WindowDisplay::setPrimarySelection(const std::string& text)
 {
-    // Best effort, as X has it: a display without PRIMARY keeps nothing, and that is no error.
-    SDL_SetPrimarySelectionText(text.c_str());
+    // Only where there is such a thing (SDL's other drivers keep a copy they never free). Best
+    // effort, as X has it: a PRIMARY that cannot be set is no error.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "x11" || driver == "wayland") {
+        SDL_SetPrimarySelectionText(text.c_str());
+    }
 }
 
 void WindowDisplay::wait(Clock::time_point deadline)
