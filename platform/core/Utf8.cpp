@@ -75,6 +75,21 @@ std::size_t Utf8::codePointCount(std::string_view utf8)
     return count;
 }
 
+std::size_t Utf8::characterStart(std::string_view utf8, std::size_t offset)
+{
+    if (offset >= utf8.size()) {
+        return utf8.size();
+    }
+    auto at = static_cast<std::int32_t>(offset);
+    U8_SET_CP_START(reinterpret_cast<const std::uint8_t*>(utf8.data()), 0, at);
+    return static_cast<std::size_t>(at);
+}
+
+std::size_t Utf8::sequenceLength(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : U8_IS_LEAD(lead) ? U8_COUNT_TRAIL_BYTES(lead) + 1 : 0;
+}
+
 std::string Utf8::fromUtf16(std::u16string_view utf16)
 {
     // A UTF-16 unit becomes at most three bytes.

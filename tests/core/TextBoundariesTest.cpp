@@ -93,4 +93,20 @@ TEST(Utf8Test, IllFormedBytesBecomeReplacementCharactersAndTheRestIsKept)
     EXPECT_EQ(Utf8::encode(0x110000), "\xEF\xBF\xBD");
 }
 
+TEST(Utf8Test, FindsWhereACharacterStartsAndHowLongItIs)
+{
+    const std::string text = "a\xE2\x82\xAC\xF0\x9F\x98\x80"; // a € 😀
+    const std::size_t starts[] = {0, 1, 1, 1, 4, 4, 4, 4, 8};
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+        EXPECT_EQ(Utf8::characterStart(text, offset), starts[offset]) << offset;
+    }
+    EXPECT_EQ(Utf8::sequenceLength('a'), 1u);
+    EXPECT_EQ(Utf8::sequenceLength(0xC3), 2u);
+    EXPECT_EQ(Utf8::sequenceLength(0xE2), 3u);
+    EXPECT_EQ(Utf8::sequenceLength(0xF0), 4u);
+    for (unsigned char noLead : {0x80, 0xBF, 0xC0, 0xC1, 0xF5, 0xFF}) {
+        EXPECT_EQ(Utf8::sequenceLength(noLead), 0u) << int(noLead);
+    }
+}
+
 } // namespace
