@@ -51,7 +51,7 @@ public:
     void touchEnded(Point) override {}
     void touchCancelled() override {}
     void textInput(std::string_view) override {}
-    void keyPressed(Key) override {}
+    void keyPressed(KeyPress) override {}
     void lifecycle(LifecycleRequest) override {}
 };
 

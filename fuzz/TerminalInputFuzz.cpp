@@ -76,7 +76,7 @@ public:
         // As a field keeps what it is given; kept short, so that long runs stay fast.
         entry_.text_ = std::string(utf8.substr(0, 64));
     }
-    void keyPressed(Key) override {}
+    void keyPressed(KeyPress) override {}
     void lifecycle(LifecycleRequest request) override
     {
         terminated_ = terminated_ || request == LifecycleRequest::Terminate;
@@ -109,11 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 input.text(event.text);
                 break;
             case Kind::Key:
-                input.key(event.key);
-                break;
-            case Kind::Interrupt:
-            case Kind::Suspend:
-                input.interrupt();
+                // Ctrl+C and Ctrl+Z end and suspend the app on the display; here both end it.
+                if (event.key == KeyPress{Key::C, Modifiers::Ctrl} ||
+                    event.key == KeyPress{Key::Z, Modifiers::Ctrl}) {
+                    input.interrupt();
+                } else {
+                    input.key(event.key);
+                }
                 break;
             case Kind::Mouse: {
                 // As on a terminal of 100 x 40 showing the screen from column 27.

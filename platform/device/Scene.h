@@ -3,7 +3,8 @@
 #include "device/Canvas.h"
 #include "device/ExposedAlert.h"
 #include "device/ExposedView.h"
-#include "device/InputEvent.h"
+#include "device/KeyPress.h"
+#include "device/LifecycleRequest.h"
 
 #include <string_view>
 #include <vector>
@@ -31,8 +32,9 @@ public:
     virtual void touchCancelled() = 0;
     // Text typed into whatever has the keyboard focus.
     virtual void textInput(std::string_view utf8) = 0;
-    // Copy, cut and paste go through the display's clipboard.
-    virtual void keyPressed(Key key) = 0;
+    // A key press for whatever has the keyboard focus; copy, cut and paste go through the
+    // display's clipboard.
+    virtual void keyPressed(KeyPress press) = 0;
     virtual void lifecycle(LifecycleRequest request) = 0;
 };
 

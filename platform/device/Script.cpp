@@ -222,6 +222,10 @@ public:
         } else if (name_ == "type") {
             command = withView(Verb::Type, ViewKind::Entry, "type entry[N] \"TEXT\"");
             command.strings.push_back(string(2));
+        } else if (name_ == "key") {
+            requireCount(1, "key NAME");
+            command.verb = Verb::Key;
+            command.key = keyPress(1);
         } else if (name_ == "expect") {
             command = expectation();
         } else if (name_ == "screenshot") {
@@ -374,6 +378,18 @@ private:
             throw LineError{name_ + ": " + shown(token) + " is not a finite number"};
         }
         return value;
+    }
+
+    KeyPress keyPress(std::size_t position) const
+    {
+        const Token& token = tokens_[position];
+        std::optional<KeyPress> press = token.quoted ? std::nullopt : KeyPress::named(token.text);
+        if (!press) {
+            throw LineError{name_ + ": " + shown(token) +
+                            " names no key (xdotool's names, modifiers first: Tab, shift+Tab, "
+                            "ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"};
+        }
+        return *press;
     }
 
     std::string string(std::size_t position) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "device/ExposedView.h"
+#include "device/KeyPress.h"
+#include "device/ViewReference.h"
 
 #include <cstddef>
 #include <optional>
@@ -8,18 +9,6 @@
 #include <vector>
 
 namespace Device {
-
-// A view as a script names it: kind and index in depth-first order, e.g. label[0].
-struct ViewReference
-{
-    ViewKind kind = ViewKind::Other;
-    std::size_t index = 0;
-
-    // "label[0]".
-    std::string name() const;
-    // "label", "entry", "slider", "button"; "view" for the kinds that are not counted.
-    static std::string kindName(ViewKind kind);
-};
 
 // One parsed line of an automation script.
 struct ScriptCommand
@@ -29,6 +18,7 @@ struct ScriptCommand
         Tap,           // tap button[N]
         Slide,         // slide slider[N] VALUE
         Type,          // type entry[N] "TEXT"
+        Key,           // key NAME
         Dismiss,       // dismiss
         Resign,        // resign
         Background,    // background
@@ -49,6 +39,8 @@ struct ScriptCommand
     ViewReference view;
     // slide's VALUE.
     double value = 0;
+    // key's NAME.
+    KeyPress key;
     // An expectation's `within SECONDS`: it is checked again until it holds or this time is up.
     std::optional<double> within;
     // type's and expect-text's TEXT; expect-alert's TITLE, MESSAGE and CANCEL; screenshot's FILE.

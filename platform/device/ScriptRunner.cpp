@@ -4,7 +4,6 @@
 #include "core/RunLoop.h"
 #include "device/ScriptFormat.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -21,11 +20,6 @@ struct CommandFailure
 {
     std::string what;
 };
-
-bool isCounted(ViewKind kind)
-{
-    return kind != ViewKind::Other;
-}
 
 std::string alertText(const ExposedAlert& alert)
 {
@@ -45,6 +39,13 @@ const char* verbName(Verb verb)
     default:
         return "the command";
     }
+}
+
+// A touch off the app's window (the screen) reaches nothing: the command would silently do
+// nothing, and a later expectation fail for a reason nobody could see.
+CommandFailure notOnScreen(const ScriptCommand& command)
+{
+    return {std::string(verbName(command.verb)) + ": " + command.view.name() + " is not on screen"};
 }
 
 std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
@@ -68,7 +69,7 @@ std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
 ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output,
                            std::string programName)
     : script_(std::move(script)), reader_(script_), scene_(scene), display_(display),
-      finish_(std::move(finish)), output_(output), programName_(std::move(programName)),
+      finish_(std::move(finish)), output_(output), programName_(std::move(programName)), person_(scene),
       alive_(std::make_shared<bool>(true))
 {
 }
@@ -205,32 +206,35 @@ void ScriptRunner::perform(const ScriptCommand& command)
     }
     switch (command.verb) {
     case Verb::Tap:
-        tapAt(onScreen(command, view(command.view).frameOnScreen().center()));
+        if (!person_.tap(view(command.view))) {
+            throw notOnScreen(command);
+        }
         break;
-    case Verb::Slide: {
-        const ExposedView& slider = view(command.view);
-        // Not std::clamp: a range that a faulty slider reports upside down must not be undefined.
-        double target = std::max(slider.minimumValue(), std::min(command.value, slider.maximumValue()));
-        Point from = onScreen(command, slider.pointForValue(slider.value()));
-        Point to = onScreen(command, slider.pointForValue(target));
-        scene_.touchBegan(from);
-        scene_.touchMoved(to);
-        scene_.touchEnded(to);
+    case Verb::Slide:
+        if (!person_.slide(view(command.view), command.value)) {
+            throw notOnScreen(command);
+        }
         break;
-    }
     case Verb::Type:
-        tapAt(onScreen(command, view(command.view).frameOnScreen().center()));
+        if (!person_.tap(view(command.view))) {
+            throw notOnScreen(command);
+        }
         scene_.textInput(command.strings.at(0));
         break;
+    case Verb::Key:
+        scene_.keyPressed(command.key);
+        break;
     case Verb::Dismiss: {
-        std::vector<ExposedAlert> alerts = scene_.alerts();
-        if (alerts.empty()) {
+        std::optional<ExposedAlert> front = person_.frontAlert();
+        if (!front) {
             throw CommandFailure{"dismiss: no alert"};
         }
-        if (!alerts.front().shown) {
-            throw CommandFailure{"dismiss: the " + alertText(alerts.front()) + " is not shown yet"};
+        if (!front->shown) {
+            throw CommandFailure{"dismiss: the " + alertText(*front) + " is not shown yet"};
         }
-        tapAt(alerts.front().cancelFrame.center());
+        if (!person_.tapAlertCancel()) {
+            throw CommandFailure{"dismiss: the " + alertText(*front) + " shows no cancel button"};
+        }
         break;
     }
     case Verb::ExpectText:
@@ -267,21 +271,19 @@ void ScriptRunner::check(const ScriptCommand& command) const
     }
     case Verb::ExpectAlert: {
         ExposedAlert expected{command.strings.at(0), command.strings.at(1), command.strings.at(2), {}, true};
-        std::vector<ExposedAlert> alerts = scene_.alerts();
-        if (alerts.empty()) {
+        std::optional<ExposedAlert> front = person_.frontAlert();
+        if (!front) {
             throw CommandFailure{"expected an alert, got no alert"};
         }
-        const ExposedAlert& front = alerts.front();
-        if (front.title != expected.title || front.message != expected.message ||
-            front.cancel != expected.cancel) {
-            throw CommandFailure{"expected " + alertText(expected) + ", got " + alertText(front)};
+        if (front->title != expected.title || front->message != expected.message ||
+            front->cancel != expected.cancel) {
+            throw CommandFailure{"expected " + alertText(expected) + ", got " + alertText(*front)};
         }
         break;
     }
     case Verb::ExpectNoAlert: {
-        std::vector<ExposedAlert> alerts = scene_.alerts();
-        if (!alerts.empty()) {
-            throw CommandFailure{"expected no alert, got " + alertText(alerts.front())};
+        if (std::optional<ExposedAlert> front = person_.frontAlert()) {
+            throw CommandFailure{"expected no alert, got " + alertText(*front)};
         }
         break;
     }
@@ -290,56 +292,12 @@ void ScriptRunner::check(const ScriptCommand& command) const
     }
 }
 
-std::vector<const ExposedView*> ScriptRunner::countedViews() const
-{
-    std::vector<const ExposedView*> counted;
-    const ExposedView* root = scene_.rootView();
-    if (root == nullptr) {
-        return counted;
-    }
-    // An explicit stack: a deep view tree cannot exhaust the call stack.
-    std::vector<const ExposedView*> pending{root};
-    while (!pending.empty()) {
-        const ExposedView* view = pending.back();
-        pending.pop_back();
-        if (isCounted(view->kind())) {
-            counted.push_back(view);
-            continue;
-        }
-        for (std::size_t i = view->subviewCount(); i > 0; --i) {
-            pending.push_back(&view->subview(i - 1));
-        }
-    }
-    return counted;
-}
-
 const ExposedView& ScriptRunner::view(const ViewReference& reference) const
 {
-    std::size_t seen = 0;
-    for (const ExposedView* view : countedViews()) {
-        if (view->kind() == reference.kind && seen++ == reference.index) {
-            return *view;
-        }
+    if (const ExposedView* found = person_.find(reference)) {
+        return *found;
     }
     throw CommandFailure{"no " + reference.name()};
-}
-
-Point ScriptRunner::onScreen(const ScriptCommand& command, Point point) const
-{
-    // A touch off the app's window (the screen) reaches nothing: the command would silently do
-    // nothing, and a later expectation fail for a reason nobody could see.
-    const ExposedView* window = scene_.rootView();
-    if (window == nullptr || !window->frameOnScreen().contains(point)) {
-        throw CommandFailure{std::string(verbName(command.verb)) + ": " + command.view.name() +
-                             " is not on screen"};
-    }
-    return point;
-}
-
-void ScriptRunner::tapAt(Point point)
-{
-    scene_.touchBegan(point);
-    scene_.touchEnded(point);
 }
 
 void ScriptRunner::dump()
@@ -352,10 +310,7 @@ void ScriptRunner::dump()
         Size size = root->frameOnScreen().size;
         text += "window " + ScriptFormat::number(size.width) + "x" + ScriptFormat::number(size.height) + "\n";
     }
-    // Indexed by kind: the four counted kinds come first in ViewKind.
-    std::size_t indices[4] = {};
-    for (const ExposedView* view : countedViews()) {
-        ViewReference reference{view->kind(), indices[static_cast<std::size_t>(view->kind())]++};
+    for (const auto& [reference, view] : person_.countedViews()) {
         text += "  " + reference.name();
         switch (view->kind()) {
         case ViewKind::Entry:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/Display.h"
+#include "device/Person.h"
 #include "device/Scene.h"
 #include "device/Script.h"
 #include "device/Ticker.h"
@@ -60,12 +61,7 @@ private:
     // runner after that, since termination may destroy it.
     void finish(int exitStatus);
 
-    // The four counted kinds in depth-first order; a counted view's own parts are not looked into.
-    std::vector<const ExposedView*> countedViews() const;
     const ExposedView& view(const ViewReference& reference) const;
-    // The point, unless it lies off the screen, where a touch would reach nothing.
-    Point onScreen(const ScriptCommand& command, Point point) const;
-    void tapAt(Point point);
     void dump();
 
     Script script_;
@@ -75,6 +71,7 @@ private:
     Finish finish_;
     std::ostream& output_;
     std::string programName_;
+    Person person_;
     bool finished_ = false;
     // Work posted to the run loop holds a weak reference, so that it does nothing after stop().
     std::shared_ptr<bool> alive_;

@@ -2,7 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
-#include "device/InputEvent.h"
+#include "device/LifecycleRequest.h"
 #include "uikit/UIApplication.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/InputEvent.h"
+#include "device/LifecycleRequest.h"
 #include "foundation/NSObject.h"
 #include "objc/Selector.h"
 

@@ -4,6 +4,7 @@
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace UIKit {
 
@@ -90,71 +91,118 @@ void UITextField::insertText(std::string_view utf8)
     edited();
 }
 
-void UITextField::keyPressed(Device::Key key)
+void UITextField::keyPressed(Device::KeyPress press)
 {
-    Device::Display& display = UIScreen::mainScreen().display();
-    switch (key) {
-    case Device::Key::Backspace:
-        if (caret_ > 0) {
-            std::size_t start = previousBoundary(text_, caret_);
-            text_.erase(start, caret_ - start);
-            caret_ = start;
-            edited();
+    using Device::Key;
+    using Device::Modifiers;
+    // What each key does while the field is being edited; a key that is not here does nothing.
+    static const std::pair<Device::KeyPress, void (UITextField::*)()> bindings[] = {
+        {{Key::BackSpace}, &UITextField::deleteBackward},
+        {{Key::Delete}, &UITextField::deleteForward},
+        {{Key::Left}, &UITextField::moveLeft},
+        {{Key::Right}, &UITextField::moveRight},
+        {{Key::Home}, &UITextField::moveToStart},
+        {{Key::Up}, &UITextField::moveToStart},
+        {{Key::End}, &UITextField::moveToEnd},
+        {{Key::Down}, &UITextField::moveToEnd},
+        {{Key::Tab}, &UITextField::focusNext},
+        {{Key::Tab, Modifiers::Shift}, &UITextField::focusPrevious},
+        {{Key::Return}, &UITextField::endEditing},
+        {{Key::Space}, &UITextField::insertSpace},
+        {{Key::C, Modifiers::Ctrl}, &UITextField::copy},
+        {{Key::X, Modifiers::Ctrl}, &UITextField::cut},
+        {{Key::V, Modifiers::Ctrl}, &UITextField::paste},
+    };
+    for (const auto& [key, command] : bindings) {
+        if (key == press) {
+            (this->*command)();
+            return;
         }
-        break;
-    case Device::Key::Delete:
-        if (caret_ < text_.size()) {
-            text_.erase(caret_, nextBoundary(text_, caret_) - caret_);
-            edited();
-        }
-        break;
-    case Device::Key::Left:
-        caret_ = previousBoundary(text_, caret_);
-        setNeedsDisplay();
-        break;
-    case Device::Key::Right:
-        caret_ = nextBoundary(text_, caret_);
-        setNeedsDisplay();
-        break;
-    case Device::Key::Home:
-    case Device::Key::Up:
-        caret_ = 0;
-        setNeedsDisplay();
-        break;
-    case Device::Key::End:
-    case Device::Key::Down:
-        caret_ = text_.size();
-        setNeedsDisplay();
-        break;
-    case Device::Key::Tab:
-        focusNeighbour(true);
-        break;
-    case Device::Key::BackTab:
-        focusNeighbour(false);
-        break;
-    case Device::Key::Enter:
-        resignFirstResponder();
-        break;
-    case Device::Key::Space:
-        insertText(" ");
-        break;
-    case Device::Key::Copy:
-        display.setClipboard(text_);
-        break;
-    case Device::Key::Cut:
-        display.setClipboard(text_);
-        if (!text_.empty()) {
-            text_.clear();
-            caret_ = 0;
-            edited();
-        }
-        break;
-    case Device::Key::Paste:
-        insertText(display.clipboard());
-        break;
-    case Device::Key::Escape:
-        break;
     }
+}
+
+void UITextField::deleteBackward()
+{
+    if (caret_ > 0) {
+        std::size_t start = previousBoundary(text_, caret_);
+        text_.erase(start, caret_ - start);
+        caret_ = start;
+        edited();
+    }
+}
+
+void UITextField::deleteForward()
+{
+    if (caret_ < text_.size()) {
+        text_.erase(caret_, nextBoundary(text_, caret_) - caret_);
+        edited();
+    }
+}
+
+void UITextField::moveLeft()
+{
+    moveCaret(previousBoundary(text_, caret_));
+}
+
+void UITextField::moveRight()
+{
+    moveCaret(nextBoundary(text_, caret_));
+}
+
+void UITextField::moveToStart()
+{
+    moveCaret(0);
+}
+
+void UITextField::moveToEnd()
+{
+    moveCaret(text_.size());
+}
+
+void UITextField::moveCaret(std::size_t offset)
+{
+    caret_ = offset;
+    setNeedsDisplay();
+}
+
+void UITextField::focusNext()
+{
+    focusNeighbour(true);
+}
+
+void UITextField::focusPrevious()
+{
+    focusNeighbour(false);
+}
+
+void UITextField::insertSpace()
+{
+    insertText(" ");
+}
+
+void UITextField::copy()
+{
+    UIScreen::mainScreen().display().setClipboard(text_);
+}
+
+void UITextField::cut()
+{
+    copy();
+    if (!text_.empty()) {
+        text_.clear();
+        caret_ = 0;
+        edited();
+    }
+}
+
+void UITextField::paste()
+{
+    insertText(UIScreen::mainScreen().display().clipboard());
+}
+
+void UITextField::endEditing()
+{
+    resignFirstResponder();
 }
 
 void UITextField::edited()

@@ -8,9 +8,9 @@
 namespace UIKit {
 
 // One line of editable UTF-8 text with a caret. A tap makes it the first responder with the caret
-// at the end; Tab and BackTab move to the next and previous text field of the window.
-// Copy, Cut and Paste use the display's clipboard; without a selection Copy and Cut take the
-// whole text. EditingChanged follows every edit.
+// at the end; Tab and Shift+Tab move to the next and previous text field of the window.
+// Ctrl+C, Ctrl+X and Ctrl+V use the display's clipboard; without a selection copy and cut take
+// the whole text. EditingChanged follows every edit.
 class UITextField : public UIControl
 {
 public:
@@ -28,7 +28,7 @@ public:
 
     bool canBecomeFirstResponder() const override { return true; }
     void insertText(std::string_view utf8) override;
-    void keyPressed(Device::Key key) override;
+    void keyPressed(Device::KeyPress press) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
     void draw(Device::Canvas& canvas) const override;
@@ -44,6 +44,22 @@ protected:
     void didResignFirstResponder() override;
 
 private:
+    // The editing commands that keys are bound to.
+    void deleteBackward();
+    void deleteForward();
+    void moveLeft();
+    void moveRight();
+    void moveToStart();
+    void moveToEnd();
+    void focusNext();
+    void focusPrevious();
+    void insertSpace();
+    void copy();
+    void cut();
+    void paste();
+    void endEditing();
+
+    void moveCaret(std::size_t offset);
     void edited();
     void focusNeighbour(bool forward);
 

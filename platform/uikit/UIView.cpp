@@ -248,7 +248,7 @@ bool UIView::isFirstResponder() const
 
 void UIView::insertText(std::string_view) {}
 
-void UIView::keyPressed(Device::Key) {}
+void UIView::keyPressed(Device::KeyPress) {}
 
 Device::Rect UIView::frameOnScreen() const
 {

@@ -2,7 +2,7 @@
 
 #include "device/Canvas.h"
 #include "device/ExposedView.h"
-#include "device/InputEvent.h"
+#include "device/KeyPress.h"
 
 #include <functional>
 #include <memory>
@@ -89,7 +89,7 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const;
     virtual void insertText(std::string_view utf8);
-    virtual void keyPressed(Device::Key key);
+    virtual void keyPressed(Device::KeyPress press);
 
     // What the device sees.
     Device::ViewKind kind() const override { return Device::ViewKind::Other; }

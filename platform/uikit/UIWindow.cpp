@@ -166,16 +166,17 @@ void UIWindow::sendText(std::string_view utf8)
     }
 }
 
-void UIWindow::sendKey(Device::Key key)
+void UIWindow::sendKey(Device::KeyPress press)
 {
     if (visibleAlert() != nullptr) {
-        if (key == Device::Key::Enter || key == Device::Key::Escape) {
+        if (press == Device::KeyPress{Device::Key::Return} ||
+            press == Device::KeyPress{Device::Key::Escape}) {
             dismissAlert();
         }
         return;
     }
     if (firstResponder_ != nullptr) {
-        firstResponder_->keyPressed(key);
+        firstResponder_->keyPressed(press);
     }
 }
 

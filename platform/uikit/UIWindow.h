@@ -38,9 +38,9 @@ public:
     void sendTouchMoved(Device::Point point);
     void sendTouchEnded(Device::Point point);
     void sendTouchCancelled();
-    // To the first responder, or Enter/Escape to the alert in front while one is shown.
+    // To the first responder, or Return/Escape to the alert in front while one is shown.
     void sendText(std::string_view utf8);
-    void sendKey(Device::Key key);
+    void sendKey(Device::KeyPress press);
 
     // The first alert is shown; later ones wait and are shown in order.
     void presentAlert(std::unique_ptr<UIAlertController> alert);

@@ -102,10 +102,10 @@ void WindowScene::textInput(std::string_view utf8)
     }
 }
 
-void WindowScene::keyPressed(Device::Key key)
+void WindowScene::keyPressed(Device::KeyPress press)
 {
     if (UIWindow* window = laidOutKeyWindow()) {
-        window->sendKey(key);
+        window->sendKey(press);
     }
 }
 

@@ -24,7 +24,7 @@ public:
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
     void textInput(std::string_view utf8) override;
-    void keyPressed(Device::Key key) override;
+    void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
 
 private:

@@ -116,6 +116,14 @@ TEST_F(ScriptRunnerTest, TypeTapsTheEntryThenTypesAtTheEndOfItsText)
                        "ended 187.5,110", "entry focused", "text c\n", "lifecycle Terminate"}));
 }
 
+TEST_F(ScriptRunnerTest, KeySendsOneKeyPressToTheScene)
+{
+    run("type entry[0] \"ab\"\nkey BackSpace\nkey ctrl+shift+Left\nexpect entry[0] \"a\"");
+    EXPECT_EQ(exitStatus, 0) << errors;
+    EXPECT_EQ(scene.events(), (Strings{"began 187.5,60", "ended 187.5,60", "entry focused", "text ab",
+                                       "key BackSpace", "key ctrl+shift+Left", "lifecycle Terminate"}));
+}
+
 TEST_F(ScriptRunnerTest, LifecycleCommandsGoToTheSceneInOrder)
 {
     run("resign\nbackground\nforeground\nactivate\nquit");

@@ -153,6 +153,18 @@ TEST(Script, ParsesEveryCommand)
     }
 }
 
+TEST(Script, KeyReadsOneKeyPressByName)
+{
+    Script script = Script::parse("key ctrl+shift+Left\nkey   Page_Up # soon\nkey shift+ctrl+z", "s");
+    ASSERT_EQ(script.commands().size(), 3u);
+    std::vector<std::string> names;
+    for (const ScriptCommand& command : script.commands()) {
+        EXPECT_EQ(command.verb, Verb::Key);
+        names.push_back(command.key.name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ctrl+shift+Left", "Page_Up", "ctrl+shift+z"}));
+}
+
 TEST(Script, SkipsBlankLinesAndCommentsButCountsThem)
 {
     Script script = Script::parse("# a script\n\n   \ntap button[0]\n  # indented comment\ndump", "s");
@@ -214,6 +226,12 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"type entry[0] \"a\"\"b\"", "s:1: expected a space after the closing quote"},
         {"type entry[0] \"a\"b", "s:1: expected a space after the closing quote"},
         {"type entry[0] a\"b\"", "s:1: unexpected quote in \"a\\\"b\\\"\" (strings stand apart)"},
+        {"key", "s:1: usage: key NAME"},
+        {"key Tab Tab", "s:1: usage: key NAME"},
+        {"key Enter", "s:1: key: \"Enter\" names no key (xdotool's names, modifiers first: Tab, shift+Tab, "
+                      "ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
+        {"key \"Tab\"", "s:1: key: the string \"Tab\" names no key (xdotool's names, modifiers first: Tab, "
+                        "shift+Tab, ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
         {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | alert \"TITLE\" \"MESSAGE\" "
                    "\"CANCEL\" | no-alert [within SECONDS]"},
         {"expect slider[0] \"1\"",

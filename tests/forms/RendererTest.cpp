@@ -1,6 +1,7 @@
 #include "GoodPage.h"
 #include "support/TestDisplay.h"
 
+#include "device/Person.h"
 #include "forms/Button.h"
 #include "forms/FindByName.h"
 #include "forms/Slider.h"
@@ -41,17 +42,12 @@ protected:
         return Platform::cast<Forms::Button>(
             Platform::Ptr<Forms::VisualElement>(stack().Children()[3].get()));
     }
-    void tap(const UIKit::UIView& view)
-    {
-        Device::Point centre = view.frameOnScreen().center();
-        scene.touchBegan(centre);
-        scene.touchEnded(centre);
-    }
 
     TestSupport::TestDisplay display;
     GoodPage page;
     UIKit::UIWindow window;
     UIKit::WindowScene scene;
+    Device::Person person{scene};
     Forms::PageRenderer* renderer = nullptr;
 };
 
@@ -104,7 +100,7 @@ TEST_F(Rendered, ElementChangesReachTheNativeViewsAndAskForLayout)
 
 TEST_F(Rendered, ATapOnTheNativeButtonIsClicked)
 {
-    tap(nativeOf<UIKit::UIButton>(button()));
+    person.tap(nativeOf<UIKit::UIButton>(button()));
     EXPECT_EQ(page.clicks, 1);
     EXPECT_EQ(page.senders.back(), Platform::Ptr<Platform::Object>(button()));
 }
@@ -121,7 +117,7 @@ TEST_F(Rendered, NativeSliderAndTextFieldChangesBecomeElementValues)
     EXPECT_EQ(page.lastNewValue, 0);
 
     auto& field = nativeOf<UIKit::UITextField>(page.nameEntry);
-    tap(field);
+    person.tap(field);
     scene.textInput("Ada");
     EXPECT_EQ(page.nameEntry->Text(), "Ada");
     EXPECT_EQ(field.text(), "Ada");

@@ -25,14 +25,6 @@ std::string decimals(double value)
     return text;
 }
 
-const char* keyName(Key key)
-{
-    static const char* const names[] = {"Backspace", "Delete",  "Left",  "Right",  "Home",  "End",
-                                        "Tab",       "BackTab", "Enter", "Escape", "Space", "Up",
-                                        "Down",      "Copy",    "Cut",   "Paste"};
-    return names[static_cast<int>(key)];
-}
-
 const char* lifecycleName(LifecycleRequest request)
 {
     static const char* const names[] = {"ResignActive", "EnterBackground", "EnterForeground", "BecomeActive",
@@ -242,10 +234,10 @@ void RecordingScene::textInput(std::string_view utf8)
     }
 }
 
-void RecordingScene::keyPressed(Key key)
+void RecordingScene::keyPressed(KeyPress press)
 {
-    record(std::string("key ") + keyName(key));
-    if (key == Key::Backspace && focused_ != nullptr) {
+    record("key " + press.name());
+    if (press == KeyPress{Key::BackSpace} && focused_ != nullptr) {
         // Whole UTF-8 characters: drop continuation bytes with their lead byte.
         std::string& text = focused_->text_;
         while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {

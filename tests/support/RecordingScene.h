@@ -12,7 +12,7 @@ namespace TestSupport {
 
 // The app as a small fixture that records everything the device sends it, one line each:
 //   began X,Y  moved X,Y  ended X,Y  cancelled  text TEXT  key NAME  lifecycle NAME
-// (numbers as scripts write them), and then what it did about it:
+// (numbers and key names as scripts write them), and then what it did about it:
 //   entry focused  button tapped  slider VALUE (two decimals)  alert dismissed
 // It behaves enough like the app for the device to observe effects: a touch goes to the deepest
 // view under it; an entry tapped takes the focus and then text and Backspace; a slider follows a
@@ -38,7 +38,7 @@ public:
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
     void textInput(std::string_view utf8) override;
-    void keyPressed(Device::Key key) override;
+    void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
 
     // A plain view over the screen, to which the test adds the page's views.

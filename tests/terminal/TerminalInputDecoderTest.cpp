@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-using Device::Key;
 using Device::TerminalInputDecoder;
 
 namespace {
@@ -14,18 +13,11 @@ std::string describe(const TerminalInputDecoder::Event& event)
 {
     using Kind = TerminalInputDecoder::Event::Kind;
     using Phase = TerminalInputDecoder::Event::Phase;
-    static const char* const keys[] = {"Backspace", "Delete",  "Left",  "Right",  "Home",  "End",
-                                       "Tab",       "BackTab", "Enter", "Escape", "Space", "Up",
-                                       "Down",      "Copy",    "Cut",   "Paste"};
     switch (event.kind) {
     case Kind::Text:
         return "text " + event.text;
     case Kind::Key:
-        return std::string("key ") + keys[static_cast<int>(event.key)];
-    case Kind::Interrupt:
-        return "interrupt";
-    case Kind::Suspend:
-        return "suspend";
+        return "key " + event.key.name();
     case Kind::Mouse:
         return std::string("mouse ") +
                (event.phase == Phase::Pressed   ? "pressed "
@@ -67,9 +59,12 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         // Text that comes together stays together, spaces included; controls split it.
         {{"hello world"}, {"text hello world"}},
         {{"ab\tcd"}, {"text ab", "key Tab", "text cd"}},
-        {{"\r", "\n", "\x7f", "\x08"}, {"key Enter", "key Enter", "key Backspace", "key Backspace"}},
-        {{"\x03", "\x1a"}, {"interrupt", "suspend"}},
-        {{std::string("\0\x01\x1c", 3)}, {}},
+        {{"\r", "\n", "\x7f", "\x08", "\x1b"},
+         {"key Return", "key Return", "key BackSpace", "key BackSpace", "key Escape"}},
+        // Ctrl with a letter, Ctrl+C and Ctrl+Z among them (raw mode makes no signals of them).
+        {{"\x01\x03\x16\x18\x19\x1a"},
+         {"key ctrl+a", "key ctrl+c", "key ctrl+v", "key ctrl+x", "key ctrl+y", "key ctrl+z"}},
+        {{std::string("\0\x1c\x1f", 3)}, {}},
         // UTF-8, also split across reads; bytes that are not UTF-8; C1 controls mean nothing.
         {{"h\xc3\xa9\xe6\x97\xa5"}, {"text hé日"}},
         {{"\xe6\x97", "\xa5!"}, {"text 日!"}},
@@ -83,10 +78,16 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
          {"text 2J"}},
         // Keys in either cursor-key mode, with modifiers, and the keypad's Enter.
         {{"\x1b[A\x1b[B\x1b[C\x1b[D"}, {"key Up", "key Down", "key Right", "key Left"}},
-        {{"\x1bOA\x1bOD\x1bOH\x1bOF\x1bOM"}, {"key Up", "key Left", "key Home", "key End", "key Enter"}},
+        {{"\x1bOA\x1bOD\x1bOH\x1bOF\x1bOM"}, {"key Up", "key Left", "key Home", "key End", "key Return"}},
         {{"\x1b[H\x1b[1~\x1b[7~\x1b[F\x1b[4~\x1b[8~"},
          {"key Home", "key Home", "key Home", "key End", "key End", "key End"}},
-        {{"\x1b[3~\x1b[Z\x1b[1;5C"}, {"key Delete", "key BackTab", "key Right"}},
+        {{"\x1b[3~\x1b[Z\x1b[5~\x1b[6~"}, {"key Delete", "key shift+Tab", "key Page_Up", "key Page_Down"}},
+        // xterm's modifier parameter: one more than Shift 1, Alt 2 and Ctrl 4 added up.
+        {{"\x1b[1;5D\x1b[1;5C\x1b[1;2D\x1b[1;6C\x1b[1;3D\x1b[1;4C"},
+         {"key ctrl+Left", "key ctrl+Right", "key shift+Left", "key ctrl+shift+Right", "key alt+Left",
+          "key alt+shift+Right"}},
+        {{"\x1b[1;2H\x1b[1;2F\x1b[3;5~\x1b[5;5~\x1b[1;1A\x1b[2~\x1b[1;5P"},
+         {"key shift+Home", "key shift+End", "key ctrl+Delete", "key ctrl+Page_Up", "key Up"}},
         // A lone ESC is Escape once nothing follows it; the rest of a sequence may come later.
         {{"\x1b"}, {"key Escape"}},
         {{"\x1b", "[A"}, {"key Up"}},
@@ -96,7 +97,7 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         {{"\x1b[?25h\x1b[200~x\x1b[201~"}, {"text x"}},
         {{"\x1b[" + std::string(100, '1') + "x"}, {}},
         {{"\x1b[" + std::string(100, '1'), "x"}, {"text x"}},
-        {{"\x1b[12\x01y"}, {"text y"}},
+        {{"\x1b[12\x01y"}, {"key ctrl+a", "text y"}},
         {{"\x1b["}, {}},
         // Mouse reports of button 1: X10 (bytes of 32 more) and SGR (from 1), press, drag, release.
         {{"\x1b[M !!\x1b[M@\"!\x1b[M#\"!"}, {"mouse pressed 0,0", "mouse dragged 1,0", "mouse released 1,0"}},

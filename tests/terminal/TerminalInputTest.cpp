@@ -45,13 +45,13 @@ TEST_F(TerminalInputTest, TabCyclesEntriesSlidersAndButtonsAndAFocusedEntryIsTap
     EXPECT_TRUE(scene.events().empty());
     input.key(Key::Tab);
     EXPECT_EQ(focusedKind(), ViewKind::Entry);
-    input.key(Key::BackTab);
+    input.key(KeyPress{Key::Tab, Modifiers::Shift});
     EXPECT_EQ(focusedKind(), ViewKind::Button);
 }
 
 TEST_F(TerminalInputTest, BackTabStartsFromTheLast)
 {
-    input.key(Key::BackTab);
+    input.key(KeyPress{Key::Tab, Modifiers::Shift});
     EXPECT_EQ(focusedKind(), ViewKind::Button);
 }
 
@@ -62,15 +62,15 @@ TEST_F(TerminalInputTest, TypingGoesToTheFocusedEntryOnly)
     input.text("h");
     input.text("\u00E9");
     input.key(Key::Space);
-    input.key(Key::Backspace);
+    input.key(Key::BackSpace);
     input.key(Key::Delete);
     input.key(Key::Left);
     EXPECT_EQ(scene.events(),
-              (Events{"text h", "text \xC3\xA9", "text  ", "key Backspace", "key Delete", "key Left"}));
+              (Events{"text h", "text \xC3\xA9", "text  ", "key BackSpace", "key Delete", "key Left"}));
     EXPECT_EQ(page.entry.text_, "h\xC3\xA9");
     focus(ViewKind::Slider);
     input.text("z");
-    input.key(Key::Backspace);
+    input.key(Key::BackSpace);
     EXPECT_TRUE(scene.events().empty());
 }
 
@@ -100,8 +100,8 @@ TEST_F(TerminalInputTest, ArrowsHomeAndEndDragTheFocusedSliderByATenthOfItsRange
 
 TEST_F(TerminalInputTest, EnterOrSpaceTapsTheButtonAndEnterOrEscapeDismissTheAlert)
 {
-    for (Key press : {Key::Enter, Key::Space}) {
-        for (Key dismiss : {Key::Enter, Key::Escape}) {
+    for (Key press : {Key::Return, Key::Space}) {
+        for (Key dismiss : {Key::Return, Key::Escape}) {
             focus(ViewKind::Button);
             input.key(press);
             EXPECT_EQ(scene.events(), (Events{"began 187.5,312", "ended 187.5,312", "button tapped"}));

@@ -76,7 +76,15 @@ tm send-keys -l "hé日"
 expect_event "text hé日"
 expect_screen "[hé日 "
 tm send-keys BSpace
-expect_event "key Backspace"
+expect_event "key BackSpace"
+expect_screen "[hé "
+# Modified keys arrive as key presses by their names, not as an Escape and characters typed.
+tm send-keys C-Left S-Right M-Left C-S-Right S-Home S-End PPage NPage C-Delete C-a C-v C-y
+for name in ctrl+Left shift+Right alt+Left ctrl+shift+Right shift+Home shift+End Page_Up Page_Down \
+    ctrl+Delete ctrl+a ctrl+v ctrl+y; do
+    expect_event "key $name"
+done
+grep -q "^text [^hé日]" "$events" && fail "a key's sequence was typed as text"
 expect_screen "[hé "
 tm send-keys Tab
 within shows_line "▸ *─" || fail "the focus marker is not on the slider's line"

@@ -22,12 +22,7 @@ protected:
         made->setCancelAction(cancel, [this, title] { handled.push_back(title); });
         return made;
     }
-    void tapCancel()
-    {
-        std::vector<Device::ExposedAlert> shown = scene.alerts();
-        ASSERT_FALSE(shown.empty());
-        tap(shown.front().cancelFrame.center());
-    }
+    void tapCancel() { ASSERT_TRUE(person.tapAlertCancel()) << "no alert shown"; }
 
     std::vector<std::string> handled;
 };
@@ -67,13 +62,13 @@ TEST_F(AlertQueueTest, ThePageGetsNoInputWhileAnAlertIsShown)
     int clicks = 0;
     button.addAction(UIKit::UIControlEvent::TouchUpInside, [&](auto&) { ++clicks; });
     field.setText("kept");
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     window.presentAlert(alert("Covering"));
 
-    tap(button.frameOnScreen().center());
-    tap({1, 30});
+    person.tap(button.frameOnScreen().center());
+    person.tap({1, 30});
     scene.textInput("typed");
-    scene.keyPressed(Device::Key::Backspace);
+    scene.keyPressed(Device::Key::BackSpace);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(field.text(), "kept");
     EXPECT_EQ(scene.alerts().size(), 1u);
@@ -85,7 +80,7 @@ TEST_F(AlertQueueTest, ThePageGetsNoInputWhileAnAlertIsShown)
     EXPECT_EQ(scene.alerts().size(), 1u);
 
     tapCancel();
-    tap(button.frameOnScreen().center());
+    person.tap(button.frameOnScreen().center());
     EXPECT_EQ(clicks, 1);
 }
 
@@ -108,7 +103,7 @@ TEST_F(AlertQueueTest, EnterAndEscapeDismissTheAlertInFront)
     window.presentAlert(alert("Three"));
     scene.keyPressed(Device::Key::Tab); // not for the alert
     EXPECT_EQ(scene.alerts().size(), 3u);
-    scene.keyPressed(Device::Key::Enter);
+    scene.keyPressed(Device::Key::Return);
     scene.keyPressed(Device::Key::Escape);
     Platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(handled, (std::vector<std::string>{"One", "Two"}));

@@ -112,7 +112,7 @@ TEST_F(DrawingTest, ATextFieldShowsItsPlaceholderGreyAndACaretWhenFocused)
     EXPECT_TRUE(borders[0].color == Palette::fieldBorder);
     EXPECT_TRUE(calls(canvas, "fillRect", field.frameOnScreen()).empty()); // no caret
 
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.textInput("Abc");
     scene.keyPressed(Device::Key::Left);
     canvas = drawn();
@@ -135,7 +135,7 @@ TEST_F(DrawingTest, TextWiderThanTheFieldScrollsToKeepTheCaretInSight)
     ASSERT_EQ(unfocused.size(), 1u);
     EXPECT_DOUBLE_EQ(unfocused[0].rect.minX(), 16 + 8); // the start shows while not editing
 
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     RecordingCanvas canvas = drawn();
     auto carets = calls(canvas, "fillRect", field.frameOnScreen());
     ASSERT_EQ(carets.size(), 1u);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Person.h"
 #include "support/TestDisplay.h"
 #include "uikit/UIWindow.h"
 #include "uikit/WindowScene.h"
@@ -27,11 +28,6 @@ protected:
         window.layoutIfNeeded();
         return added;
     }
-    void tap(Device::Point point)
-    {
-        scene.touchBegan(point);
-        scene.touchEnded(point);
-    }
     // Screen points: the page starts below the status bar.
     static Device::Point onPage(double x, double y) { return {x, y + UIKit::UIWindow::statusBarHeight}; }
 
@@ -39,4 +35,6 @@ protected:
     UIKit::UIWindow window;
     std::vector<Device::LifecycleRequest> lifecycleRequests;
     UIKit::WindowScene scene;
+    // Acts on the scene as the device does.
+    Device::Person person{scene};
 };

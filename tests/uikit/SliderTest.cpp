@@ -23,14 +23,6 @@ protected:
         slider.addAction(UIControlEvent::ValueChanged, [this](auto&) { ++valueChanges; });
         return slider;
     }
-    // The drag the device makes: from the thumb to the point for the value.
-    void slide(const UISlider& slider, double value)
-    {
-        scene.touchBegan(slider.pointForValue(slider.value()));
-        Device::Point to = slider.pointForValue(value);
-        scene.touchMoved(to);
-        scene.touchEnded(to);
-    }
 
     int valueChanges = 0;
 };
@@ -91,7 +83,7 @@ TEST_P(SliderExactness, ATouchAtPointForValueGivesExactlyThatValue)
         double expected = std::clamp(value, range.minimum, range.maximum);
         slider.setValue(start);
         int before = valueChanges;
-        slide(slider, value);
+        person.slide(slider, value);
         EXPECT_EQ(slider.value(), expected) << "sliding to " << value;
         EXPECT_EQ(valueChanges - before, expected == start ? 0 : 1) << "sliding to " << value;
     }
@@ -111,7 +103,7 @@ TEST_F(SliderTest, ShortDecimalsAreExactAcrossTheWholeRange)
     UISlider& slider = makeSlider({{20, 100}, {335, 34}}, 0, 1);
     for (int thousandth = 0; thousandth <= 1000; ++thousandth) {
         double value = thousandth / 1000.0;
-        slide(slider, value);
+        person.slide(slider, value);
         ASSERT_EQ(slider.value(), value) << value;
     }
 }
@@ -120,12 +112,12 @@ TEST_F(SliderTest, ATouchThatLeavesTheValueEqualSendsNoEvent)
 {
     UISlider& slider = makeSlider({{20, 100}, {335, 34}}, 0, 1);
     slider.setValue(0.25);
-    slide(slider, 0.25);
-    tap(slider.pointForValue(0.25));
-    slide(slider, -3); // to the minimum
+    person.slide(slider, 0.25);
+    person.tap(slider.pointForValue(0.25));
+    person.slide(slider, -3); // to the minimum
     EXPECT_EQ(slider.value(), 0);
     EXPECT_EQ(valueChanges, 1);
-    slide(slider, 0);
+    person.slide(slider, 0);
     EXPECT_EQ(valueChanges, 1);
 }
 
@@ -135,7 +127,7 @@ TEST_F(SliderTest, TouchingTheTrackMovesTheThumbThere)
     Device::Rect screen = slider.frameOnScreen();
     double trackStart = screen.minX() + UISlider::thumbDiameter / 2;
     double trackWidth = screen.size.width - UISlider::thumbDiameter;
-    tap({trackStart + trackWidth / 4, screen.center().y});
+    person.tap({trackStart + trackWidth / 4, screen.center().y});
     EXPECT_NEAR(slider.value(), 0.25, 1e-12);
     scene.touchBegan({trackStart + trackWidth / 4, screen.center().y});
     scene.touchMoved({trackStart + trackWidth * 0.8, screen.center().y});
@@ -158,7 +150,7 @@ TEST_F(SliderTest, ArbitraryValuesLandWithinATouchsResolution)
         values.push_back(uniform(random));
     }
     for (double value : values) {
-        slide(slider, value);
+        person.slide(slider, value);
         EXPECT_NEAR(slider.value(), value, 1e-15) << value;
     }
 }

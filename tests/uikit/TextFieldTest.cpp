@@ -3,6 +3,8 @@
 #include "uikit/UITextField.h"
 
 using Device::Key;
+using Device::KeyPress;
+using Device::Modifiers;
 using UIKit::UIControlEvent;
 using UIKit::UITextField;
 
@@ -37,7 +39,7 @@ TEST_F(TextFieldTest, ATapFocusesItWithTheCaretAtTheEndAndTypingGoesThere)
     scene.textInput("lost");
     EXPECT_EQ(field.text(), "ab");
 
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     EXPECT_TRUE(field.isFocused());
     EXPECT_EQ(window.firstResponder(), &field);
     EXPECT_EQ(field.caret(), 2u);
@@ -50,7 +52,7 @@ TEST_F(TextFieldTest, ATapFocusesItWithTheCaretAtTheEndAndTypingGoesThere)
 
     // Moved away and tapped again: typing goes to the end once more.
     scene.keyPressed(Key::Home);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.textInput("!");
     EXPECT_EQ(field.text(), "abcd é!");
     EXPECT_EQ(count(UIControlEvent::EditingDidBegin), 1);
@@ -60,7 +62,7 @@ struct EditCase
 {
     const char* name;
     std::string text;
-    std::vector<Key> keys;
+    std::vector<KeyPress> keys;
     std::string expectedText;
     std::size_t expectedCaret;
     int expectedChanges;
@@ -81,8 +83,8 @@ TEST_P(TextFieldEditing, KeysEditAndMoveByWholeCharacters)
     const EditCase& c = GetParam();
     UITextField& field = makeField(40);
     field.setText(c.text);
-    tap(field.frameOnScreen().center());
-    for (Key key : c.keys) {
+    person.tap(field.frameOnScreen().center());
+    for (KeyPress key : c.keys) {
         scene.keyPressed(key);
     }
     EXPECT_EQ(field.text(), c.expectedText);
@@ -96,15 +98,15 @@ const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFieldEditing,
     ::testing::Values(
-        EditCase{"backspaceAscii", mixed, {Key::Backspace}, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 10, 1},
+        EditCase{"backspaceAscii", mixed, {Key::BackSpace}, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 10, 1},
         EditCase{"backspaceFourByte",
                  mixed,
-                 {Key::Left, Key::Backspace},
+                 {Key::Left, Key::BackSpace},
                  "a\xC3\xA9\xE2\x82\xAC"
                  "b",
                  6,
                  1},
-        EditCase{"backspaceEveryCharacter", mixed, std::vector<Key>(6, Key::Backspace), "", 0, 5},
+        EditCase{"backspaceEveryCharacter", mixed, std::vector<KeyPress>(6, Key::BackSpace), "", 0, 5},
         EditCase{"deleteAtHome",
                  mixed,
                  {Key::Home, Key::Delete},
@@ -122,9 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"deleteAtEnd", mixed, {Key::Delete}, mixed, 11, 0},
         EditCase{"leftSteps", mixed, {Key::Left, Key::Left, Key::Left}, mixed, 3, 0},
         EditCase{"rightSteps", mixed, {Key::Home, Key::Right, Key::Right, Key::Right}, mixed, 6, 0},
-        EditCase{"leftStopsAtStart", "ab", {Key::Left, Key::Left, Key::Left, Key::Backspace}, "ab", 0, 0},
+        EditCase{"leftStopsAtStart", "ab", {Key::Left, Key::Left, Key::Left, Key::BackSpace}, "ab", 0, 0},
         EditCase{"rightStopsAtEnd", "ab", {Key::Right, Key::Right}, "ab", 2, 0},
-        EditCase{"endAfterHome", mixed, {Key::Home, Key::End}, mixed, 11, 0}),
+        EditCase{"endAfterHome", mixed, {Key::Home, Key::End}, mixed, 11, 0},
+        // A key with modifiers is a key of its own, and one bound to nothing does nothing.
+        EditCase{"unboundKeys",
+                 mixed,
+                 {Key::Escape,
+                  {Key::BackSpace, Modifiers::Alt},
+                  {Key::Home, Modifiers::Alt},
+                  {Key::B, Modifiers::Ctrl}},
+                 mixed,
+                 11,
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
@@ -132,7 +144,7 @@ TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
     UITextField& field = makeField(40);
     field.setText("\xE2\x82\xAC"
                   "1");
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     scene.keyPressed(Key::Left);
     scene.textInput("\xF0\x9F\x98\x80");
     EXPECT_EQ(field.text(), "\xE2\x82\xAC\xF0\x9F\x98\x80"
@@ -145,18 +157,18 @@ TEST_F(TextFieldTest, CopyCutAndPasteUseTheDisplaysClipboard)
     UITextField& first = makeField(40);
     UITextField& second = makeField(100);
     first.setText("Grüße");
-    tap(first.frameOnScreen().center());
-    scene.keyPressed(Key::Copy);
+    person.tap(first.frameOnScreen().center());
+    scene.keyPressed(KeyPress{Key::C, Modifiers::Ctrl});
     EXPECT_EQ(display.clipboard(), "Grüße");
     EXPECT_EQ(first.text(), "Grüße");
-    scene.keyPressed(Key::Cut);
+    scene.keyPressed(KeyPress{Key::X, Modifiers::Ctrl});
     EXPECT_EQ(first.text(), "");
     EXPECT_EQ(display.clipboard(), "Grüße");
 
     second.setText("<>");
-    tap(second.frameOnScreen().center());
+    person.tap(second.frameOnScreen().center());
     scene.keyPressed(Key::Left);
-    scene.keyPressed(Key::Paste);
+    scene.keyPressed(KeyPress{Key::V, Modifiers::Ctrl});
     EXPECT_EQ(second.text(), "<Grüße>");
     EXPECT_EQ(count(UIControlEvent::EditingChanged), 2);
 }
@@ -168,7 +180,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
     UITextField& hidden = makeField(130);
     UITextField& third = makeField(160);
     hidden.setHidden(true);
-    tap(first.frameOnScreen().center());
+    person.tap(first.frameOnScreen().center());
     scene.keyPressed(Key::Tab);
     EXPECT_TRUE(second.isFocused());
     EXPECT_FALSE(first.isFocused());
@@ -176,7 +188,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
     EXPECT_TRUE(third.isFocused());
     scene.keyPressed(Key::Tab);
     EXPECT_TRUE(first.isFocused());
-    scene.keyPressed(Key::BackTab);
+    scene.keyPressed(KeyPress{Key::Tab, Modifiers::Shift});
     EXPECT_TRUE(third.isFocused());
     scene.textInput("x");
     EXPECT_EQ(third.text(), "x");
@@ -193,7 +205,7 @@ TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
 TEST_F(TextFieldTest, RemovingTheFocusedFieldEndsEditing)
 {
     UITextField& field = makeField(40);
-    tap(field.frameOnScreen().center());
+    person.tap(field.frameOnScreen().center());
     auto removed = field.removeFromSuperview();
     EXPECT_EQ(window.firstResponder(), nullptr);
     EXPECT_FALSE(field.isFocused());

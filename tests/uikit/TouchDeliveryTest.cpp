@@ -95,8 +95,8 @@ TEST_F(SceneFixture, TheViewAddedLastIsOnTopForHitTesting)
     int aboveClicks = 0;
     below.addAction(UIControlEvent::TouchUpInside, [&](auto&) { ++belowClicks; });
     above.addAction(UIControlEvent::TouchUpInside, [&](auto&) { ++aboveClicks; });
-    tap(onPage(75, 20));
-    tap(onPage(25, 20));
+    person.tap(onPage(75, 20));
+    person.tap(onPage(25, 20));
     EXPECT_EQ(belowClicks, 1);
     EXPECT_EQ(aboveClicks, 1);
     EXPECT_EQ(window.hitTest(onPage(75, 20)), &above);
@@ -110,7 +110,7 @@ TEST_F(SceneFixture, TouchesOnAPlainViewGoUpToTheControlHoldingIt)
     button.addSubview(std::make_unique<UIKit::UILabel>(Device::Rect{{10, 10}, {50, 20}}));
     int clicks = 0;
     button.addAction(UIControlEvent::TouchUpInside, [&](auto&) { ++clicks; });
-    tap(onPage(20, 20));
+    person.tap(onPage(20, 20));
     EXPECT_EQ(clicks, 1);
 }
 

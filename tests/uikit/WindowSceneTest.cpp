@@ -90,7 +90,7 @@ TEST_F(SceneFixture, LaysOutTheWindowBeforeAnsweringDrawingOrTouching)
     page().setLayoutHandler([&](UIKit::UIView& view) {
         button.setFrame({{20, 40}, {view.bounds().size.width - 40, 44}});
     });
-    tap({30, 70}); // where the layout puts it, before anything asked for it
+    person.tap({30, 70}); // where the layout puts it, before anything asked for it
     EXPECT_EQ(clicks, 1);
 
     page().setLayoutHandler([&](UIKit::UIView&) { button.setFrame({{0, 300}, {100, 44}}); });
@@ -119,7 +119,7 @@ TEST_F(SceneFixture, WithoutAKeyWindowThereIsNothingToExposeOrTouch)
     EXPECT_EQ(UIKit::UIWindow::keyWindow(), nullptr);
     EXPECT_EQ(scene.rootView(), nullptr);
     EXPECT_TRUE(scene.alerts().empty());
-    tap({10, 10});
+    person.tap({10, 10});
     scene.textInput("x");
 }
 

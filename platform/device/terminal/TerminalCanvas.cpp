@@ -1,6 +1,5 @@
 #include "device/terminal/TerminalCanvas.h"
 
-#include "core/InvalidOperationError.h"
 #include "device/terminal/TerminalText.h"
 
 #include <algorithm>
@@ -24,20 +23,20 @@ Color blend(Color over, Color under)
 } // namespace
 
 TerminalCanvas::TerminalCanvas(CellGrid& grid, const CellMapping& mapping, const TextMetrics& metrics)
-    : grid_(grid), mapping_(mapping), metrics_(metrics), state_{{}, mapping.screenCells()}
+    : grid_(grid), mapping_(mapping), metrics_(metrics), state_(mapping.screenCells())
 {
 }
 
 CellRect TerminalCanvas::cellsOf(Rect rect) const
 {
-    rect.origin.x += state_.origin.x;
-    rect.origin.y += state_.origin.y;
+    rect.origin.x += state_.origin().x;
+    rect.origin.y += state_.origin().y;
     return mapping_.cells(rect);
 }
 
 void TerminalCanvas::putLine(int column, int row, char32_t character, Color color)
 {
-    if (state_.clip.contains(column, row) && grid_.contains(column, row)) {
+    if (state_.clip().contains(column, row) && grid_.contains(column, row)) {
         grid_.put(column, row, character, 1, color, false);
     }
 }
@@ -61,7 +60,7 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
         int column = cellsOf({rect.origin, {}}).column;
         for (int row = cells.row; row < cells.row + cells.rows; ++row) {
             bool holdsCharacter = grid_.contains(column, row) && grid_.at(column, row).text != U" ";
-            if (holdsCharacter && state_.clip.contains(column, row)) {
+            if (holdsCharacter && state_.clip().contains(column, row)) {
                 grid_.at(column, row).inverse = true;
             } else {
                 putLine(column, row, line, color);
@@ -77,7 +76,7 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
         }
         return;
     }
-    CellRect visible = cells.intersection(state_.clip).intersection({0, 0, grid_.columns(), grid_.rows()});
+    CellRect visible = cells.intersection(state_.clip()).intersection({0, 0, grid_.columns(), grid_.rows()});
     for (int row = visible.row; row < visible.row + visible.rows; ++row) {
         for (int column = visible.column; column < visible.column + visible.columns; ++column) {
             Cell& cell = grid_.at(column, row);
@@ -110,7 +109,7 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
     }
     // As many rows as the height holds whole, wherever it lands on the cells, so that like views
     // look alike; within the cells the rect covers, so that a clip to it keeps every side.
-    double middle = rect.center().y + state_.origin.y;
+    double middle = rect.center().y + state_.origin().y;
     int rows = std::clamp(static_cast<int>(std::floor(rect.size.height / mapping_.pointsPerRow() + 1e-9)), 1,
                           cells.rows);
     int top = std::clamp(mapping_.screenCells().row +
@@ -146,7 +145,7 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
 
 void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
 {
-    Point at{origin.x + state_.origin.x, origin.y + state_.origin.y};
+    Point at{origin.x + state_.origin().x, origin.y + state_.origin().y};
     // The line goes in the row under its middle, from the first cell whose centre it reaches.
     int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
     int column = mapping_.cells({at, {}}).column;
@@ -159,7 +158,7 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
             }
             continue;
         }
-        bool visible = state_.clip.contains(column, row) && state_.clip.contains(column + width - 1, row);
+        bool visible = state_.clip().contains(column, row) && state_.clip().contains(column + width - 1, row);
         if (visible && grid_.contains(column, row)) {
             grid_.put(column, row, c, width, color, font.weight == FontWeight::Bold);
             previous = column;
@@ -172,27 +171,22 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
 
 void TerminalCanvas::save()
 {
-    saved_.push_back(state_);
+    state_.save();
 }
 
 void TerminalCanvas::restore()
 {
-    if (saved_.empty()) {
-        throw Platform::InvalidOperationError("TerminalCanvas: restore() without a matching save()");
-    }
-    state_ = saved_.back();
-    saved_.pop_back();
+    state_.restore();
 }
 
 void TerminalCanvas::translate(double dx, double dy)
 {
-    state_.origin.x += dx;
-    state_.origin.y += dy;
+    state_.translate(dx, dy);
 }
 
 void TerminalCanvas::clip(Rect rect)
 {
-    state_.clip = state_.clip.intersection(cellsOf(rect));
+    state_.setClip(state_.clip().intersection(cellsOf(rect)));
 }
 
 } // namespace Device

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "device/Canvas.h"
+#include "device/CanvasState.h"
 #include "device/terminal/CellGrid.h"
 #include "device/terminal/CellMapping.h"
-
-#include <vector>
 
 namespace Device {
 
@@ -28,20 +27,13 @@ public:
     const TextMetrics& metrics() const override { return metrics_; }
 
 private:
-    struct State
-    {
-        Point origin;
-        CellRect clip;
-    };
-
     CellRect cellsOf(Rect rect) const;
     void putLine(int column, int row, char32_t character, Color color);
 
     CellGrid& grid_;
     const CellMapping& mapping_;
     const TextMetrics& metrics_;
-    State state_;
-    std::vector<State> saved_;
+    CanvasState<CellRect> state_;
 };
 
 } // namespace Device

@@ -2,43 +2,36 @@
 
 #include "core/RunLoopWaiter.h"
 #include "device/Display.h"
-#include "device/terminal/CellGrid.h"
 #include "device/terminal/CellMapping.h"
-#include "device/terminal/HeldOutput.h"
 #include "device/terminal/TerminalInput.h"
 #include "device/terminal/TerminalInputDecoder.h"
-#include "device/terminal/TerminalPalette.h"
+#include "device/terminal/TerminalPainter.h"
+#include "device/terminal/TerminalSession.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
 #include <atomic>
-#include <cstdio>
 #include <memory>
-#include <optional>
-#include <unistd.h>
 #include <vector>
-
-struct screen;
 
 namespace Device {
 
-// The simulated screen drawn in the terminal with curses, scaled onto its cells, and operated with
-// the keyboard (Tab moves the focus) or the mouse. While attached the terminal is in raw mode and
-// standard output and error go to buffers, written out after the terminal is given back, so that
-// log lines and a script's dumps do not garble the screen; curses draws through a stream of its
-// own. The terminal is given back on every way out (detach, exit, the unhandled-error report,
-// Ctrl+Z).
+// The simulated screen drawn in the terminal, scaled onto its cells (TerminalPainter), and
+// operated with the keyboard (Tab moves the focus) or the mouse (TerminalInputDecoder,
+// TerminalInput), while the display has the terminal (TerminalSession). It is also the run loop's waiter: it
+// redraws when something changed, then sleeps until input, a resize or a wake-up.
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
-    // Raises LaunchArgumentError saying why when standard input or output is not a terminal, or
-    // TERM is unset, "dumb" or unknown.
+    // Raises LaunchArgumentError saying why when the terminal cannot be drawn on
+    // (TerminalSession).
     TerminalDisplay();
     ~TerminalDisplay() override;
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
-    // Standard input and output are terminals and TERM names one that can draw.
-    static bool isReachable();
+    // Standard input and output are terminals; whether the terminal can be drawn on the
+    // constructor says.
+    static bool isReachable() { return TerminalSession::isReachable(); }
 
     std::string name() const override { return "terminal"; }
     void attach(Scene& scene) override;
@@ -58,38 +51,28 @@ private:
     // Async-signal-safe: one byte into the self-pipe.
     void wake() override;
 
-    void enterTerminal();
-    void leaveTerminal();
+    // Takes the terminal, for the first time or after a suspension.
+    void enter();
+    // What changed behind the display's back: a new size, or a continue after a stop.
+    void catchUp();
     void resize();
     void redraw();
-    void paint();
-    // After a SIGCONT: the terminal's modes and the whole screen again.
-    void resume();
     void readInput();
     void deliver(const std::vector<TerminalInputDecoder::Event>& events);
     void handleMouse(const TerminalInputDecoder::Event& event);
     void suspend();
-    static void restoreAttached();
 
+    TerminalSession session_;
     Scene* scene_ = nullptr;
     std::unique_ptr<TerminalInput> input_;
-    // The terminal, read without blocking; keys decoded here rather than by curses.
-    int inputFd_ = -1;
-    TerminalInputDecoder decoder_;
-    screen* screen_ = nullptr;
-    bool inTerminal_ = false;
     bool inputClosed_ = false;
     std::atomic<bool> needsDisplay_{false};
     int wakePipe_[2] = {-1, -1};
-    // The terminal, as standard output was when the display was made.
-    std::FILE* terminal_ = nullptr;
-    HeldOutput heldOutput_{STDOUT_FILENO, stdout};
-    HeldOutput heldErrors_{STDERR_FILENO, stderr};
-    bool mouseDrags_ = false;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
-    CellGrid grid_;
-    TerminalPalette palette_{0};
+    TerminalPainter painter_{mapping_, metrics_};
+    // Keys decoded from the bytes, rather than by curses.
+    TerminalInputDecoder decoder_;
     std::string clipboard_;
 };
 

@@ -1,7 +1,5 @@
 #include "device/terminal/TerminalInput.h"
 
-#include <algorithm>
-
 namespace Device {
 
 namespace {
@@ -11,16 +9,6 @@ bool isFocusable(const ExposedView& view)
     ViewKind kind = view.kind();
     return (kind == ViewKind::Entry || kind == ViewKind::Slider || kind == ViewKind::Button) &&
            view.isHittable();
-}
-
-void collect(const ExposedView& view, std::vector<const ExposedView*>& ring)
-{
-    if (isFocusable(view)) {
-        ring.push_back(&view);
-    }
-    for (std::size_t i = 0; i < view.subviewCount(); ++i) {
-        collect(view.subview(i), ring);
-    }
 }
 
 bool is(const ExposedView* view, ViewKind kind)
@@ -33,9 +21,12 @@ bool is(const ExposedView* view, ViewKind kind)
 std::vector<const ExposedView*> TerminalInput::focusRing() const
 {
     std::vector<const ExposedView*> ring;
-    if (const ExposedView* root = scene_.rootView()) {
-        collect(*root, ring);
-    }
+    person_.walk([&](const ExposedView& view) {
+        if (isFocusable(view)) {
+            ring.push_back(&view);
+        }
+        return true;
+    });
     return ring;
 }
 
@@ -46,22 +37,15 @@ const ExposedView* TerminalInput::focused() const
                                                                  : nullptr;
 }
 
-bool TerminalInput::alertShown() const
+const ExposedView* TerminalInput::visibleFocus() const
 {
-    auto alerts = scene_.alerts();
-    return !alerts.empty() && alerts.front().shown;
-}
-
-void TerminalInput::tap(Point point)
-{
-    scene_.touchBegan(point);
-    scene_.touchEnded(point);
+    return person_.seesAlert() ? nullptr : focused();
 }
 
 void TerminalInput::moveFocus(int step)
 {
     auto ring = focusRing();
-    if (ring.empty() || alertShown()) {
+    if (ring.empty() || person_.seesAlert()) {
         return;
     }
     int count = static_cast<int>(ring.size());
@@ -69,7 +53,7 @@ void TerminalInput::moveFocus(int step)
     const ExposedView& view = *ring[static_cast<std::size_t>(focus_)];
     // The app's own field becomes first responder the way a finger makes it so.
     if (view.kind() == ViewKind::Entry) {
-        tap(view.frameOnScreen().center());
+        person_.tap(view);
     }
 }
 
@@ -78,23 +62,21 @@ void TerminalInput::slide(const ExposedView& slider, Key key)
     double minimum = slider.minimumValue();
     double maximum = slider.maximumValue();
     double current = slider.value();
-    double step = (maximum - minimum) / 10;
-    double target = key == Key::Home   ? minimum
-                    : key == Key::End  ? maximum
-                    : key == Key::Left ? current - step
-                                       : current + step;
-    target = std::clamp(target, minimum, maximum);
-    if (target == current) {
+    bool down = key == Key::Left || key == Key::Home;
+    // At that end already: nothing to drag.
+    if (down ? current <= minimum : current >= maximum) {
         return;
     }
-    scene_.touchBegan(slider.pointForValue(current));
-    scene_.touchMoved(slider.pointForValue(target));
-    scene_.touchEnded(slider.pointForValue(target));
+    double step = (maximum - minimum) / 10;
+    person_.slide(slider, key == Key::Home  ? minimum
+                          : key == Key::End ? maximum
+                          : down            ? current - step
+                                            : current + step);
 }
 
 void TerminalInput::text(std::string_view utf8)
 {
-    if (!alertShown() && is(focused(), ViewKind::Entry)) {
+    if (!person_.seesAlert() && is(focused(), ViewKind::Entry)) {
         scene_.textInput(utf8);
         return;
     }
@@ -105,35 +87,32 @@ void TerminalInput::text(std::string_view utf8)
     }
 }
 
-void TerminalInput::key(Key key)
+void TerminalInput::key(KeyPress press)
 {
-    if (alertShown()) {
-        if (key == Key::Enter || key == Key::Escape) {
-            // Dismissed as a finger would: a tap on the cancel button.
-            Rect cancel = scene_.alerts().front().cancelFrame;
-            if (cancel.size.width > 0 && cancel.size.height > 0) {
-                tap(cancel.center());
-            } else {
-                scene_.keyPressed(key);
-            }
+    const bool plain = press.modifiers == Modifiers::None;
+    if (person_.seesAlert()) {
+        // Dismissed as a finger would: a tap on the cancel button, else by the key itself.
+        if (plain && (press.key == Key::Return || press.key == Key::Escape) && !person_.tapAlertCancel()) {
+            scene_.keyPressed(press);
         }
         return;
     }
-    if (key == Key::Tab || key == Key::BackTab) {
-        moveFocus(key == Key::Tab ? 1 : -1);
+    if (press.key == Key::Tab && (plain || press.modifiers == Modifiers::Shift)) {
+        moveFocus(plain ? 1 : -1);
         return;
     }
     const ExposedView* view = focused();
-    if (is(view, ViewKind::Button) && (key == Key::Enter || key == Key::Space)) {
-        tap(view->frameOnScreen().center());
-    } else if (is(view, ViewKind::Slider) &&
-               (key == Key::Left || key == Key::Right || key == Key::Home || key == Key::End)) {
-        slide(*view, key);
+    if (is(view, ViewKind::Button) && plain && (press.key == Key::Return || press.key == Key::Space)) {
+        person_.tap(*view);
+    } else if (is(view, ViewKind::Slider) && plain &&
+               (press.key == Key::Left || press.key == Key::Right || press.key == Key::Home ||
+                press.key == Key::End)) {
+        slide(*view, press.key);
     } else if (is(view, ViewKind::Entry)) {
-        if (key == Key::Space) {
+        if (press == KeyPress{Key::Space}) {
             scene_.textInput(" ");
         } else {
-            scene_.keyPressed(key);
+            scene_.keyPressed(press);
         }
     }
 }

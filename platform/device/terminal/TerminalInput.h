@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Person.h"
 #include "device/Scene.h"
 
 #include <string_view>
@@ -20,29 +21,30 @@ public:
         Released,
     };
 
-    explicit TerminalInput(Scene& scene) : scene_(scene) {}
+    explicit TerminalInput(Scene& scene) : scene_(scene), person_(scene) {}
 
     // Entries, sliders and buttons that can be hit, in depth-first order.
     std::vector<const ExposedView*> focusRing() const;
     // The focused view, or nullptr.
     const ExposedView* focused() const;
+    // The focused view where it shows: nullptr while an alert covers the page.
+    const ExposedView* visibleFocus() const;
 
     // Printable text typed or pasted, in one piece: the focused entry gets all of it; elsewhere each
     // space is the Space key.
     void text(std::string_view utf8);
-    void key(Key key);
+    void key(KeyPress press);
     // Ctrl+C in raw mode: the app terminates.
     void interrupt();
     // A mouse button pressed, dragged or released over the point.
     void mouse(Phase phase, Point point);
 
 private:
-    bool alertShown() const;
     void moveFocus(int step);
-    void tap(Point point);
     void slide(const ExposedView& slider, Key key);
 
     Scene& scene_;
+    Person person_;
     int focus_ = -1;
     bool pressed_ = false;
 };

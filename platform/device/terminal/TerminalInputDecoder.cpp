@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
 
 namespace Device {
 
@@ -25,45 +28,91 @@ void addText(std::vector<Event>& events, std::string_view text)
     }
 }
 
-void add(std::vector<Event>& events, Event::Kind kind)
-{
-    Event event;
-    event.kind = kind;
-    events.push_back(std::move(event));
-}
-
-void addKey(std::vector<Event>& events, Key key)
+void addKey(std::vector<Event>& events, KeyPress press)
 {
     Event event;
     event.kind = Event::Kind::Key;
-    event.key = key;
+    event.key = press;
     events.push_back(std::move(event));
 }
 
-// C0 controls and DEL as keys; the others mean nothing.
+struct CodedKey
+{
+    int code;
+    KeyPress press;
+};
+
+std::optional<KeyPress> find(std::span<const CodedKey> table, int code)
+{
+    for (const CodedKey& row : table) {
+        if (row.code == code) {
+            return row.press;
+        }
+    }
+    return std::nullopt;
+}
+
+// The C0 controls and DEL that raw mode delivers for keys; every other one from 1 to 26 is Ctrl
+// with the letter at that place in the alphabet (Ctrl+C and Ctrl+Z among them, which raw mode makes
+// no signals of).
+const CodedKey controls[] = {
+    {'\t', {Key::Tab}},       {'\r', {Key::Return}},    {'\n', {Key::Return}},
+    {0x08, {Key::BackSpace}}, {0x7F, {Key::BackSpace}},
+};
+constexpr int ctrlA = 1;
+constexpr int ctrlZ = 26;
+static_assert(static_cast<int>(Key::Z) - static_cast<int>(Key::A) == ctrlZ - ctrlA);
+
+// The final byte of a cursor key's sequence, CSI [1;MODIFIERS] FINAL or SS3 FINAL; SS3 M is the
+// keypad's Enter.
+const CodedKey cursorKeys[] = {
+    {'A', {Key::Up}},
+    {'B', {Key::Down}},
+    {'C', {Key::Right}},
+    {'D', {Key::Left}},
+    {'H', {Key::Home}},
+    {'F', {Key::End}},
+    {'Z', {Key::Tab, Modifiers::Shift}},
+};
+const CodedKey keypadKeys[] = {
+    {'M', {Key::Return}},
+};
+
+// The number of an editing key's sequence, CSI NUMBER [;MODIFIERS] ~.
+const CodedKey editingKeys[] = {
+    {1, {Key::Home}},   {7, {Key::Home}},   {4, {Key::End}},      {8, {Key::End}},
+    {3, {Key::Delete}}, {5, {Key::PageUp}}, {6, {Key::PageDown}},
+};
+
+// xterm's modifier parameter: one more than the sum of these.
+const std::pair<int, Modifiers> modifierBits[] = {
+    {1, Modifiers::Shift},
+    {2, Modifiers::Alt},
+    {4, Modifiers::Ctrl},
+};
+
 void control(std::vector<Event>& events, char byte)
 {
-    switch (byte) {
-    case 0x03:
-        add(events, Event::Kind::Interrupt); // raw mode makes no signal of Ctrl+C
-        return;
-    case 0x1A:
-        add(events, Event::Kind::Suspend);
-        return;
-    case '\t':
-        addKey(events, Key::Tab);
-        return;
-    case '\r':
-    case '\n':
-        addKey(events, Key::Enter);
-        return;
-    case 0x08:
-    case 0x7F:
-        addKey(events, Key::Backspace);
-        return;
-    default:
+    if (std::optional<KeyPress> press = find(controls, byte)) {
+        addKey(events, *press);
+    } else if (byte >= ctrlA && byte <= ctrlZ) {
+        addKey(events, {static_cast<Key>(static_cast<int>(Key::A) + byte - ctrlA), Modifiers::Ctrl});
+    }
+}
+
+// The key of a sequence's code in the table, with the modifiers its parameter names.
+void codedKey(std::vector<Event>& events, std::span<const CodedKey> table, int code, int modifiers)
+{
+    std::optional<KeyPress> press = find(table, code);
+    if (!press) {
         return;
     }
+    for (const auto& [bit, modifier] : modifierBits) {
+        if (modifiers > 1 && ((modifiers - 1) & bit) != 0) {
+            press->modifiers = press->modifiers | modifier;
+        }
+    }
+    addKey(events, *press);
 }
 
 // Button 1 of a mouse report: buttons 2 and 3, the wheel and motion without a button mean nothing.
@@ -109,32 +158,6 @@ std::vector<int> numbers(std::string_view parameters)
         values.back() = -1;
     }
     return values;
-}
-
-void cursorKey(std::vector<Event>& events, char final)
-{
-    switch (final) {
-    case 'A':
-        addKey(events, Key::Up);
-        return;
-    case 'B':
-        addKey(events, Key::Down);
-        return;
-    case 'C':
-        addKey(events, Key::Right);
-        return;
-    case 'D':
-        addKey(events, Key::Left);
-        return;
-    case 'H':
-        addKey(events, Key::Home);
-        return;
-    case 'F':
-        addKey(events, Key::End);
-        return;
-    default:
-        return;
-    }
 }
 
 } // namespace
@@ -223,11 +246,8 @@ std::size_t TerminalInputDecoder::escape(std::vector<Event>& events, std::string
         if (sequence.size() < 3) {
             return 0;
         }
-        if (sequence[2] == 'M') {
-            addKey(events, Key::Enter);
-        } else {
-            cursorKey(events, sequence[2]);
-        }
+        codedKey(events, sequence[2] == 'M' ? std::span<const CodedKey>(keypadKeys) : cursorKeys, sequence[2],
+                 0);
         return 3;
     default:
         // ESC and then a key (as Alt+key sends it): the Escape key, then that key.
@@ -270,26 +290,12 @@ std::size_t TerminalInputDecoder::controlSequence(std::vector<Event>& events, st
         if (values.size() == 3 && values[0] >= 0) {
             mouse(events, values[0], values[1] - 1, values[2] - 1, final == 'm');
         }
-    } else if (final == 'Z') {
-        addKey(events, Key::BackTab);
     } else if (final == '~') {
-        switch (numbers(parameters).front()) {
-        case 1:
-        case 7:
-            addKey(events, Key::Home);
-            break;
-        case 3:
-            addKey(events, Key::Delete);
-            break;
-        case 4:
-        case 8:
-            addKey(events, Key::End);
-            break;
-        default:
-            break;
-        }
+        const std::vector<int> values = numbers(parameters);
+        codedKey(events, editingKeys, values.front(), values.size() > 1 ? values[1] : 0);
     } else {
-        cursorKey(events, final);
+        const std::vector<int> values = numbers(parameters);
+        codedKey(events, cursorKeys, final, values.size() > 1 ? values[1] : 0);
     }
     return i + 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/InputEvent.h"
+#include "device/KeyPress.h"
 
 #include <cstddef>
 #include <string>
@@ -9,8 +9,9 @@
 
 namespace Device {
 
-// What the bytes a terminal sends mean: typed text, keys (xterm's and the VT100's sequences, in
-// either cursor-key mode), Ctrl+C and Ctrl+Z, and mouse reports (X10 and SGR). Text that comes
+// What the bytes a terminal sends mean: typed text, key presses (the controls raw mode delivers,
+// Ctrl with a letter among them, and xterm's and the VT100's sequences, in either cursor-key mode,
+// with their modifiers), and mouse reports (X10 and SGR). Text that comes
 // together (a paste) stays together, so that it reaches the app in one piece, whatever its size.
 // Bytes that are not UTF-8 are U+FFFD; other controls and unknown sequences mean nothing.
 class TerminalInputDecoder
@@ -20,11 +21,9 @@ public:
     {
         enum class Kind
         {
-            Text,      // text: printable characters, spaces included
-            Key,       // key
-            Interrupt, // Ctrl+C
-            Suspend,   // Ctrl+Z
-            Mouse,     // phase, column and row (from 0) of button 1
+            Text,  // text: printable characters, spaces included
+            Key,   // key
+            Mouse, // phase, column and row (from 0) of button 1
         };
         enum class Phase
         {
@@ -35,7 +34,7 @@ public:
 
         Kind kind = Kind::Text;
         std::string text;
-        Key key = Key::Escape;
+        KeyPress key{Key::Escape};
         Phase phase = Phase::Pressed;
         int column = 0;
         int row = 0;

@@ -63,20 +63,19 @@ private:
 };
 
 WindowCanvas::WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts)
-    : surface_(surface), fonts_(fonts), scale_(fonts.scale())
+    : surface_(surface), fonts_(fonts), scale_(fonts.scale()), state_(PixelBox{0, 0, surface.w, surface.h})
 {
     if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) {
         throw Platform::InvalidOperationError("window canvas: the surface is " +
                                               std::string(SDL_GetPixelFormatName(surface.format->format)) +
                                               ", not ARGB8888");
     }
-    state_.clip = {0, 0, surface.w, surface.h};
 }
 
 WindowCanvas::RoundedBox WindowCanvas::toPixels(Rect rect, double radius) const
 {
-    const double x = (state_.origin.x + rect.minX()) * scale_;
-    const double y = (state_.origin.y + rect.minY()) * scale_;
+    const double x = (state_.origin().x + rect.minX()) * scale_;
+    const double y = (state_.origin().y + rect.minY()) * scale_;
     return {x, y, x + rect.size.width * scale_, y + rect.size.height * scale_, radius * scale_};
 }
 
@@ -111,7 +110,7 @@ void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color c
     if (box.empty()) {
         return;
     }
-    const PixelBox area = box.bounds(state_.clip);
+    const PixelBox area = box.bounds(state_.clip());
     for (int y = area.y0; y < area.y1; ++y) {
         const double rowCoverage = box.rowCoverage(y);
         // Between the corners coverage is the row's alone; inside the inner box a ring has none.
@@ -179,11 +178,11 @@ std::string_view WindowCanvas::visiblePart(TTF_Font& font, std::string_view text
         if (previous != 0) {
             pen += TTF_GetFontKerningSizeGlyphs32(&font, previous, character);
         }
-        if (pen >= state_.clip.x1 + margin) {
+        if (pen >= state_.clip().x1 + margin) {
             end = static_cast<std::size_t>(at);
             break;
         }
-        if (start == std::string_view::npos && pen + advance > state_.clip.x0 - margin) {
+        if (start == std::string_view::npos && pen + advance > state_.clip().x0 - margin) {
             start = static_cast<std::size_t>(at);
             startPen = pen;
         }
@@ -199,14 +198,14 @@ std::string_view WindowCanvas::visiblePart(TTF_Font& font, std::string_view text
 
 void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
 {
-    const PixelBox& clip = state_.clip;
+    const PixelBox& clip = state_.clip();
     const std::string text = WindowFonts::shown(utf8);
     if (text.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) {
         return;
     }
     TTF_Font* ttf = fonts_.open(font);
-    int x = static_cast<int>(std::lround((state_.origin.x + origin.x) * scale_));
-    const int y = static_cast<int>(std::lround((state_.origin.y + origin.y) * scale_));
+    int x = static_cast<int>(std::lround((state_.origin().x + origin.x) * scale_));
+    const int y = static_cast<int>(std::lround((state_.origin().y + origin.y) * scale_));
     if (y >= clip.y1 || y + TTF_FontHeight(ttf) <= clip.y0) {
         return;
     }
@@ -235,32 +234,29 @@ void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Colo
 
 void WindowCanvas::save()
 {
-    saved_.push_back(state_);
+    state_.save();
 }
 
 void WindowCanvas::restore()
 {
-    if (saved_.empty()) {
-        throw Platform::InvalidOperationError("window canvas: restore() without a save() to match");
-    }
-    state_ = saved_.back();
-    saved_.pop_back();
+    state_.restore();
 }
 
 void WindowCanvas::translate(double dx, double dy)
 {
-    state_.origin.x += dx;
-    state_.origin.y += dy;
+    state_.translate(dx, dy);
 }
 
 void WindowCanvas::clip(Rect rect)
 {
     const auto pixel = [this](double points) { return static_cast<int>(std::lround(points * scale_)); };
-    PixelBox& clip = state_.clip;
-    clip.x0 = std::max(clip.x0, pixel(state_.origin.x + rect.minX()));
-    clip.y0 = std::max(clip.y0, pixel(state_.origin.y + rect.minY()));
-    clip.x1 = std::min(clip.x1, pixel(state_.origin.x + rect.maxX()));
-    clip.y1 = std::min(clip.y1, pixel(state_.origin.y + rect.maxY()));
+    const Point origin = state_.origin();
+    PixelBox clip = state_.clip();
+    clip.x0 = std::max(clip.x0, pixel(origin.x + rect.minX()));
+    clip.y0 = std::max(clip.y0, pixel(origin.y + rect.minY()));
+    clip.x1 = std::min(clip.x1, pixel(origin.x + rect.maxX()));
+    clip.y1 = std::min(clip.y1, pixel(origin.y + rect.maxY()));
+    state_.setClip(clip);
 }
 
 const TextMetrics& WindowCanvas::metrics() const

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "device/Canvas.h"
+#include "device/CanvasState.h"
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -39,11 +39,6 @@ private:
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open
     };
-    struct State
-    {
-        Point origin;
-        PixelBox clip;
-    };
     class RoundedBox;
 
     RoundedBox toPixels(Rect rect, double radius) const;
@@ -59,8 +54,7 @@ private:
     SDL_Surface& surface_;
     const WindowFonts& fonts_;
     double scale_;
-    State state_;
-    std::vector<State> saved_;
+    CanvasState<PixelBox> state_;
 };
 
 } // namespace Device

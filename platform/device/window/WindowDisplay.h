@@ -1,7 +1,10 @@
 #pragma once
 
 #include "device/Display.h"
+#include "device/window/WindowEvents.h"
 #include "device/window/WindowFonts.h"
+#include "device/window/WindowPresenter.h"
+#include "device/window/WindowVideo.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,16 +12,11 @@
 #include <memory>
 #include <string>
 
-struct SDL_Window;
-struct SDL_Surface;
-union SDL_Event;
-
 namespace Device {
 
-// The simulated screen in an SDL2 window of 375 x 667 points. Frames are drawn at scale 2 into a
-// software framebuffer (the screenshot's pixels) and shown in the window at its own pixel density.
-// It is also the run loop's waiter: it redraws when something changed, then sleeps in SDL's event
-// wait and hands the events to the scene.
+// The simulated screen in an SDL2 window of 375 x 667 points, its frames drawn at scale 2
+// (WindowPresenter). It is also the run loop's waiter: it redraws when something changed, then
+// sleeps in SDL's event wait and hands the events to the scene (WindowEvents).
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
@@ -53,20 +51,16 @@ private:
     // False, said once in the log, when the frame could not be drawn.
     bool redraw();
     bool drawn(const std::function<void()>& draw);
-    void present();
     void dispatch(const SDL_Event& event);
-    void dispatchWindowEvent(const SDL_Event& event);
-    void dispatchKey(const SDL_Event& event);
-    Point toPoints(int x, int y) const;
 
     WindowFonts fonts_;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* framebuffer_ = nullptr;
+    WindowVideo video_;
+    WindowPresenter presenter_;
+    WindowEvents events_;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
     std::string frameFailure_;
     bool frameFailureLogged_ = false;
-    bool touching_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
 };

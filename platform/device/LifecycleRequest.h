@@ -2,26 +2,6 @@
 
 namespace Device {
 
-enum class Key
-{
-    Backspace,
-    Delete,
-    Left,
-    Right,
-    Home,
-    End,
-    Tab,
-    BackTab,
-    Enter,
-    Escape,
-    Space,
-    Up,
-    Down,
-    Copy,
-    Cut,
-    Paste,
-};
-
 // What the device asks of the app's lifecycle; the platform sequences the steps in between.
 enum class LifecycleRequest
 {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+struct SDL_Window;
+
+namespace Device {
+
+// SDL's video on a graphical display and the device's window on it: the environment's display
+// found (X11 or Wayland, never the offscreen or dummy driver SDL falls back to on its own), SDL's
+// video started and the window opened, hidden until it is shown.
+class WindowVideo
+{
+public:
+    // One start of SDL's video on a graphical display, given back when it goes.
+    class Start
+    {
+    public:
+        Start(const Start&) = delete;
+        Start& operator=(const Start&) = delete;
+        ~Start();
+
+    private:
+        friend class WindowVideo;
+        Start() = default;
+    };
+
+    // A start of the video where a graphical display is reachable, nullptr (nothing left
+    // started) where not. SDL counts the starts of its video: a window opened while it lives
+    // starts nothing again.
+    static std::unique_ptr<Start> startIfReachable();
+
+    // Starts the video and opens the window of that size in points; raises LaunchArgumentError with
+    // SDL's reason when there is no display to open it on.
+    WindowVideo(int width, int height);
+    ~WindowVideo();
+    WindowVideo(const WindowVideo&) = delete;
+    WindowVideo& operator=(const WindowVideo&) = delete;
+
+    SDL_Window* window() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+};
+
+} // namespace Device
