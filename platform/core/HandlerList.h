@@ -31,7 +31,8 @@ public:
 
     void remove(Id id)
     {
-        auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        auto found =
+            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
         if (found == entries_.end()) {
             return;
         }
