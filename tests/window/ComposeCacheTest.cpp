@@ -52,15 +52,17 @@ TEST_F(ComposeCacheTest, MakesTheAppsFolderPrivateUnderTheCacheDirectory)
         fs::remove_all(home_ + "/.cache");
         fs::remove_all(home_ + "/xdg");
         const std::string given = cacheHome.starts_with("ABSOLUTE") ? home_ + cacheHome.substr(8) : cacheHome;
-        auto folder = Device::ComposeCache::folder(home_.c_str(), given.empty() ? nullptr : given.c_str(), getuid());
+        auto folder =
+            Device::ComposeCache::folder(home_.c_str(), given.empty() ? nullptr : given.c_str(), getuid());
         ASSERT_EQ(folder, home_ + expected) << cacheHome;
         EXPECT_TRUE(fs::is_directory(*folder));
         // Every folder it made is the user's alone; asked again, it gives the same folder.
         for (fs::path made = *folder; made != home_; made = made.parent_path()) {
             EXPECT_EQ(modeOf(made), 0700U) << made;
         }
-        EXPECT_EQ(Device::ComposeCache::folder(home_.c_str(), given.empty() ? nullptr : given.c_str(), getuid()),
-                  folder);
+        EXPECT_EQ(
+            Device::ComposeCache::folder(home_.c_str(), given.empty() ? nullptr : given.c_str(), getuid()),
+            folder);
     }
 }
 
