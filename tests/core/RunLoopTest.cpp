@@ -293,6 +293,7 @@ TEST_F(RunLoopTest, AOneShotTimerRunsOnceAfterItsDelayAndTheLoopSleepsUntilThen)
 TEST_F(RunLoopTest, ARepeatingTimerRunsEveryIntervalUntilItCancelsItself)
 {
     std::vector<RunLoop::Clock::time_point> ticks;
+    const auto started = RunLoop::Clock::now();
     Timer timer;
     timer = Timer::repeating(
         20ms,
@@ -306,8 +307,9 @@ TEST_F(RunLoopTest, ARepeatingTimerRunsEveryIntervalUntilItCancelsItself)
         loop_);
     loop_.run();
     ASSERT_EQ(ticks.size(), 4u);
-    for (std::size_t i = 1; i < ticks.size(); ++i) {
-        EXPECT_GE(ticks[i] - ticks[i - 1], 15ms) << "tick " << i;
+    // Each tick is due an interval after the one before: however late the loop, none comes early.
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_GE(ticks[i] - started, (i + 1) * 20ms) << "tick " << i;
     }
     EXPECT_FALSE(timer.isScheduled());
     EXPECT_THROW(Timer::repeating(
@@ -374,11 +376,13 @@ TEST_F(RunLoopTest, TimersRunBetweenPostsFromOtherThreadsOnTheLoopThread)
             std::this_thread::sleep_for(100us);
         }
     });
-    Timer timer = Timer::repeating(
+    Timer timer;
+    timer = Timer::repeating(
         5ms,
         [&] {
             offThread |= !loop_.isLoopThread();
             if (++ticks == 10) {
+                timer.cancel();
                 loop_.stop();
             }
         },
