@@ -100,6 +100,11 @@ bool Simulator::configure(const LaunchArguments& arguments)
     return true;
 }
 
+int Simulator::exitStatus() const
+{
+    return exitStatus_ != 0 ? exitStatus_ : state_->display->exitStatus();
+}
+
 Display& Simulator::display()
 {
     return *state_->display;

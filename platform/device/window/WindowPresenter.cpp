@@ -1,76 +1,50 @@
 #include "device/window/WindowPresenter.h"
 
 #include "core/InvalidOperationError.h"
-#include "device/Geometry.h"
-#include "device/LaunchArgumentError.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 
 namespace Device {
 
 namespace {
 
-constexpr Color background{255, 255, 255, 255};
+// The screen's own blank, and the window around it.
+constexpr Color blank{255, 255, 255, 255};
+constexpr Color margin{96, 96, 100, 255};
 
-void fill(SDL_Surface& surface)
+void fill(SDL_Surface& surface, const ScreenPlacement::Box& box, Color color)
 {
-    SDL_FillRect(&surface, nullptr,
-                 SDL_MapRGB(surface.format, background.red, background.green, background.blue));
+    if (box.empty()) {
+        return;
+    }
+    SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_FillRect(&surface, &rect, SDL_MapRGB(surface.format, color.red, color.green, color.blue));
 }
 
-// Halves a frame by averaging each 2 x 2 block, so a scale-2 frame stays smooth on a scale-1 screen.
-void halve(const SDL_Surface& source, SDL_Surface& target)
+SDL_Rect toRect(const ScreenPlacement::Box& box)
 {
-    for (int y = 0; y < target.h; ++y) {
-        const auto* above = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(source.pixels) + 2 * y * source.pitch);
-        const auto* below = reinterpret_cast<const std::uint32_t*>(
-            reinterpret_cast<const std::uint8_t*>(above) + source.pitch);
-        auto* out =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
-        for (int x = 0; x < target.w; ++x) {
-            const std::uint32_t a = above[2 * x], b = above[2 * x + 1], c = below[2 * x],
-                                d = below[2 * x + 1];
-            std::uint32_t pixel = 0xff000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const std::uint32_t sum = ((a >> shift) & 0xff) + ((b >> shift) & 0xff) +
-                                          ((c >> shift) & 0xff) + ((d >> shift) & 0xff);
-                pixel |= ((sum + 2) / 4) << shift;
-            }
-            out[x] = pixel;
-        }
-    }
+    return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
 }
 
 } // namespace
 
-WindowPresenter::WindowPresenter(int width, int height)
-    : frame_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888))
+WindowPresenter::WindowPresenter() : converted_(nullptr, SDL_FreeSurface) {}
+
+WindowPresenter::~WindowPresenter() = default;
+
+ScreenPlacement WindowPresenter::placement(SDL_Window& window, Size screen)
 {
-    if (!frame_) {
-        throw LaunchArgumentError(std::string("window display: cannot open the window: ") + SDL_GetError());
-    }
-    SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
-    fill(*frame_);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(&window, &width, &height);
+    return ScreenPlacement::fit(screen, width, height);
 }
 
-WindowPresenter::~WindowPresenter()
-{
-    SDL_FreeSurface(frame_);
-}
-
-SDL_Surface& WindowPresenter::newFrame()
-{
-    fill(*frame_);
-    return *frame_;
-}
-
-void WindowPresenter::present(SDL_Window& window) const
+WindowPresenter::Frame WindowPresenter::begin(SDL_Window& window, Size screen)
 {
     // SDL computes a window surface's size in an int: for a window this large (X lets a window be
     // 32767 pixels square) it would wrap, and the surface would be smaller than the window.
@@ -86,31 +60,82 @@ void WindowPresenter::present(SDL_Window& window) const
         throw Platform::InvalidOperationError(std::string("window display: no window surface: ") +
                                               SDL_GetError());
     }
-    const bool same = shown->w == frame_->w && shown->h == frame_->h;
-    const bool half = 2 * shown->w == frame_->w && 2 * shown->h == frame_->h;
-    if (same) {
-        SDL_BlitSurface(frame_, nullptr, shown, nullptr);
-    } else if (half &&
-               (shown->format->format == SDL_PIXELFORMAT_RGB888 ||
-                shown->format->format == SDL_PIXELFORMAT_ARGB8888) &&
-               !SDL_MUSTLOCK(shown)) {
-        // The window's pixels have the frame's layout (X11 at depth 24 does): halved straight into
-        // them, without a surface of a megabyte in between.
-        halve(*frame_, *shown);
-    } else if (half) {
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> halved(
-            SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888),
-            SDL_FreeSurface);
-        if (!halved) {
+    Frame frame;
+    frame.placement = ScreenPlacement::fit(screen, shown->w, shown->h);
+    // SDL makes a new surface when the window's size changed; the old one is gone with its pixels.
+    frame.fresh = shown != shown_ || frame.placement != placement_;
+    frame.surface = drawable(*shown);
+    if (frame.fresh) {
+        shown_ = shown;
+        shownWidth_ = shown->w;
+        shownHeight_ = shown->h;
+        placement_ = frame.placement;
+        const ScreenPlacement::Box all{0, 0, shown->w, shown->h};
+        const ScreenPlacement::Box screenPixels = frame.placement.bounds();
+        fill(*frame.surface, {all.x0, all.y0, all.x1, screenPixels.y0}, margin);
+        fill(*frame.surface, {all.x0, screenPixels.y1, all.x1, all.y1}, margin);
+        fill(*frame.surface, {all.x0, screenPixels.y0, screenPixels.x0, screenPixels.y1}, margin);
+        fill(*frame.surface, {screenPixels.x1, screenPixels.y0, all.x1, screenPixels.y1}, margin);
+    }
+    return frame;
+}
+
+SDL_Surface* WindowPresenter::drawable(SDL_Surface& shown)
+{
+    const Uint32 format = shown.format->format;
+    if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(&shown)) {
+        converted_.reset();
+        return &shown;
+    }
+    if (!converted_ || converted_->w != shown.w || converted_->h != shown.h) {
+        converted_.reset(SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!converted_) {
             throw Platform::InvalidOperationError(std::string("window display: ") + SDL_GetError());
         }
-        halve(*frame_, *halved);
-        SDL_SetSurfaceBlendMode(halved.get(), SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(halved.get(), nullptr, shown, nullptr);
-    } else {
-        SDL_BlitScaled(frame_, nullptr, shown, nullptr);
+        SDL_SetSurfaceBlendMode(converted_.get(), SDL_BLENDMODE_NONE);
     }
-    SDL_UpdateWindowSurface(&window);
+    return converted_.get();
+}
+
+void WindowPresenter::clear(const ScreenPlacement::Box& pixels)
+{
+    fill(converted_ ? *converted_ : *shown_, pixels, blank);
+}
+
+void WindowPresenter::present(SDL_Window& window, const std::vector<ScreenPlacement::Box>& pixels)
+{
+    std::vector<SDL_Rect> rects;
+    rects.reserve(pixels.size());
+    for (const ScreenPlacement::Box& box : pixels) {
+        if (box.empty()) {
+            continue;
+        }
+        SDL_Rect rect = toRect(box);
+        if (converted_) {
+            SDL_Rect target = rect;
+            SDL_BlitSurface(converted_.get(), &rect, shown_, &target);
+        }
+        rects.push_back(rect);
+    }
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(&window, rects.data(), static_cast<int>(rects.size()));
+    }
+}
+
+bool WindowPresenter::fits(SDL_Window& window) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(&window, &width, &height);
+    return shown_ && width == shownWidth_ && height == shownHeight_;
+}
+
+void WindowPresenter::presentAgain(SDL_Window& window)
+{
+    // A window of another size has lost its surface, and the next frame draws a new one whole.
+    if (fits(window)) {
+        SDL_UpdateWindowSurface(&window);
+    }
 }
 
 } // namespace Device
