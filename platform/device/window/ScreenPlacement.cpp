@@ -27,7 +27,9 @@ ScreenPlacement::Box ScreenPlacement::pixelsOf(Rect area) const
         !std::isfinite(area.maxY())) {
         return screen;
     }
-    const auto outward = [](double pixel, bool up) { return static_cast<int>(up ? std::ceil(pixel) : std::floor(pixel)); };
+    const auto outward = [](double pixel, bool up) {
+        return static_cast<int>(up ? std::ceil(pixel) : std::floor(pixel));
+    };
     // Bounded before the conversion: an area far off the screen must not overflow an int.
     const auto clamped = [](double value, int low, int high) {
         return std::clamp(value, static_cast<double>(low), static_cast<double>(high));

@@ -137,6 +137,10 @@ void WindowDisplay::drawChanges()
         WindowCanvas canvas(*frame.surface, fonts_, frame.placement, pixels);
         scene_->draw(canvas);
     }
+    if (frame.fresh) {
+        // With the margins around the screen.
+        changed.assign(1, {0, 0, frame.surface->w, frame.surface->h});
+    }
     presenter_.present(window, changed);
 }
 
