@@ -212,7 +212,9 @@ void WindowDisplay::wait()
         lose();
         return;
     }
-    if (needsDisplay_ && scene_) {
+    // A turned screen is drawn anew whoever turned it.
+    if (scene_ && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
+        drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
     SDL_Event event;
