@@ -10,6 +10,8 @@ program=$1
 name=window_shape_xvfb label=app
 . "$(dirname "$0")/xvfb.sh"
 
+# The resources set below must outlive the client that sets them.
+xvfb_options="-noreset -screen 0 1600x1400x24"
 start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
@@ -70,6 +72,42 @@ size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("
 [ "$size" = "1334x750" ] || fail "the turned screen's screenshot is $size, expected 1334x750"
 [ -n "${TAVREL_KEEP_SCREENSHOT:-}" ] && cp "$work/wide.png" "$TAVREL_KEEP_SCREENSHOT"
 echo "ok: resized, a click on the button opened the alert; turned, 667x375 wide and the entry took a click"
+
+# The scale the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96. The window has
+# that many pixels a point, and a click lands where the scaled screen shows the button.
+printf 'expect alert "Alert" "You tapped Show alert." "OK" within 20\n' >"$work/alert"
+for setting in "GDK_SCALE=2 750x1334 374 554" "Xft.dpi:144 563x1001 281 416"; do
+    set -- $setting
+    case $1 in
+    GDK_SCALE=*) environment=$1 ;;
+    *)
+        environment=TAVREL_NOTHING=1
+        echo "Xft.dpi: ${1#Xft.dpi:}" | xrdb -merge -nocpp
+        ;;
+    esac
+    env "$environment" "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/alert" \
+        >"$work/out" 2>"$work/err" &
+    program_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
+        geometry=$([ -n "$window" ] && xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+        [ "$geometry" = "$2" ] && break
+        sleep 0.05
+    done
+    [ "$geometry" = "$2" ] || fail "with $1 the window is '$geometry', expected $2"
+    xdotool mousemove --window "$window" "$3" "$4" click 1
+    for _ in $(seq 400); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    wait "$program_pid"
+    status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "with $1 the click opened no alert (status $status): $(cat "$work/err")"
+    echo "ok: with $1 the window is $2 and a click on the button opens the alert"
+done
+xrdb -remove
 
 # The X server goes away under the app.
 printf 'expect label[0] "never" within 60\n' >"$work/waiting"

@@ -37,8 +37,8 @@ void wakeOnLoss()
 } // namespace
 
 WindowDisplay::WindowDisplay()
-    : fonts_(screenshotScale), video_(Simulator::screenSize), events_(*video_.window()),
-      windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
+    : fonts_(screenshotScale), video_(Simulator::screenSize), presenter_(*video_.window()),
+      events_(*video_.window()), windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
 {
     XServer::watch(*video_.window(), wakeOnLoss);
 }
@@ -117,7 +117,7 @@ void WindowDisplay::drawChanges()
         video_.fit(screen, WindowPresenter::placement(window, windowScreen_).scale());
         windowScreen_ = screen;
     }
-    const WindowPresenter::Frame frame = presenter_.begin(window, screen);
+    const WindowPresenter::Frame frame = presenter_.begin(screen);
     std::vector<ScreenPlacement::Box> changed;
     if (frame.fresh || drawAll_) {
         changed.push_back(frame.placement.bounds());
@@ -141,7 +141,7 @@ void WindowDisplay::drawChanges()
         // With the margins around the screen.
         changed.assign(1, {0, 0, frame.surface->w, frame.surface->h});
     }
-    presenter_.present(window, changed);
+    presenter_.present(changed);
 }
 
 bool WindowDisplay::drawn(const std::function<void()>& draw)
@@ -251,11 +251,11 @@ void WindowDisplay::dispatch(const SDL_Event& event)
     }
     switch (events_.deliver(event)) {
     case WindowEvents::Need::ShowAgain:
-        presenter_.presentAgain(*video_.window());
+        presenter_.presentAgain();
         break;
     case WindowEvents::Need::DrawAll:
         // Not when this frame is already of the window's new size (the display resized it).
-        if (!presenter_.fits(*video_.window())) {
+        if (!presenter_.fits()) {
             setNeedsDisplay();
         }
         break;
