@@ -1,6 +1,6 @@
 #!/bin/sh
 # The real app on Wayland: weston's X11 backend on a private Xvfb gives a compositor that CI can
-# run (its headless backend has no seat, which SDL 2.26 cannot start without), with an output of
+# run (under its headless backend SDL 2.26 crashes in SDL_Init), with an output of
 # 375 x 667 points at scale 2, on which its kiosk shell shows the app's window alone. The app
 # finds Wayland (DISPLAY unset), shows its window there, and takes a click and a key forwarded by
 # the compositor where the scaled output shows the button: it opens the alert, Return dismisses it.
