@@ -26,6 +26,8 @@ void UIScreen::rotate(Device::Rotation rotation)
 {
     quarterTurns_ = (quarterTurns_ + (rotation == Device::Rotation::Right ? 1 : 3)) % 4;
     if (UIWindow* window = UIWindow::keyWindow()) {
+        // What a finger was doing ends: the screen turned under it.
+        window->sendTouchCancelled();
         window->setFrame(bounds());
     }
     display().setNeedsDisplay();

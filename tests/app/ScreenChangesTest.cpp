@@ -67,4 +67,18 @@ TEST_F(ScreenChanges, TurnedThePageIsLaidOutWideWithTheStatusBarOnTop)
     EXPECT_EQ(frameOf(Device::ViewKind::Entry), upright) << "and back";
 }
 
+// A finger on the slider when the device turns lifts: its next moves drag nothing.
+TEST_F(ScreenChanges, ATurnEndsATouchGoingOn)
+{
+    scene.layoutIfNeeded();
+    const Device::ExposedView* slider = person.find({Device::ViewKind::Slider, 0});
+    ASSERT_NE(slider, nullptr);
+    scene.touchBegan(slider->pointForValue(0));
+    person.rotate(Device::Rotation::Right);
+    slider = person.find({Device::ViewKind::Slider, 0});
+    scene.touchMoved(slider->pointForValue(0.5));
+    scene.touchEnded(slider->pointForValue(0.5));
+    EXPECT_EQ(slider->value(), 0);
+}
+
 } // namespace
