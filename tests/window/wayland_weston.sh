@@ -37,8 +37,11 @@ expect alert "Alert" "You tapped Show alert." "OK" within 20
 dump
 expect no-alert within 20
 SCRIPT
+# In a sanitized build: SDL's Wayland backend, libdecor and Mesa's EGL keep memory at exit that
+# their stacks (no frame pointers, unloaded modules) do not let a leak check tell from ours; the
+# display's own leaks are checked on X11 and SDL's offscreen driver.
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-tavrel DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
-    "$program" -AppleLocale en_US -SimulatorScript "$work/script" >"$work/out" 2>"$work/err" &
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" -AppleLocale en_US -SimulatorScript "$work/script" >"$work/out" 2>"$work/err" &
 program_pid=$!
 
 # The button's centre, 187,277 points, is at 374,554 of the output's pixels. Clicked until the app
