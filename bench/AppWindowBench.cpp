@@ -85,15 +85,18 @@ SDL_Event mouse(Uint32 type, Device::Point at)
 }
 
 // One motion of a drag of the slider's thumb, between two places that give different readouts, as
-// SDL hands it to the display: the touch, the value and readout changed, the frame drawn and shown
-// (the display draws at its next wait, so each turn draws the motion before). The window is the
-// offscreen driver's at one pixel a point, so window positions are points.
+// SDL hands it to the display, with the run loop going idle before the next, as between a person's
+// motions: the touch, the value and readout changed, the frame drawn and shown (the display draws
+// when it next waits: the turn after the motion's). The window is the offscreen driver's at one
+// pixel a point, so window positions are points.
 void dragMotion(benchmark::State& state)
 {
     UIKit::WindowScene& scene = launchedScene();
     Device::Display& display = Device::Simulator::shared().display();
     const auto turn = [&](SDL_Event event) {
         SDL_PushEvent(&event);
+        display.waiter()->wake();
+        display.waiter()->wait();
         display.waiter()->wake();
         display.waiter()->wait();
     };

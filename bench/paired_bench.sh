@@ -10,14 +10,14 @@ revision=$1 program=$2 benchmark=$3 rounds=${4:-10}
 tree=$(cd "$(dirname "$0")/.." && pwd)
 candidate="$tree/${BUILD:-build/release}"
 baseline="$tree/build/baseline-$(git -C "$tree" rev-parse --short "$revision")"
-if [ ! -x "$baseline/bench/$program" ]; then
-    rm -rf "$baseline.src"
+if [ ! -d "$baseline.src" ]; then
     mkdir -p "$baseline.src"
     git -C "$tree" archive "$revision" | tar -x -C "$baseline.src"
-    cp "$tree"/bench/* "$baseline.src/bench/"
     cmake -S "$baseline.src" -B "$baseline" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$baseline" -j "${JOBS:-6}" --target "$program" TavrelWindowDisplay TavrelTerminalDisplay
 fi
+# Copied whenever they changed, so that the baseline always runs this tree's benchmark.
+cp -u "$tree"/bench/* "$baseline.src/bench/"
+cmake --build "$baseline" -j "${JOBS:-6}" --target "$program" TavrelWindowDisplay TavrelTerminalDisplay >/dev/null
 cmake --build "$candidate" -j "${JOBS:-6}" --target "$program" >/dev/null
 
 # run BUILD: the benchmark's CSV line (name, iterations, real and CPU time, unit, ..., counters).
