@@ -261,6 +261,29 @@ TEST_F(WindowDisplayTest, AChangeRedrawsOnlyItsAreaAndExactlyAsAWholeFrameWould)
     EXPECT_EQ(pixels.box(20, 100, 80, 125), text) << "the same text";
 }
 
+// However many areas a change has, it is shown in one present, and the turns after it show nothing
+// again. SDL's offscreen driver saves a picture at each present when asked to.
+TEST_F(WindowDisplayTest, AChangeIsShownInOnePresent)
+{
+    const std::string folder = testing::TempDir() + "window-presents-" + std::to_string(getpid());
+    ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir '" + folder + "'").c_str()), 0);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    turn();
+    setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
+    display->setNeedsDisplay(Rect{{10, 10}, {50, 20}});
+    display->setNeedsDisplay(Rect{{200, 500}, {50, 20}});
+    turn();
+    turn();
+    turn();
+    unsetenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES");
+    ASSERT_EQ(chdir(previous), 0);
+    const int presents = system(("test $(ls '" + folder + "' | wc -l) -eq 1").c_str());
+    system(("rm -rf '" + folder + "'").c_str());
+    EXPECT_EQ(presents, 0) << "one present";
+}
+
 // The window takes any size: the screen keeps its points, scaled to fit with its aspect kept and
 // centred on a neutral background, and a click lands on the point that is drawn under it. A click
 // beside the screen touches nothing.
