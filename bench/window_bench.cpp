@@ -45,6 +45,7 @@ class PageScene : public Scene
 public:
     const ExposedView* rootView() const override { return nullptr; }
     std::vector<ExposedAlert> alerts() const override { return {}; }
+    Size screenSize() const override { return {375, 667}; }
     void draw(Canvas& canvas) const override { drawPage(canvas); }
     void touchBegan(Point) override {}
     void touchMoved(Point) override {}
@@ -53,6 +54,7 @@ public:
     void textInput(std::string_view) override {}
     void keyPressed(KeyPress) override {}
     void lifecycle(LifecycleRequest) override {}
+    void rotate(Rotation) override {}
 };
 
 void useOffscreenUnlessChosen()

@@ -53,6 +53,7 @@ public:
         }
         return {{"Alert", "You tapped", "OK", {{150, 400}, {75, 40}}, true}};
     }
+    Size screenSize() const override { return {375, 667}; }
     void draw(Canvas&) const override {}
     void touchBegan(Point point) override { began_ = point; }
     void touchMoved(Point point) override
@@ -81,6 +82,7 @@ public:
     {
         terminated_ = terminated_ || request == LifecycleRequest::Terminate;
     }
+    void rotate(Rotation) override {}
 
 private:
     FuzzView root_{ViewKind::Other, {{0, 0}, {375, 667}}};

@@ -5,6 +5,7 @@
 #include "device/ExposedView.h"
 #include "device/KeyPress.h"
 #include "device/LifecycleRequest.h"
+#include "device/Rotation.h"
 
 #include <optional>
 #include <string_view>
@@ -23,7 +24,12 @@ public:
     virtual const ExposedView* rootView() const = 0;
     // Alerts shown or waiting, the front one first.
     virtual std::vector<ExposedAlert> alerts() const = 0;
-    // Draws the whole screen.
+    // The screen's size in points, as the device is turned now.
+    virtual Size screenSize() const = 0;
+    // Lays out what changed, so that what the layout moves is known to need drawing before a
+    // frame is drawn.
+    virtual void layoutIfNeeded() {}
+    // Draws the whole screen (a canvas may clip it to what changed).
     virtual void draw(Canvas& canvas) const = 0;
 
     // One finger; points in screen coordinates.
@@ -42,6 +48,8 @@ public:
     // display's clipboard.
     virtual void keyPressed(KeyPress press) = 0;
     virtual void lifecycle(LifecycleRequest request) = 0;
+    // The device turned a quarter; the screen turns with it.
+    virtual void rotate(Rotation rotation) = 0;
 };
 
 } // namespace Device

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/KeyPress.h"
+#include "device/Rotation.h"
 #include "device/ViewReference.h"
 
 #include <cstddef>
@@ -24,6 +25,7 @@ struct ScriptCommand
         Background,      // background
         Foreground,      // foreground
         Activate,        // activate
+        Rotate,          // rotate left|right
         ExpectText,      // expect label[N] "TEXT", expect entry[N] "TEXT"
         ExpectAlert,     // expect alert "TITLE" "MESSAGE" "CANCEL"
         ExpectNoAlert,   // expect no-alert
@@ -45,6 +47,8 @@ struct ScriptCommand
     std::optional<std::size_t> offset;
     // key's NAME.
     KeyPress key;
+    // rotate's direction.
+    Rotation rotation = Rotation::Left;
     // An expectation's `within SECONDS`: it is checked again until it holds or this time is up.
     std::optional<double> within;
     // type's, expect-text's, expect-selection's and expect-clipboard's TEXT; expect-alert's TITLE, MESSAGE

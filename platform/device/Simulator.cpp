@@ -107,6 +107,11 @@ bool Simulator::configure(const LaunchArguments& arguments, const std::function<
     return true;
 }
 
+int Simulator::exitStatus() const
+{
+    return exitStatus_ != 0 ? exitStatus_ : state_->display->exitStatus();
+}
+
 Display& Simulator::display()
 {
     return *state_->display;

@@ -13,6 +13,7 @@ namespace Device {
 class Simulator
 {
 public:
+    // Upright; turned, the screen is as tall as this is wide.
     static constexpr Size screenSize{375, 667};
     static constexpr double screenScale = 2;
 
@@ -32,8 +33,9 @@ public:
     void start(Scene& scene);
     // Stops the script and gives the display back.
     void stop();
-    // 0, or the status that the script's end asks for (1 for a failed command).
-    int exitStatus() const { return exitStatus_; }
+    // 0, or the status that the script's end asks for (1 for a failed command), else the one the
+    // display asks for (it went away).
+    int exitStatus() const;
     void setExitStatus(int status) { exitStatus_ = status; }
 
     // Back to the state before configure(), for tests.

@@ -17,6 +17,8 @@ public:
 
     const Device::ExposedView* rootView() const override;
     std::vector<Device::ExposedAlert> alerts() const override;
+    Device::Size screenSize() const override;
+    void layoutIfNeeded() override;
     void draw(Device::Canvas& canvas) const override;
 
     void touchBegan(Device::Point point) override;
@@ -28,6 +30,7 @@ public:
     std::optional<Device::Rect> caretRect() const override;
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
+    void rotate(Device::Rotation rotation) override;
 
 private:
     LifecycleHandler lifecycle_;

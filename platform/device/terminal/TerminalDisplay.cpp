@@ -19,9 +19,9 @@ namespace {
 // before a lone ESC is the Escape key.
 constexpr int escapeDelayMilliseconds = 25;
 
-CellMapping mappingFor(TerminalSession::Cells cells)
+CellMapping mappingFor(TerminalSession::Cells cells, Size screen)
 {
-    return CellMapping(cells.columns, cells.rows, Simulator::screenSize);
+    return CellMapping(cells.columns, cells.rows, screen);
 }
 
 template <class F> void delivering(F&& deliver)
@@ -37,7 +37,7 @@ template <class F> void delivering(F&& deliver)
 
 } // namespace
 
-TerminalDisplay::TerminalDisplay() : mapping_(mappingFor(session_.size()))
+TerminalDisplay::TerminalDisplay() : mapping_(mappingFor(session_.size(), Simulator::screenSize))
 {
     if (pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
         throw LaunchArgumentError(std::string("the terminal display cannot make its wake-up pipe: ") +
@@ -86,7 +86,7 @@ void TerminalDisplay::screenshot(const std::string&)
 
 void TerminalDisplay::resize()
 {
-    mapping_ = mappingFor(session_.resize());
+    mapping_ = mappingFor(session_.resize(), screen_);
     needsDisplay_ = true;
 }
 
@@ -102,6 +102,12 @@ void TerminalDisplay::idle()
 {
     if (session_.isEntered()) {
         catchUp();
+        // The device turned: the turned screen is fitted to the terminal.
+        if (scene_ != nullptr && scene_->screenSize() != screen_) {
+            screen_ = scene_->screenSize();
+            mapping_ = mappingFor({mapping_.terminalColumns(), mapping_.terminalRows()}, screen_);
+            needsDisplay_ = true;
+        }
         if (needsDisplay_) {
             redraw();
         }

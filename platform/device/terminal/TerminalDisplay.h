@@ -2,6 +2,7 @@
 
 #include "core/RunLoopWaiter.h"
 #include "device/Display.h"
+#include "device/Simulator.h"
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/TerminalInput.h"
 #include "device/terminal/TerminalInputDecoder.h"
@@ -68,6 +69,8 @@ private:
     bool inputClosed_ = false;
     std::atomic<bool> needsDisplay_{false};
     int wakePipe_[2] = {-1, -1};
+    // The screen as the device is turned, fitted to the terminal.
+    Size screen_ = Simulator::screenSize;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
     TerminalPainter painter_{mapping_, metrics_};

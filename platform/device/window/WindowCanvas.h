@@ -2,6 +2,7 @@
 
 #include "device/Canvas.h"
 #include "device/CanvasState.h"
+#include "device/window/ScreenPlacement.h"
 
 #include <cstdint>
 #include <string_view>
@@ -12,15 +13,20 @@ namespace Device {
 
 class WindowFonts;
 
-// A canvas that draws into an ARGB8888 surface at a scale of pixels per point. Shape edges are
+// A canvas that draws the screen into a 32-bit surface (ARGB8888, or RGB888 as windows have it)
+// where a placement puts it, at its scale of pixels per point. Shape edges are
 // anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is shaped (ShapedLine) and
 // its glyphs blended in, the line as tall as the font's height; only glyphs near the clip are
 // rendered, so a long text costs what shows of it.
 class WindowCanvas : public Canvas
 {
 public:
-    // The surface must be ARGB8888 and outlive the canvas; the clip starts as the whole surface.
+    // The screen over the whole surface at the fonts' scale; the clip starts as the whole surface.
+    // The surface must outlive the canvas.
     WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts);
+    // The screen where the placement puts it; the clip starts as the given pixels of it.
+    WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts, const ScreenPlacement& placement,
+                 ScreenPlacement::Box clip);
 
     void fillRect(Rect rect, Color color) override;
     void fillRoundedRect(Rect rect, double radius, Color color) override;
@@ -42,6 +48,11 @@ private:
     class RoundedBox;
 
     RoundedBox toPixels(Rect rect, double radius) const;
+    // A position in points from the current origin, in the surface's pixels.
+    double pixelX(double points) const { return placement_.x() + (state_.origin().x + points) * scale_; }
+    double pixelY(double points) const { return placement_.y() + (state_.origin().y + points) * scale_; }
+    // The font at the canvas's scale: its metrics are the fonts' own, at their scale.
+    Font scaled(Font font) const;
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);
@@ -52,6 +63,7 @@ private:
 
     SDL_Surface& surface_;
     const WindowFonts& fonts_;
+    ScreenPlacement placement_;
     double scale_;
     CanvasState<PixelBox> state_;
 };
