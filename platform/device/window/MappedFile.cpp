@@ -27,12 +27,15 @@ MappedFile::MappedFile(const std::string& path)
     if (fstat(descriptor, &status) != 0) {
         error = errno;
     } else if (S_ISREG(status.st_mode) && status.st_size > 0) {
-        mapped = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        mapped =
+            mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
         error = errno;
     }
     ::close(descriptor);
     if (mapped == MAP_FAILED) {
-        fail(error != 0 ? std::strerror(error) : S_ISREG(status.st_mode) ? "it is empty" : "it is not a file");
+        fail(error != 0                ? std::strerror(error)
+             : S_ISREG(status.st_mode) ? "it is empty"
+                                       : "it is not a file");
     }
     data_ = static_cast<const unsigned char*>(mapped);
     size_ = static_cast<std::size_t>(status.st_size);
