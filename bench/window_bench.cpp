@@ -46,6 +46,7 @@ public:
     const ExposedView* rootView() const override { return nullptr; }
     std::vector<ExposedAlert> alerts() const override { return {}; }
     void draw(Canvas& canvas) const override { drawPage(canvas); }
+    bool isActive() const override { return true; }
     void touchBegan(Point) override {}
     void touchMoved(Point) override {}
     void touchEnded(Point) override {}
@@ -53,6 +54,7 @@ public:
     void textInput(std::string_view) override {}
     void keyPressed(KeyPress) override {}
     void lifecycle(LifecycleRequest) override {}
+    void textMetricsChanged() override {}
 };
 
 void useOffscreenUnlessChosen()

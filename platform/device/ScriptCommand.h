@@ -27,6 +27,7 @@ struct ScriptCommand
         ExpectText,    // expect label[N] "TEXT", expect entry[N] "TEXT"
         ExpectAlert,   // expect alert "TITLE" "MESSAGE" "CANCEL"
         ExpectNoAlert, // expect no-alert
+        ExpectFocus,   // expect focus entry[N]|slider[N]|button[N]|alert|none
         Dump,          // dump
         Screenshot,    // screenshot FILE.png
         Quit,          // quit
@@ -43,7 +44,8 @@ struct ScriptCommand
     KeyPress key;
     // An expectation's `within SECONDS`: it is checked again until it holds or this time is up.
     std::optional<double> within;
-    // type's and expect-text's TEXT; expect-alert's TITLE, MESSAGE and CANCEL; screenshot's FILE.
+    // type's and expect-text's TEXT; expect-alert's TITLE, MESSAGE and CANCEL; screenshot's FILE;
+    // expect-focus's view name, "alert" or "none".
     std::vector<std::string> strings;
 };
 

@@ -1,7 +1,6 @@
 #include "uikit/UITextField.h"
 
 #include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,19 +39,6 @@ std::size_t nextBoundary(const std::string& text, std::size_t offset)
         ++offset;
     }
     return offset;
-}
-
-void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
-{
-    if (view.isHidden() || !view.isUserInteractionEnabled()) {
-        return;
-    }
-    if (auto* field = dynamic_cast<UITextField*>(&view)) {
-        fields.push_back(field);
-    }
-    for (const auto& subview : view.subviews()) {
-        collectTextFields(*subview, fields);
-    }
 }
 } // namespace
 
@@ -105,8 +91,6 @@ void UITextField::keyPressed(Device::KeyPress press)
         {{Key::Up}, &UITextField::moveToStart},
         {{Key::End}, &UITextField::moveToEnd},
         {{Key::Down}, &UITextField::moveToEnd},
-        {{Key::Tab}, &UITextField::focusNext},
-        {{Key::Tab, Modifiers::Shift}, &UITextField::focusPrevious},
         {{Key::Return}, &UITextField::endEditing},
         {{Key::Space}, &UITextField::insertSpace},
         {{Key::C, Modifiers::Ctrl}, &UITextField::copy},
@@ -165,16 +149,6 @@ void UITextField::moveCaret(std::size_t offset)
     setNeedsDisplay();
 }
 
-void UITextField::focusNext()
-{
-    focusNeighbour(true);
-}
-
-void UITextField::focusPrevious()
-{
-    focusNeighbour(false);
-}
-
 void UITextField::insertSpace()
 {
     insertText(" ");
@@ -209,23 +183,6 @@ void UITextField::edited()
 {
     setNeedsDisplay();
     sendActions(UIControlEvent::EditingChanged);
-}
-
-void UITextField::focusNeighbour(bool forward)
-{
-    UIWindow* owner = window();
-    if (owner == nullptr) {
-        return;
-    }
-    std::vector<UITextField*> fields;
-    collectTextFields(*owner, fields);
-    auto self = std::find(fields.begin(), fields.end(), this);
-    if (self == fields.end()) {
-        return;
-    }
-    std::size_t index = static_cast<std::size_t>(self - fields.begin());
-    std::size_t next = forward ? (index + 1) % fields.size() : (index + fields.size() - 1) % fields.size();
-    fields[next]->becomeFirstResponder();
 }
 
 void UITextField::endTracking(Device::Point point)
@@ -268,7 +225,7 @@ void UITextField::draw(Device::Canvas& canvas) const
     double caretX = metrics.measure(std::string_view(text_).substr(0, caret_), font_).width;
     double visibleWidth = std::max(box.size.width - 2 * padding, 0.0);
     // Text wider than the field scrolls so that the caret stays in sight while editing.
-    bool focused = isFirstResponder();
+    bool focused = isFocused();
     double scroll = focused ? std::max(caretX + caretWidth - visibleWidth, 0.0) : 0;
     canvas.save();
     canvas.clip({{padding, 0}, {visibleWidth, box.size.height}});

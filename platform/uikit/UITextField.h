@@ -8,8 +8,7 @@
 namespace UIKit {
 
 // One line of editable UTF-8 text with a caret. A tap makes it the first responder with the caret
-// at the end; Tab and Shift+Tab move to the next and previous text field of the window.
-// Ctrl+C, Ctrl+X and Ctrl+V use the display's clipboard; without a selection copy and cut take
+// at the end. Ctrl+C, Ctrl+X and Ctrl+V use the display's clipboard; without a selection copy and cut take
 // the whole text. EditingChanged follows every edit.
 class UITextField : public UIControl
 {
@@ -27,6 +26,7 @@ public:
     std::size_t caret() const { return caret_; }
 
     bool canBecomeFirstResponder() const override { return true; }
+    bool takesText() const override { return true; }
     void insertText(std::string_view utf8) override;
     void keyPressed(Device::KeyPress press) override;
 
@@ -36,7 +36,6 @@ public:
     Device::ViewKind kind() const override { return Device::ViewKind::Entry; }
     std::string text() const override { return text_; }
     std::string placeholder() const override { return placeholder_; }
-    bool isFocused() const override { return isFirstResponder(); }
 
 protected:
     void endTracking(Device::Point point) override;
@@ -51,8 +50,6 @@ private:
     void moveRight();
     void moveToStart();
     void moveToEnd();
-    void focusNext();
-    void focusPrevious();
     void insertSpace();
     void copy();
     void cut();
@@ -61,7 +58,6 @@ private:
 
     void moveCaret(std::size_t offset);
     void edited();
-    void focusNeighbour(bool forward);
 
     std::string text_;
     std::string placeholder_;

@@ -83,17 +83,23 @@ public:
     virtual void touchesEnded(Device::Point windowPoint);
     virtual void touchesCancelled();
 
-    // The first responder gets typed text and keys; only a view in a window can become it.
+    // The first responder has the keyboard focus and gets the keys; only a view in a window can
+    // become it. A view that takes text gets typed text as well.
     virtual bool canBecomeFirstResponder() const { return false; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;
+    virtual bool takesText() const { return false; }
     virtual void insertText(std::string_view utf8);
     virtual void keyPressed(Device::KeyPress press);
+    // What the focus ring surrounds, in the view's bounds.
+    virtual Device::Rect focusRingRect() const { return bounds(); }
 
     // What the device sees.
     Device::ViewKind kind() const override { return Device::ViewKind::Other; }
     std::string text() const override { return {}; }
+    // The keys go to it: the window's focused view.
+    bool isFocused() const override;
     Device::Rect frameOnScreen() const override;
     bool isHittable() const override;
     std::size_t subviewCount() const override { return subviews_.size(); }
@@ -107,6 +113,9 @@ protected:
     virtual void didResignFirstResponder() {}
 
 private:
+    // It tells a view that it became or resigned first responder.
+    friend class UIWindow;
+
     void adoptSubview(std::unique_ptr<UIView> view);
     void notifyMovedToWindow();
 

@@ -113,6 +113,9 @@ void RecordingScene::drawViews(Canvas& canvas) const
         const TestView* next = pending.back();
         pending.pop_back();
         drawView(canvas, *next);
+        if (next->focused_) {
+            canvas.drawFocusRing(next->frameOnScreen(), 5, tint);
+        }
         for (auto child = next->children().rbegin(); child != next->children().rend(); ++child) {
             pending.push_back(child->get());
         }
@@ -186,11 +189,7 @@ void RecordingScene::touchEnded(Point point)
     TestView* pressed = std::exchange(pressed_, nullptr);
     if (!alerts_.empty()) {
         if (alerts_.front().cancelFrame.contains(point)) {
-            alerts_.erase(alerts_.begin());
-            if (!alerts_.empty()) {
-                alerts_.front().shown = true;
-            }
-            record("alert dismissed");
+            dismissAlert();
         }
         return;
     }
@@ -237,7 +236,9 @@ void RecordingScene::textInput(std::string_view utf8)
 void RecordingScene::keyPressed(KeyPress press)
 {
     record("key " + press.name());
-    if (press == KeyPress{Key::BackSpace} && focused_ != nullptr) {
+    if ((press == Key::Escape || press == Key::Return) && !alerts_.empty()) {
+        dismissAlert();
+    } else if (press == KeyPress{Key::BackSpace} && focused_ != nullptr) {
         // Whole UTF-8 characters: drop continuation bytes with their lead byte.
         std::string& text = focused_->text_;
         while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
@@ -252,9 +253,23 @@ void RecordingScene::keyPressed(KeyPress press)
 void RecordingScene::lifecycle(LifecycleRequest request)
 {
     record(std::string("lifecycle ") + lifecycleName(request));
+    if (request == LifecycleRequest::ResignActive || request == LifecycleRequest::EnterBackground) {
+        active_ = false;
+    } else if (request == LifecycleRequest::BecomeActive || request == LifecycleRequest::EnterForeground) {
+        active_ = true;
+    }
     if (request == LifecycleRequest::Terminate) {
         Platform::RunLoop::main().stop();
     }
+}
+
+void RecordingScene::dismissAlert()
+{
+    alerts_.erase(alerts_.begin());
+    if (!alerts_.empty()) {
+        alerts_.front().shown = true;
+    }
+    record("alert dismissed");
 }
 
 void RecordingScene::addAlert(std::string title, std::string message, std::string cancel)

@@ -81,15 +81,20 @@ use_page() {
     expect_gone "First"
     tm send-keys -t app Tab Tab Tab
     expect_line "▸.*─"
-    tm send-keys -t app Right Right Right
-    expect_screen "0.30"
+    tm send-keys -t app PPage PPage PPage Right
+    expect_screen "0.31"
     expect_gone "0.00"
     tm send-keys -t app Tab Enter
     expect_screen "You tapped Show alert."
-    expect_screen "OK"
+    expect_line "▸.*OK"
     tm send-keys -t app Enter
     expect_gone "You tapped Show alert."
-    expect_screen "Show alert"
+    # The focus is back on the button, which a space presses.
+    expect_line "▸.*Show alert"
+    tm send-keys -t app Space
+    expect_screen "You tapped Show alert."
+    tm send-keys -t app Escape
+    expect_gone "You tapped Show alert."
 }
 
 start_shell 80 24

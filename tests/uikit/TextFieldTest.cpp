@@ -173,35 +173,6 @@ TEST_F(TextFieldTest, CopyCutAndPasteUseTheDisplaysClipboard)
     EXPECT_EQ(count(UIControlEvent::EditingChanged), 2);
 }
 
-TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
-{
-    UITextField& first = makeField(40);
-    UITextField& second = makeField(100);
-    UITextField& hidden = makeField(130);
-    UITextField& third = makeField(160);
-    hidden.setHidden(true);
-    person.tap(first.frameOnScreen().center());
-    scene.keyPressed(Key::Tab);
-    EXPECT_TRUE(second.isFocused());
-    EXPECT_FALSE(first.isFocused());
-    scene.keyPressed(Key::Tab);
-    EXPECT_TRUE(third.isFocused());
-    scene.keyPressed(Key::Tab);
-    EXPECT_TRUE(first.isFocused());
-    scene.keyPressed(KeyPress{Key::Tab, Modifiers::Shift});
-    EXPECT_TRUE(third.isFocused());
-    scene.textInput("x");
-    EXPECT_EQ(third.text(), "x");
-
-    std::vector<std::pair<UITextField*, UIControlEvent>> expected{
-        {&first, UIControlEvent::EditingDidBegin},  {&first, UIControlEvent::EditingDidEnd},
-        {&second, UIControlEvent::EditingDidBegin}, {&second, UIControlEvent::EditingDidEnd},
-        {&third, UIControlEvent::EditingDidBegin},  {&third, UIControlEvent::EditingDidEnd},
-        {&first, UIControlEvent::EditingDidBegin},  {&first, UIControlEvent::EditingDidEnd},
-        {&third, UIControlEvent::EditingDidBegin},  {&third, UIControlEvent::EditingChanged}};
-    EXPECT_EQ(events, expected);
-}
-
 TEST_F(TextFieldTest, RemovingTheFocusedFieldEndsEditing)
 {
     UITextField& field = makeField(40);

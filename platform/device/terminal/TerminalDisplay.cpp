@@ -147,7 +147,7 @@ void TerminalDisplay::wait()
 void TerminalDisplay::redraw()
 {
     needsDisplay_ = false;
-    delivering([&] { painter_.paint(*scene_, input_->visibleFocus()); });
+    delivering([&] { painter_.paint(*scene_); });
 }
 
 void TerminalDisplay::readInput()

@@ -16,8 +16,8 @@
 namespace Device {
 
 // The simulated screen drawn in the terminal, scaled onto its cells (TerminalPainter), and
-// operated with the keyboard (Tab moves the focus) or the mouse (TerminalInputDecoder,
-// TerminalInput), while the display has the terminal (TerminalSession). It is also the run loop's waiter: it
+// operated with the keyboard or the mouse (TerminalInputDecoder, TerminalInput), while the display
+// has the terminal (TerminalSession). It is also the run loop's waiter: it
 // redraws when something changed, then sleeps until input, a resize or a wake-up.
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {

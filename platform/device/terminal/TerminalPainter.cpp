@@ -7,14 +7,11 @@
 
 namespace Device {
 
-void TerminalPainter::paint(const Scene& scene, const ExposedView* focused)
+void TerminalPainter::paint(const Scene& scene)
 {
     grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows());
     TerminalCanvas canvas(grid_, mapping_, metrics_);
     scene.draw(canvas);
-    if (focused != nullptr) {
-        mark(*focused);
-    }
     for (int row = 0; row < grid_.rows(); ++row) {
         for (int column = 0; column < grid_.columns(); ++column) {
             put(column, row, grid_.at(column, row));
@@ -22,22 +19,6 @@ void TerminalPainter::paint(const Scene& scene, const ExposedView* focused)
     }
     wnoutrefresh(stdscr);
     doupdate();
-}
-
-void TerminalPainter::mark(const ExposedView& focused)
-{
-    CellRect cells = mapping_.cells(focused.frameOnScreen()).intersection(mapping_.screenCells());
-    for (int row = cells.row; row < cells.row + cells.rows; ++row) {
-        for (int column = cells.column; column < cells.column + cells.columns; ++column) {
-            grid_.at(column, row).underline = true;
-        }
-    }
-    if (!cells.isEmpty() && cells.column > 0) {
-        // On the row of the view's middle, where its text or track is drawn.
-        int row = std::clamp(mapping_.rowAt(focused.frameOnScreen().center().y), cells.row,
-                             cells.row + cells.rows - 1);
-        grid_.put(cells.column - 1, row, U'▸', 1, std::nullopt, true);
-    }
 }
 
 void TerminalPainter::put(int column, int row, const Cell& cell) const

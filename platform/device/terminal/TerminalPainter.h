@@ -8,8 +8,7 @@
 namespace Device {
 
 // Puts the scene on the terminal's screen through curses: drawn onto character cells
-// (TerminalCanvas), the focused view marked so that it shows without colours too, and each cell
-// written with the nearest of the terminal's colours.
+// (TerminalCanvas), and each cell written with the nearest of the terminal's colours.
 class TerminalPainter
 {
 public:
@@ -21,11 +20,9 @@ public:
 
     // How many colours the terminal shows (0 for none).
     void setColors(int colors) { palette_ = TerminalPalette(colors); }
-    // focused (or nullptr) is underlined and has a marker on its left.
-    void paint(const Scene& scene, const ExposedView* focused);
+    void paint(const Scene& scene);
 
 private:
-    void mark(const ExposedView& focused);
     void put(int column, int row, const Cell& cell) const;
 
     const CellMapping& mapping_;

@@ -156,6 +156,13 @@ void WindowCanvas::strokeRoundedRect(Rect rect, double radius, double lineWidth,
     cover(outer, inner.empty() ? nullptr : &inner, color);
 }
 
+void WindowCanvas::drawFocusRing(Rect rect, double radius, Color color)
+{
+    strokeRoundedRect({{rect.minX() - focusRingWidth, rect.minY() - focusRingWidth},
+                       {rect.size.width + 2 * focusRingWidth, rect.size.height + 2 * focusRingWidth}},
+                      radius + focusRingWidth, focusRingWidth, color);
+}
+
 std::string_view WindowCanvas::visiblePart(TTF_Font& font, std::string_view text, int& x) const
 {
     // A margin of glyphs on either side, so that what the clip cuts is drawn as the whole text

@@ -19,12 +19,16 @@ class WindowFonts;
 class WindowCanvas : public Canvas
 {
 public:
+    static constexpr double focusRingWidth = 3;
+
     // The surface must be ARGB8888 and outlive the canvas; the clip starts as the whole surface.
     WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts);
 
     void fillRect(Rect rect, Color color) override;
     void fillRoundedRect(Rect rect, double radius, Color color) override;
     void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) override;
+    // A ring as wide as focusRingWidth just outside rect.
+    void drawFocusRing(Rect rect, double radius, Color color) override;
     void drawText(std::string_view utf8, Point origin, Font font, Color color) override;
 
     void save() override;
