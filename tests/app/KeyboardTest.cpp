@@ -75,7 +75,8 @@ const KeyboardCase cases[] = {
      "key Tab\nexpect focus entry[0]\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Program, Keyboard, testing::Combine(testing::ValuesIn(cases), testing::Values("headless", "window")),
+INSTANTIATE_TEST_SUITE_P(Program, Keyboard,
+                         testing::Combine(testing::ValuesIn(cases), testing::Values("headless", "window")),
                          [](const testing::TestParamInfo<Keyboard::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });
@@ -115,12 +116,12 @@ const RefusedCase refused[] = {
     {"KeyWhileInactive", "key shift+Tab\nresign\nkey space\n", "s:3: key: the app is not active"},
     {"DismissInTheBackground", "tap button[0]\nbackground\ndismiss\n", "s:3: dismiss: the app is not active"},
     // Back to active, the page takes input again; the next refusal is as clear.
-    {"AgainAfterActivate",
-     "background\nactivate\ntap button[0]\ndismiss\ndump\nresign\ntap button[0]\n",
+    {"AgainAfterActivate", "background\nactivate\ntap button[0]\ndismiss\ndump\nresign\ntap button[0]\n",
      "s:7: tap: the app is not active"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Program, NotActive, testing::Combine(testing::ValuesIn(refused), testing::Values("headless", "window")),
+INSTANTIATE_TEST_SUITE_P(Program, NotActive,
+                         testing::Combine(testing::ValuesIn(refused), testing::Values("headless", "window")),
                          [](const testing::TestParamInfo<NotActive::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });

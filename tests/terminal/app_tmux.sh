@@ -202,6 +202,43 @@ else
         "the unhandled-error check is left to terminal_tmux"
 fi
 
+# Launched on a tiny terminal and grown: the page is laid out again for the new size, the same
+# picture as a launch at that size (the clock's line aside, which may tick in between).
+page_lines() { pane | sed 1d; }
+start_shell 80 24
+launch -SimulatorDisplay terminal
+expect_page
+page_lines >"$work/fresh"
+tm send-keys -t app C-c
+expect_exit 0 "after Ctrl+C"
+start_shell 12 5
+launch -SimulatorDisplay terminal
+expect_screen "First"
+tm resize-window -t app -x 80 -y 24
+expect_page
+same_as_fresh() { page_lines | cmp -s - "$work/fresh"; }
+within same_as_fresh || fail "grown from 12 x 5 to 80 x 24, the page is not as a launch at 80 x 24 lays it out"
+# The keys on the last row, where there is room.
+pane | tail -n 1 | grep -qF "Tab next · Enter press · Esc close · Ctrl+C quit" || fail "no key line on the last row"
+tm resize-window -t app -x 80 -y 11
+expect_gone "Ctrl+C quit"
+expect_screen "Show alert"
+tm resize-window -t app -x 80 -y 24
+expect_screen "Ctrl+C quit"
+# Focus and caret on the same control: the marker and the caret (│) on the entry's line, and on
+# no other; Tab on to the slider takes both away from the entry.
+tm send-keys -t app Tab Tab
+tm send-keys -t app -l "hi"
+expect_line "▸.*hi│"
+carets() { pane | grep -c "│"; }
+[ "$(carets)" = 1 ] || fail "the caret shows on more than the focused entry"
+tm send-keys -t app Tab Tab
+expect_line "▸.*─"
+within test "$(carets)" = 0 || fail "the caret stays on the entry after the focus left it"
+expect_line "^ *\[hi *\]"
+tm send-keys -t app C-c
+expect_exit 0 "after Ctrl+C"
+
 if [ $failures -ne 0 ]; then
     echo "$failures checks failed"
     exit 1

@@ -198,7 +198,8 @@ TEST_F(FocusTest, TheAlertHoldsTheFocusWhileShownAndGivesItBackWhenDismissed)
         EXPECT_EQ(window.focusedView(), nullptr);
         int changes = focusChanges;
         // Tab stays inside the alert; other keys and text do nothing to it or the page.
-        for (KeyPress key : {KeyPress{Key::Tab}, shiftTab, KeyPress{Key::Left}, KeyPress{Key::Escape, Modifiers::Shift}}) {
+        for (KeyPress key :
+             {KeyPress{Key::Tab}, shiftTab, KeyPress{Key::Left}, KeyPress{Key::Escape, Modifiers::Shift}}) {
             press(key);
         }
         scene.textInput("x");

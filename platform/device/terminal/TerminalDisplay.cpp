@@ -19,9 +19,11 @@ namespace {
 // before a lone ESC is the Escape key.
 constexpr int escapeDelayMilliseconds = 25;
 
+// The screen takes the rows that the key line leaves.
 CellMapping mappingFor(TerminalSession::Cells cells)
 {
-    return CellMapping(cells.columns, cells.rows, Simulator::screenSize);
+    bool keyLine = TerminalPainter::fitsKeyLine(cells.columns, cells.rows);
+    return CellMapping(cells.columns, cells.rows - (keyLine ? 1 : 0), Simulator::screenSize);
 }
 
 template <class F> void delivering(F&& deliver)
@@ -60,6 +62,8 @@ void TerminalDisplay::attach(Scene& scene)
     enter();
     scene_ = &scene;
     input_ = std::make_unique<TerminalInput>(scene);
+    // Laid out for the terminal as it is now, whatever size it had when the display was made.
+    scene.textMetricsChanged();
 }
 
 void TerminalDisplay::detach()
@@ -86,8 +90,14 @@ void TerminalDisplay::screenshot(const std::string&)
 
 void TerminalDisplay::resize()
 {
-    mapping_ = mappingFor(session_.resize());
+    TerminalSession::Cells cells = session_.resize();
+    mapping_ = mappingFor(cells);
+    painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells.columns, cells.rows));
     needsDisplay_ = true;
+    // Text takes cells of the new size: the page is laid out as a launch at this size lays it out.
+    if (scene_ != nullptr) {
+        scene_->textMetricsChanged();
+    }
 }
 
 void TerminalDisplay::wake()

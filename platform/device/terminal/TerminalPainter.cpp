@@ -1,17 +1,37 @@
 #include "device/terminal/TerminalPainter.h"
 
 #include "device/terminal/TerminalCanvas.h"
+#include "device/terminal/TerminalText.h"
 
 #include <algorithm>
 #include <curses.h>
 
 namespace Device {
 
+namespace {
+
+// Fewer rows than this are all the screen's.
+constexpr int keyLineMinimumRows = 12;
+constexpr Color keyLineColor{0x8E, 0x8E, 0x93};
+
+} // namespace
+
+bool TerminalPainter::fitsKeyLine(int columns, int rows)
+{
+    return rows >= keyLineMinimumRows && columns >= TerminalText::columns(keyLine);
+}
+
 void TerminalPainter::paint(const Scene& scene)
 {
-    grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows());
+    grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows() + (keyLineShown_ ? 1 : 0));
     TerminalCanvas canvas(grid_, mapping_, metrics_);
     scene.draw(canvas);
+    if (keyLineShown_) {
+        int column = (grid_.columns() - TerminalText::columns(keyLine)) / 2;
+        for (char32_t c : TerminalText::decode(keyLine)) {
+            grid_.put(column++, grid_.rows() - 1, c, 1, keyLineColor, false);
+        }
+    }
     for (int row = 0; row < grid_.rows(); ++row) {
         for (int column = 0; column < grid_.columns(); ++column) {
             put(column, row, grid_.at(column, row));
