@@ -108,17 +108,21 @@ expect_screen "╰─"
 tm send-keys Escape
 expect_event "alert dismissed"
 expect_gone "You tapped Show alert."
-# The slider's track is on row 14, the screen from column 27: drag the thumb to the middle.
-mouse 0 29 14
-mouse 32 49 14
-mouse 3 49 14
-expect_event "slider 0.50"
-expect_screen "Value 0.50"
+# The slider's track is on row 13 (the last row is the key line's), the screen from column 28:
+# drag the thumb past the track's right end.
+mouse 0 30 13
+mouse 32 75 13
+mouse 3 75 13
+expect_event "slider 1.00"
+expect_screen "Value 1.00"
 tm resize-window -x 60 -y 20
 expect_screen "[hé "
 tm resize-window -x 100 -y 40
 # Redrawn for the size: the label back in its column of 100 x 40.
-within shows_line "^ \{29\}Value 0.50" || fail "the screen was not redrawn for 100 x 40"
+within shows_line "^ \{30\}Value 1.00" || fail "the screen was not redrawn for 100 x 40"
+# The scene is told of each new size (to lay the page out again); the key line is back.
+[ "$(grep -c "^metrics changed$" "$events")" -ge 3 ] || fail "the scene was not told of each new size"
+pane | tail -n 1 | grep -qF "Ctrl+C quit" || fail "no key line on the last row"
 tm send-keys C-c
 expect_event "lifecycle Terminate"
 expect_exit 0 "after Ctrl+C"
