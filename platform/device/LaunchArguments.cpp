@@ -14,13 +14,18 @@ namespace {
 constexpr std::string_view localeKey = "-AppleLocale";
 constexpr std::string_view displayKey = "-SimulatorDisplay";
 constexpr std::string_view scriptKey = "-SimulatorScript";
-constexpr std::string_view helpFlag = "--help";
+constexpr std::array<std::string_view, 3> helpFlags = {"--help", "-h", "-help"};
 constexpr std::string_view versionFlag = "--version";
 constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
 
+bool isHelp(std::string_view argument)
+{
+    return std::find(helpFlags.begin(), helpFlags.end(), argument) != helpFlags.end();
+}
+
 bool isKnown(std::string_view argument)
 {
-    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == helpFlag ||
+    return argument == localeKey || argument == displayKey || argument == scriptKey || isHelp(argument) ||
            argument == versionFlag;
 }
 
@@ -111,8 +116,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
     std::optional<LaunchArgumentError> mistake;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == helpFlag || argument == versionFlag) {
-            (argument == helpFlag ? result.help : result.version) = true;
+        if (isHelp(argument) || argument == versionFlag) {
+            (isHelp(argument) ? result.help : result.version) = true;
             continue;
         }
         if (!isKnown(argument)) {
@@ -170,10 +175,26 @@ std::string LaunchArguments::usage(const std::string& programName)
            "                         script is not -; else headless\n"
            "  -SimulatorScript FILE  runs an automation script once launching has finished; - reads\n"
            "                         standard input\n"
-           "  --help                 prints this and exits\n"
+           "  --help, -h, -help      prints this and exits\n"
            "  --version              prints the name and version and exits\n"
            "\n"
            "Other arguments are ignored. The simulated screen is 375 x 667 points.\n"
+           "\n"
+           "Keys, in the window and in the terminal alike (the focus is marked: a ring in the window, a\n"
+           "triangle in the terminal):\n"
+           "  Tab, Shift+Tab         the next or the previous control: the entries, the slider, the button\n"
+           "  Left, Right, Home, End, BackSpace, Delete, Ctrl+C, Ctrl+X, Ctrl+V\n"
+           "                         edit the focused entry (typed text goes there); Return ends editing\n"
+           "  Left/Down, Right/Up    move the focused slider by a hundredth of its range; Page_Down and\n"
+           "                         Page_Up by a tenth; Home and End to its ends\n"
+           "  Space, Return          press the focused button\n"
+           "  Return, Space, Escape  dismiss the alert\n"
+           "A mouse click or drag is a touch on either display.\n"
+           "Window: closing it ends the app; losing its focus makes the app inactive, minimising it sends\n"
+           "it to the background.\n"
+           "Terminal: Ctrl+C ends the app (a key in raw mode), Ctrl+Z suspends it (fg resumes it); the\n"
+           "last row lists the main keys where there is room.\n"
+           "\n"
            "The manual page tells more: man TavreliOS\n";
 }
 

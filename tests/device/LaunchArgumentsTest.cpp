@@ -59,6 +59,9 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
         // The last of a repeated key wins.
         {{"app", "-AppleLocale", "de_DE", "-AppleLocale", "fr_FR"}, "fr_FR", {}, {}},
         {{"app", "--help"}, {}, {}, {}, true},
+        {{"app", "-h"}, {}, {}, {}, true},
+        {{"app", "-help"}, {}, {}, {}, true},
+        {{"app", "-AppleLocale", "-h"}, {}, {}, {}, true},
         // --help wins over a mistake elsewhere: asking for help never ends in an error.
         {{"app", "-SimulatorDisplay", "nonsense", "--help"}, {}, {}, {}, true},
         {{"app", "--help", "-SimulatorScript"}, {}, {}, {}, true},
@@ -113,12 +116,14 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
     }
 }
 
-TEST(LaunchArguments, UsageNamesTheProgramEveryKeyAndTheManualPage)
+TEST(LaunchArguments, UsageNamesTheProgramEveryArgumentTheKeysAndTheManualPage)
 {
     std::string usage = LaunchArguments::usage("TavreliOS");
     EXPECT_TRUE(usage.starts_with("Usage: TavreliOS ")) << usage;
-    for (const char* key : {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal",
-                            "-SimulatorScript FILE", "--help", "--version", "man TavreliOS"}) {
+    for (const char* key :
+         {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal", "-SimulatorScript FILE",
+          "--help, -h, -help", "--version", "Tab, Shift+Tab", "Page_Up", "Space, Return", "Escape",
+          "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
         EXPECT_NE(usage.find(key), std::string::npos) << key;
     }
 }
