@@ -1,4 +1,5 @@
 // The app's hot paths in one process: building its page, one slider change, one alert round trip.
+#include "AllocationCount.h"
 #include "App.h"
 #include "AppDelegate.h"
 #include "PageOne.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -72,7 +74,8 @@ void sliderChange(benchmark::State& state)
 BENCHMARK(sliderChange);
 
 // The same between two values, as a person's drag back and forth would: the text changes every
-// time, its size does not.
+// time, its size does not. The counter `allocations` is per change, and must be 0: the common case
+// allocates nothing.
 void sliderChangeAlternating(benchmark::State& state)
 {
     launchedApp();
@@ -81,14 +84,26 @@ void sliderChangeAlternating(benchmark::State& state)
     auto* slider = findNative<UIKit::UISlider>(window);
     auto* label = findNative<UIKit::UILabel>(window);
     bool high = false;
-    for (auto _ : state) {
+    auto change = [&] {
         high = !high;
         slider->setValue(high ? 0.75 : 0.25);
         slider->sendActions(UIKit::UIControlEvent::ValueChanged);
         window.layoutIfNeeded();
+    };
+    // The first change of a run builds the formatter it keeps.
+    change();
+    change();
+    std::size_t allocationsBefore = Bench::allocationCount();
+    for (auto _ : state) {
+        change();
     }
+    auto allocations = static_cast<double>(Bench::allocationCount() - allocationsBefore);
+    state.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     if (label->text() != (high ? "0,75" : "0,25")) {
         state.SkipWithError(("the label shows \"" + label->text() + "\"").c_str());
+    } else if (allocations != 0) {
+        auto perChange = std::to_string(allocations / static_cast<double>(state.iterations()));
+        state.SkipWithError(("a slider change allocated (" + perChange + " times)").c_str());
     }
 }
 BENCHMARK(sliderChangeAlternating);

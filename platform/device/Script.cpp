@@ -457,6 +457,17 @@ std::optional<ScriptCommand> commandOn(std::string_view line)
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
+struct Closer
+{
+    int fd;
+    ~Closer()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
 LaunchArgumentError cannotRead(const std::string& path, const std::string& reason)
 {
     return LaunchArgumentError(path + ": cannot read the script: " + reason);
@@ -546,16 +557,32 @@ Script Script::read(const std::string& path)
     if (fd < 0) {
         throw cannotRead(path, std::strerror(errno));
     }
-    struct Closer
+    Closer closer{standardInput ? -1 : fd};
+    return readFrom(fd, path);
+}
+
+std::optional<Script> Script::readIfRegularFile(const std::string& path)
+{
+    if (path == "-") {
+        return std::nullopt;
+    }
+    // Not waiting in the open: a FIFO would wait there for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        throw cannotRead(path, std::strerror(errno));
+    }
+    Closer closer{fd};
+    struct stat status
     {
-        int fd;
-        ~Closer()
-        {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    } closer{standardInput ? -1 : fd};
+    };
+    if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return readFrom(fd, path);
+}
+
+Script Script::readFrom(int fd, const std::string& path)
+{
     struct stat status
     {
     };

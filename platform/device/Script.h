@@ -26,6 +26,9 @@ public:
     // and the reason when it cannot be read, or FILE:LINE and what is wrong when a line cannot be
     // parsed.
     static Script read(const std::string& path);
+    // The same for a regular file, whose read ends by itself; nullopt, having read nothing, for
+    // anything else (standard input, a pipe, a FIFO, a device), whose read may wait without end.
+    static std::optional<Script> readIfRegularFile(const std::string& path);
     // fileName is how errors name the source ("-" for standard input).
     static Script parse(std::string_view text, const std::string& fileName);
 
@@ -49,6 +52,7 @@ public:
 
 private:
     class Parser;
+    static Script readFrom(int fd, const std::string& path);
 
     std::string fileName_;
     std::shared_ptr<const std::string> text_;

@@ -82,12 +82,19 @@ Simulator& Simulator::shared()
     return simulator;
 }
 
-bool Simulator::configure(const LaunchArguments& arguments)
+bool Simulator::configure(const LaunchArguments& arguments, const std::function<void()>& beforeWaiting)
 {
-    // The script first: a script that cannot be used must not cost opening a window.
+    // The script first: a script that cannot be used must not cost opening a window. A regular
+    // file is read here, with no thread started before the display opens.
     std::optional<Script> script;
     if (arguments.script) {
-        script = readWhileTheLoopRuns(*arguments.script);
+        script = Script::readIfRegularFile(*arguments.script);
+        if (!script) {
+            if (beforeWaiting) {
+                beforeWaiting();
+            }
+            script = readWhileTheLoopRuns(*arguments.script);
+        }
         if (!script) {
             return false;
         }

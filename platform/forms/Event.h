@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/HandlerList.h"
 #include "core/Object.h"
 #include "core/Ptr.h"
 
 #include <cstddef>
-#include <functional>
-#include <utility>
-#include <vector>
 
 namespace Forms {
 
@@ -14,35 +12,23 @@ namespace Forms {
 template <class Args> class Event
 {
 public:
-    using Handler = std::function<void(Platform::Ptr<Platform::Object> sender, const Args& args)>;
-    using Subscription = std::size_t;
+    using Handlers = Platform::HandlerList<Platform::Ptr<Platform::Object>, const Args&>;
+    using Handler = typename Handlers::Handler;
+    using Subscription = typename Handlers::Id;
 
-    Subscription Subscribe(Handler handler)
-    {
-        handlers_.emplace_back(++lastSubscription_, std::move(handler));
-        return lastSubscription_;
-    }
-
-    void Unsubscribe(Subscription subscription)
-    {
-        std::erase_if(handlers_, [&](const auto& entry) { return entry.first == subscription; });
-    }
-
+    Subscription Subscribe(Handler handler) { return handlers_.add(std::move(handler)); }
+    void Unsubscribe(Subscription subscription) { handlers_.remove(subscription); }
     std::size_t SubscriberCount() const { return handlers_.size(); }
 
     // A handler may subscribe or unsubscribe while the event is raised: the call goes to the
     // handlers that were there when it started.
     void Raise(Platform::Ptr<Platform::Object> sender, const Args& args) const
     {
-        auto handlers = handlers_;
-        for (const auto& [subscription, handler] : handlers) {
-            handler(sender, args);
-        }
+        handlers_.call(sender, args);
     }
 
 private:
-    std::vector<std::pair<Subscription, Handler>> handlers_;
-    Subscription lastSubscription_ = 0;
+    Handlers handlers_;
 };
 
 } // namespace Forms

@@ -20,10 +20,7 @@ template <class T, class Args> ElementKind::EventSlot event(Event<Args> T::*memb
         types.push_back(&typeid(EventArgs));
     }
     return {std::move(types), [member](Element& element, ElementKind::Listener listener) {
-                (dynamic_cast<T&>(element).*member)
-                    .Subscribe(
-                        [listener = std::move(listener)](Platform::Ptr<Platform::Object> sender,
-                                                         const Args& args) { listener(sender, args); });
+                (dynamic_cast<T&>(element).*member).Subscribe(std::move(listener));
             }};
 }
 

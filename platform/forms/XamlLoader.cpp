@@ -295,10 +295,7 @@ private:
                      kind.name + "." + std::string(eventName) + " gives " +
                      describe({&typeid(Platform::Ptr<Platform::Object>), slot.argumentTypes.front()}));
         }
-        slot.subscribe(element, [&page = page_, handler = *handler](Platform::Ptr<Platform::Object> sender,
-                                                                    const EventArgs& args) {
-            handler.Invoke(page, sender, args);
-        });
+        slot.subscribe(element, handler->BindTo(page_));
     }
 
     // "prefix:local" or "local". A colon that leaves a part empty, or a second colon, is refused:

@@ -87,15 +87,24 @@ TerminationSignals::TerminationSignals()
                                                   std::to_string(signal) + ": " + std::strerror(errno));
         }
     }
-    waiter_ = std::thread([this] { waitForSignals(); });
 }
 
 TerminationSignals::~TerminationSignals()
 {
+    if (!waiter_.joinable()) {
+        return;
+    }
     stopping_ = true;
     char byte = 0;
     [[maybe_unused]] ssize_t n = ::write(signalPipe().write, &byte, 1);
     waiter_.join();
+}
+
+void TerminationSignals::listen()
+{
+    if (!waiter_.joinable()) {
+        waiter_ = std::thread([this] { waitForSignals(); });
+    }
 }
 
 void TerminationSignals::waitForSignals()

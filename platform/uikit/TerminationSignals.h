@@ -13,12 +13,18 @@ namespace UIKit {
 class TerminationSignals
 {
 public:
+    // Takes the signals over; what comes is kept in the pipe until listen() starts the thread.
     TerminationSignals();
     // Stops the waiting thread. The handler stays: a signal that comes while the process ends is
     // swallowed rather than allowed to kill it with another status.
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    // Starts the waiting thread, once; the signals that came before are handled then. The program
+    // starts it as late as it can: from the first thread on, glibc locks every stdio call, and
+    // Xlib reads its half-megabyte Compose file a character at a time when the window opens.
+    void listen();
 
 private:
     void waitForSignals();

@@ -23,7 +23,7 @@ namespace UIKit {
 namespace {
 
 // Settles locale, display and script from the arguments, or ends the process before launching.
-void configureDevice(const std::vector<std::string>& arguments)
+void configureDevice(const std::vector<std::string>& arguments, TerminationSignals& signals)
 {
     try {
         auto launch = Device::LaunchArguments::parse(arguments);
@@ -38,7 +38,7 @@ void configureDevice(const std::vector<std::string>& arguments)
         if (launch.locale) {
             Platform::Locale::setCurrent(*launch.locale);
         }
-        if (!Device::Simulator::shared().configure(launch)) {
+        if (!Device::Simulator::shared().configure(launch, [&signals] { signals.listen(); })) {
             // A termination signal came while the script was being read: the app ends unlaunched,
             // as it would have ended launched. The script's reader may still be blocked in a read.
             std::fflush(nullptr);
@@ -71,13 +71,15 @@ int UIApplicationMain(int argc, const std::vector<std::string>& argv, const char
                                                   std::to_string(argv.size()) + " arguments given");
         }
         std::vector<std::string> arguments(argv.begin(), argv.begin() + argc);
-        // Before the script is read, so that a signal ends the app however long that takes.
+        // Before the script is read, so that a signal ends the app however long that takes. Its
+        // thread starts once the display is open, unless a script from a pipe must be waited for.
         TerminationSignals signals;
-        configureDevice(arguments);
+        configureDevice(arguments, signals);
 
         UIApplication* application = UIApplication::launch(principalClassName, delegateClassName, ObjC::nil);
         WindowScene scene([application](Device::LifecycleRequest request) { application->handle(request); });
         Device::Simulator::shared().start(scene);
+        signals.listen();
         // What a turn autoreleases is released at its end, not kept in main's pool until exit.
         Platform::RunLoop::main().setTurnScope([](const std::function<void()>& turn) {
             ObjC::AutoreleasePool pool;

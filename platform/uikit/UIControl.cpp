@@ -4,19 +4,13 @@ namespace UIKit {
 
 void UIControl::addAction(UIControlEvent event, Action action)
 {
-    actions_[event].push_back(std::move(action));
+    actions_[event].add(std::move(action));
 }
 
 void UIControl::sendActions(UIControlEvent event)
 {
-    auto found = actions_.find(event);
-    if (found == actions_.end()) {
-        return;
-    }
-    // A copy: an action may add actions.
-    std::vector<Action> actions = found->second;
-    for (auto& action : actions) {
-        action(*this);
+    if (auto found = actions_.find(event); found != actions_.end()) {
+        found->second.call(*this);
     }
 }
 

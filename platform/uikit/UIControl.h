@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/HandlerList.h"
 #include "uikit/UIView.h"
 
-#include <functional>
 #include <map>
-#include <vector>
 
 namespace UIKit {
 
@@ -22,11 +21,13 @@ enum class UIControlEvent
 class UIControl : public UIView
 {
 public:
-    using Action = std::function<void(UIControl& sender)>;
+    using Actions = Platform::HandlerList<UIControl&>;
+    using Action = Actions::Handler;
 
     using UIView::UIView;
 
-    // Actions run in the order added, synchronously.
+    // Actions run in the order added, synchronously; one may add others, which run from the next
+    // event on.
     void addAction(UIControlEvent event, Action action);
     void sendActions(UIControlEvent event);
 
@@ -51,7 +52,7 @@ protected:
     virtual void cancelTracking() {}
 
 private:
-    std::map<UIControlEvent, std::vector<Action>> actions_;
+    std::map<UIControlEvent, Actions> actions_;
     bool highlighted_ = false;
     bool tracking_ = false;
 };

@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Device;
@@ -86,6 +90,40 @@ TEST_F(SimulatorTest, AScriptThatCannotBeReadOrParsedIsALaunchArgumentError)
     EXPECT_EQ(configureError(
                   {"app", "-SimulatorDisplay", "headless", "-SimulatorScript", writeScript("dump\ntap\n")}),
               scriptPath.string() + ":2: usage: tap button[N]");
+}
+
+// A regular file is read where configure() runs, with no thread and nothing waited for; anything
+// else (here a FIFO, which would hold up even its open) is read on a thread of its own, once
+// `beforeWaiting` has started what must be able to interrupt the wait.
+TEST_F(SimulatorTest, OnlyAScriptThatMayNeverComeIsWaitedForOnAThread)
+{
+    TestSupport::Watchdog watchdog;
+    std::atomic<int> waits{0};
+    const auto beforeWaiting = [&] { ++waits; };
+    ASSERT_TRUE(
+        Simulator::shared().configure(LaunchArguments::parse({"app", "-SimulatorDisplay", "headless",
+                                                              "-SimulatorScript", writeScript("resign\n")}),
+                                      beforeWaiting));
+    EXPECT_EQ(waits, 0);
+
+    const std::string fifo = scriptPath.string() + ".fifo";
+    std::filesystem::remove(fifo); // left by a run that was stopped
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        // Only once the reader waits for it: before that nothing may have opened the FIFO.
+        while (waits == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::ofstream(fifo) << "resign\nbackground\n";
+    });
+    const bool configured = Simulator::shared().configure(
+        LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorScript", fifo}),
+        beforeWaiting);
+    writer.join();
+    std::filesystem::remove(fifo);
+    EXPECT_TRUE(configured);
+    EXPECT_EQ(waits, 1);
+    EXPECT_FALSE(watchdog.fired());
 }
 
 TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSaidInOneLine)

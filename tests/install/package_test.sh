@@ -28,9 +28,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 # What the binaries link, as dpkg-shlibdeps found it, and the font the window display reads.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for package in libc6 'libstdc\+\+6' 'libicu[0-9]+' 'libpugixml.*' 'libboost-stacktrace.*' 'libsdl2-2\.0-0' \
+for package in libc6 'libstdc\+\+6' 'libicu[0-9]+' 'libsdl2-2\.0-0' \
     'libsdl2-ttf-2\.0-0' libfontconfig1 'libpng16.*' libncursesw6 fonts-dejavu-core; do
     echo "$depends" | grep -qxE "$package" || fail "Depends lacks $package"
+done
+# The markup parser and the stack traces are linked in (a launch maps two libraries fewer).
+for package in 'libpugixml.*' 'libboost-stacktrace.*'; do
+    echo "$depends" | grep -qxE "$package" && fail "Depends names $package, which is linked in"
 done
 
 # Exactly the installed tree under /usr, no more.

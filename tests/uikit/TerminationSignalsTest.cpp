@@ -52,6 +52,7 @@ TEST(TerminationSignals, HandlesTheSignalsWithoutBlockingAny)
 {
     {
         UIKit::TerminationSignals signals;
+        signals.listen();
         TestSupport::Watchdog watchdog;
         UIKit::UIApplication::launch(nullptr, RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
         Platform::RunLoop::main().post([signal, count] {
@@ -100,8 +101,20 @@ TEST(TerminationSignals, AStormOfThemEndsTheAppOnce)
 TEST(TerminationSignals, StopsTheRunLoopWhenNoApplicationRuns)
 {
     UIKit::TerminationSignals signals;
+    signals.listen();
     TestSupport::Watchdog watchdog;
     Platform::RunLoop::main().post([] { kill(getpid(), SIGTERM); });
+    Platform::RunLoop::main().run();
+    SUCCEED();
+}
+
+// The program listens only once its display is open: what came before is not lost.
+TEST(TerminationSignals, ASignalBeforeListeningIsHandledOnceItListens)
+{
+    UIKit::TerminationSignals signals;
+    TestSupport::Watchdog watchdog;
+    kill(getpid(), SIGHUP);
+    signals.listen();
     Platform::RunLoop::main().run();
     SUCCEED();
 }

@@ -1,6 +1,7 @@
 #include "device/window/WindowVideo.h"
 
 #include "device/LaunchArgumentError.h"
+#include "device/window/ComposeCache.h"
 
 #include <SDL.h>
 
@@ -50,6 +51,7 @@ void refuseToStartASessionBus()
 void setHints()
 {
     refuseToStartASessionBus();
+    ComposeCache::provide();
     // SDL_VIDEODRIVER in the environment still wins (the tests' offscreen driver).
     const std::string drivers = graphicalDrivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
