@@ -36,8 +36,8 @@ std::optional<std::u16string> stringAt(const UResourceBundle* bundle, const std:
         at = item.get();
     }
     int32_t length = 0;
-    const UChar* text = index ? ures_getStringByIndex(at, *index, &length, &status)
-                              : ures_getString(at, &length, &status);
+    const UChar* text =
+        index ? ures_getStringByIndex(at, *index, &length, &status) : ures_getString(at, &length, &status);
     if (U_FAILURE(status)) {
         return std::nullopt;
     }
@@ -95,7 +95,8 @@ LocaleData::~LocaleData() = default;
 LocaleData::LocaleData(LocaleData&&) noexcept = default;
 LocaleData& LocaleData::operator=(LocaleData&&) noexcept = default;
 
-std::optional<std::string> LocaleData::find(const std::vector<const char*>& path, std::optional<int> index) const
+std::optional<std::string> LocaleData::find(const std::vector<const char*>& path,
+                                            std::optional<int> index) const
 {
     for (const auto& bundle : chain_) {
         auto value = stringAt(bundle.get(), path, index);

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view localeKey = "-AppleLocale";
 constexpr std::string_view displayKey = "-SimulatorDisplay";
 constexpr std::string_view scriptKey = "-SimulatorScript";
+constexpr std::string_view clockKey = "-SimulatorClock";
 constexpr std::array<std::string_view, 3> helpFlags = {"--help", "-h", "-help"};
 constexpr std::string_view versionFlag = "--version";
 constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
@@ -25,8 +26,8 @@ bool isHelp(std::string_view argument)
 
 bool isKnown(std::string_view argument)
 {
-    return argument == localeKey || argument == displayKey || argument == scriptKey || isHelp(argument) ||
-           argument == versionFlag;
+    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == clockKey ||
+           isHelp(argument) || argument == versionFlag;
 }
 
 bool isAlphanumeric(char c)
@@ -105,6 +106,22 @@ std::string checkedValue(std::string_view key, const std::string& value)
     return value;
 }
 
+// "HH:MM" on a 24-hour clock: minutes after midnight.
+int clockMinutes(const std::string& value)
+{
+    auto digit = [&](std::size_t at) { return value[at] >= '0' && value[at] <= '9' ? value[at] - '0' : -1; };
+    if (value.size() == 5 && value[2] == ':' && digit(0) >= 0 && digit(1) >= 0 && digit(3) >= 0 &&
+        digit(4) >= 0) {
+        int hour = digit(0) * 10 + digit(1);
+        int minute = digit(3) * 10 + digit(4);
+        if (hour < 24 && minute < 60) {
+            return hour * 60 + minute;
+        }
+    }
+    throw LaunchArgumentError(std::string(clockKey) + " " + ScriptFormat::excerpt(value) +
+                              ": the time of day is HH:MM from 00:00 to 23:59");
+}
+
 } // namespace
 
 LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments)
@@ -136,6 +153,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
             std::string value = checkedValue(argument, raw);
             if (argument == localeKey) {
                 result.locale = value;
+            } else if (argument == clockKey) {
+                result.clock = clockMinutes(value);
             } else if (argument == displayKey) {
                 result.display = value;
             } else {
@@ -166,6 +185,7 @@ std::string LaunchArguments::usage(const std::string& programName)
 {
     return "Usage: " + programName +
            " [-AppleLocale ID] [-SimulatorDisplay headless|window|terminal] [-SimulatorScript FILE]\n"
+           "       [-SimulatorClock HH:MM]\n"
            "\n"
            "  -AppleLocale ID        the current locale, e.g. de_DE. Without it: the first non-empty of\n"
            "                         LC_ALL, LC_NUMERIC, LANG; C and POSIX are en_US_POSIX\n"
@@ -175,6 +195,8 @@ std::string LaunchArguments::usage(const std::string& programName)
            "                         script is not -; else headless\n"
            "  -SimulatorScript FILE  runs an automation script once launching has finished; - reads\n"
            "                         standard input\n"
+           "  -SimulatorClock HH:MM  the status bar shows this time of day, which stays (for pictures\n"
+           "                         that do not change from run to run); without it, the time now\n"
            "  --help, -h, -help      prints this and exits\n"
            "  --version              prints the name and version and exits\n"
            "\n"

@@ -7,7 +7,6 @@
 #include "uikit/UIScreen.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace UIKit {
 
@@ -96,11 +95,7 @@ void UIWindow::draw(Device::Canvas& canvas) const
 {
     Device::Rect bar{{0, 0}, {bounds().size.width, statusBarHeight}};
     canvas.fillRect(bar, Palette::statusBar);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char clock[8];
-    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    const std::string clock = clock_.text();
     const Device::TextMetrics& metrics = canvas.metrics();
     canvas.drawText(clock,
                     {(bar.size.width - metrics.measure(clock, statusFont).width) / 2,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/StatusBarClock.h"
 #include "uikit/UIAlertController.h"
 #include "uikit/UIView.h"
 #include "uikit/UIViewController.h"
@@ -93,6 +94,7 @@ private:
     bool alertTouch_ = false;
     std::deque<std::unique_ptr<UIAlertController>> alerts_;
     std::vector<FocusObserver> focusObservers_;
+    StatusBarClock clock_;
 };
 
 } // namespace UIKit

@@ -42,7 +42,8 @@ TEST(ClockFormat, WritesTheTimeInTheLocalesHourCycleAndSeparatorsWithoutTheDayPe
         // Latin digits unless the locale names a numbering system, as the readout.
         {"ar_EG", "9:05", "9:45", "12:00"},
         {"ar_EG@numbers=arab", "\u0669:\u0660\u0665", "\u0669:\u0664\u0665", "\u0661\u0662:\u0660\u0660"},
-        {"th_TH@numbers=thai", "\u0E50\u0E59:\u0E50\u0E55", "\u0E52\u0E51:\u0E54\u0E55", "\u0E50\u0E50:\u0E50\u0E50"},
+        {"th_TH@numbers=thai", "\u0E50\u0E59:\u0E50\u0E55", "\u0E52\u0E51:\u0E54\u0E55",
+         "\u0E50\u0E50:\u0E50\u0E50"},
         {"en_US_POSIX", "9:05", "9:45", "12:00"},
     };
     for (const ClockCase& c : cases) {
@@ -58,7 +59,8 @@ TEST(ClockFormat, WritesTheTimeInTheLocalesHourCycleAndSeparatorsWithoutTheDayPe
 std::string icuTime(const Locale& locale, int hour, int minute)
 {
     icu::Locale icuLocale(locale.icuName().c_str());
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
     format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
     icu::UnicodeString text;
     format->format(static_cast<UDate>((hour * 60 + minute) * 60 * 1000.0), text);

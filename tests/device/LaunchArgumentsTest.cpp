@@ -116,6 +116,27 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
     }
 }
 
+TEST(LaunchArguments, AClockIsATimeOfDayOnATwentyFourHourClock)
+{
+    const std::pair<const char*, int> good[] = {
+        {"00:00", 0}, {"09:41", 9 * 60 + 41}, {"23:59", 23 * 60 + 59}};
+    for (const auto& [value, minutes] : good) {
+        EXPECT_EQ(LaunchArguments::parse({"app", "-SimulatorClock", value}).clock, minutes) << value;
+    }
+    EXPECT_EQ(LaunchArguments::parse({"app"}).clock, std::nullopt);
+    for (const char* bad : {"24:00", "12:60", "9:41", "09:41:00", "09.41", "0a:41", " 9:41", ""}) {
+        SCOPED_TRACE(bad);
+        try {
+            LaunchArguments::parse({"app", "-SimulatorClock", bad});
+            ADD_FAILURE() << "accepted";
+        } catch (const LaunchArgumentError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("-SimulatorClock \"")) << error.what();
+            EXPECT_TRUE(std::string(error.what()).ends_with("HH:MM from 00:00 to 23:59")) << error.what();
+        }
+    }
+    EXPECT_THROW(LaunchArguments::parse({"app", "-SimulatorClock"}), LaunchArgumentError);
+}
+
 TEST(LaunchArguments, UsageNamesTheProgramEveryArgumentTheKeysAndTheManualPage)
 {
     std::string usage = LaunchArguments::usage("TavreliOS");

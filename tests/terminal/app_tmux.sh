@@ -202,6 +202,17 @@ else
         "the unhandled-error check is left to terminal_tmux"
 fi
 
+# The status bar's clock in the locale's hour cycle, fixed by -SimulatorClock.
+start_shell 80 24
+for case in "de_DE 21:41" "en_US 9:41" "fi_FI 21.41"; do
+    set -- $case
+    launch -SimulatorDisplay terminal -AppleLocale "$1" -SimulatorClock 21:41
+    expect_page
+    pane | head -n 1 | grep -q "^ *$2 *\$" || fail "under $1 the clock does not show $2"
+    tm send-keys -t app C-c
+    expect_exit 0 "after Ctrl+C"
+done
+
 # Launched on a tiny terminal and grown: the page is laid out again for the new size, the same
 # picture as a launch at that size (the clock's line aside, which may tick in between).
 page_lines() { pane | sed 1d; }
