@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     deliver(decoder.flush());
 
-    const CellMapping mapping(100, 40, {375, 667});
+    // A small terminal: the page's fill of every cell would take most of each run.
+    const CellMapping mapping(40, 16, {375, 667});
     const TerminalTextMetrics metrics(mapping);
     CellGrid grid(mapping.terminalColumns(), mapping.terminalRows());
     TerminalCanvas canvas(grid, mapping, metrics);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/ClockFormat.h"
-
-#include <optional>
 #include <string>
 
 namespace UIKit {
@@ -14,11 +11,6 @@ class StatusBarClock
 {
 public:
     std::string text() const;
-
-private:
-    // Made for the locale it was first asked under, and again should that change.
-    mutable const Platform::Locale* locale_ = nullptr;
-    mutable std::optional<Platform::ClockFormat> format_;
 };
 
 } // namespace UIKit
