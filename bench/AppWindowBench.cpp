@@ -1,9 +1,12 @@
 // One frame of the real app's page in the window display, on SDL's offscreen driver unless
-// SDL_VIDEODRIVER says otherwise: the views' drawing alone, and the whole redraw with presenting.
+// SDL_VIDEODRIVER says otherwise: the views' drawing alone, the whole redraw with presenting, and
+// what one motion of a drag of the slider costs, from SDL's event to the frame shown.
 #include "AppDelegate.h"
+#include "PresentCount.h"
 
 #include "core/Locale.h"
 #include "device/LaunchArguments.h"
+#include "device/Person.h"
 #include "device/Simulator.h"
 #include "device/window/WindowCanvas.h"
 #include "device/window/WindowFonts.h"
@@ -64,5 +67,60 @@ void redrawAndPresentRealPage(benchmark::State& state)
     }
 }
 BENCHMARK(redrawAndPresentRealPage)->Unit(benchmark::kMicrosecond);
+
+SDL_Event mouse(Uint32 type, Device::Point at)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<int>(at.x);
+        event.motion.y = static_cast<int>(at.y);
+        event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<int>(at.x);
+        event.button.y = static_cast<int>(at.y);
+    }
+    return event;
+}
+
+// One motion of a drag of the slider's thumb, between two places that give different readouts, as
+// SDL hands it to the display, with the run loop going idle before the next, as between a person's
+// motions: the touch, the value and readout changed, the frame drawn and shown (the display draws
+// when it next waits: the turn after the motion's). The window is the offscreen driver's at one
+// pixel a point, so window positions are points.
+void dragMotion(benchmark::State& state)
+{
+    UIKit::WindowScene& scene = launchedScene();
+    Device::Display& display = Device::Simulator::shared().display();
+    const auto turn = [&](SDL_Event event) {
+        SDL_PushEvent(&event);
+        display.waiter()->wake();
+        display.waiter()->wait();
+        display.waiter()->wake();
+        display.waiter()->wait();
+    };
+    const Device::ExposedView* slider = Device::Person(scene).find({Device::ViewKind::Slider, 0});
+    if (slider == nullptr) {
+        state.SkipWithError("the page has no slider");
+        return;
+    }
+    const Device::Point thumb = slider->pointForValue(slider->value());
+    const Device::Point places[] = {slider->pointForValue(0.25), slider->pointForValue(0.75)};
+    turn(mouse(SDL_MOUSEBUTTONDOWN, thumb));
+    turn(mouse(SDL_MOUSEMOTION, places[1]));
+    const Bench::Presents before = Bench::presents();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        turn(mouse(SDL_MOUSEMOTION, places[next]));
+        next = 1 - next;
+    }
+    const Bench::Presents after = Bench::presents();
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["presents"] = static_cast<double>(after.count - before.count) / iterations;
+    state.counters["pixels"] = static_cast<double>(after.pixels - before.pixels) / iterations;
+    turn(mouse(SDL_MOUSEBUTTONUP, places[next]));
+}
+BENCHMARK(dragMotion)->Unit(benchmark::kMicrosecond);
 
 } // namespace

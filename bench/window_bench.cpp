@@ -45,6 +45,7 @@ class PageScene : public Scene
 public:
     const ExposedView* rootView() const override { return nullptr; }
     std::vector<ExposedAlert> alerts() const override { return {}; }
+    Size screenSize() const override { return {375, 667}; }
     void draw(Canvas& canvas) const override { drawPage(canvas); }
     bool isActive() const override { return true; }
     void touchBegan(Point) override {}
@@ -55,6 +56,7 @@ public:
     void keyPressed(KeyPress) override {}
     void lifecycle(LifecycleRequest) override {}
     void textMetricsChanged() override {}
+    void rotate(Rotation) override {}
 };
 
 void useOffscreenUnlessChosen()

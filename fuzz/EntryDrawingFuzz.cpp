@@ -42,10 +42,19 @@ struct Frame
         window.makeKeyAndVisible();
     }
 
-    void draw()
+    // At scale 2, as a screenshot; or where a resized window puts the screen, at an odd scale off
+    // its corner, within the area of a change.
+    void draw(bool resized)
     {
         window.layoutIfNeeded();
-        Device::WindowCanvas canvas(*pixels, dynamic_cast<const Device::WindowFonts&>(display.textMetrics()));
+        const auto& fonts = dynamic_cast<const Device::WindowFonts&>(display.textMetrics());
+        if (!resized) {
+            Device::WindowCanvas canvas(*pixels, fonts);
+            window.drawScreen(canvas);
+            return;
+        }
+        const Device::ScreenPlacement placement({375, 110}, 1.37, 3, 7);
+        Device::WindowCanvas canvas(*pixels, fonts, placement, placement.pixelsOf({{10, 2}, {300, 60}}));
         window.drawScreen(canvas);
     }
 };
@@ -71,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame->field->insertText(text.substr(size / 2));
     frame->label->setText(std::string(text));
     frame->button->setText(std::string(text));
-    frame->draw();
+    frame->draw(false);
     frame->field->resignFirstResponder();
-    frame->draw();
+    frame->draw(true);
     // What the changes posted (the screen's redraw requests) runs, as on the next turn of the loop.
     Platform::RunLoop::main().runUntilIdle();
     return 0;

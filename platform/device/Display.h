@@ -22,6 +22,8 @@ public:
     virtual void detach() = 0;
     // Something on screen changed; the display redraws before it next sleeps.
     virtual void setNeedsDisplay() = 0;
+    // Only that area changed (screen points); a display that can redraws only there.
+    virtual void setNeedsDisplay(Rect) { setNeedsDisplay(); }
     // The waiter the main run loop sleeps in while this display is attached; nullptr for the default.
     virtual Platform::RunLoopWaiter* waiter() = 0;
     // Saves the window's pixels as PNG; raises the invalid-operation error where there are none.
@@ -30,6 +32,8 @@ public:
     // The clipboard that copy, cut and paste use.
     virtual std::string clipboard() const = 0;
     virtual void setClipboard(const std::string& text) = 0;
+    // The status the app is to exit with because of the display (it went away under the app), or 0.
+    virtual int exitStatus() const { return 0; }
 };
 
 } // namespace Device

@@ -9,12 +9,14 @@ struct Point
 {
     double x = 0;
     double y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 struct Size
 {
     double width = 0;
     double height = 0;
+    bool operator==(const Size&) const = default;
 };
 
 struct Rect
@@ -28,6 +30,7 @@ struct Rect
     double maxY() const { return origin.y + size.height; }
     Point center() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
     bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
+    bool operator==(const Rect&) const = default;
 };
 
 struct Color

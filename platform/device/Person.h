@@ -55,6 +55,8 @@ public:
     // A tap on the cancel button of the alert shown; false, with nothing touched, when no alert
     // is shown or it shows no cancel button.
     bool tapAlertCancel();
+    // Turns the device a quarter in their hand.
+    void rotate(Rotation rotation) { scene_.rotate(rotation); }
 
 private:
     Scene& scene_;

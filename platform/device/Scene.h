@@ -5,6 +5,7 @@
 #include "device/ExposedView.h"
 #include "device/KeyPress.h"
 #include "device/LifecycleRequest.h"
+#include "device/Rotation.h"
 
 #include <string_view>
 #include <vector>
@@ -22,7 +23,12 @@ public:
     virtual const ExposedView* rootView() const = 0;
     // Alerts shown or waiting, the front one first.
     virtual std::vector<ExposedAlert> alerts() const = 0;
-    // Draws the whole screen.
+    // The screen's size in points, as the device is turned now.
+    virtual Size screenSize() const = 0;
+    // Lays out what changed, so that what the layout moves is known to need drawing before a
+    // frame is drawn.
+    virtual void layoutIfNeeded() {}
+    // Draws the whole screen (a canvas may clip it to what changed).
     virtual void draw(Canvas& canvas) const = 0;
 
     // Only an active app takes touches, text and keys: while it is not (in the background, or
@@ -42,6 +48,8 @@ public:
     // The display's text metrics changed (a terminal of another size): every view is laid out
     // again, as it would be at a launch on that display.
     virtual void textMetricsChanged() = 0;
+    // The device turned a quarter; the screen turns with it.
+    virtual void rotate(Rotation rotation) = 0;
 };
 
 } // namespace Device

@@ -226,6 +226,10 @@ public:
             requireCount(1, "key NAME");
             command.verb = Verb::Key;
             command.key = keyPress(1);
+        } else if (name_ == "rotate") {
+            requireCount(1, "rotate left|right");
+            command.verb = Verb::Rotate;
+            command.rotation = rotation(1);
         } else if (name_ == "expect") {
             command = expectation();
         } else if (name_ == "screenshot") {
@@ -414,6 +418,18 @@ private:
                             "ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"};
         }
         return *press;
+    }
+
+    Rotation rotation(std::size_t position) const
+    {
+        const Token& token = tokens_[position];
+        if (!token.quoted && token.text == "left") {
+            return Rotation::Left;
+        }
+        if (!token.quoted && token.text == "right") {
+            return Rotation::Right;
+        }
+        throw LineError{"rotate: expected left or right, got " + shown(token)};
     }
 
     std::string string(std::size_t position) const

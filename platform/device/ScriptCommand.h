@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/KeyPress.h"
+#include "device/Rotation.h"
 #include "device/ViewReference.h"
 
 #include <cstddef>
@@ -24,6 +25,7 @@ struct ScriptCommand
         Background,    // background
         Foreground,    // foreground
         Activate,      // activate
+        Rotate,        // rotate left|right
         ExpectText,    // expect label[N] "TEXT", expect entry[N] "TEXT"
         ExpectAlert,   // expect alert "TITLE" "MESSAGE" "CANCEL"
         ExpectNoAlert, // expect no-alert
@@ -42,6 +44,8 @@ struct ScriptCommand
     double value = 0;
     // key's NAME.
     KeyPress key;
+    // rotate's direction.
+    Rotation rotation = Rotation::Left;
     // An expectation's `within SECONDS`: it is checked again until it holds or this time is up.
     std::optional<double> within;
     // type's and expect-text's TEXT; expect-alert's TITLE, MESSAGE and CANCEL; screenshot's FILE;

@@ -239,6 +239,9 @@ void ScriptRunner::perform(const ScriptCommand& command)
     case Verb::Key:
         scene_.keyPressed(command.key);
         break;
+    case Verb::Rotate:
+        person_.rotate(command.rotation);
+        break;
     case Verb::Dismiss: {
         std::optional<ExposedAlert> front = person_.frontAlert();
         if (!front) {

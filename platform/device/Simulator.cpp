@@ -114,6 +114,11 @@ std::optional<int> Simulator::fixedClock() const
     return state_->clock;
 }
 
+int Simulator::exitStatus() const
+{
+    return exitStatus_ != 0 ? exitStatus_ : state_->display->exitStatus();
+}
+
 Display& Simulator::display()
 {
     return *state_->display;

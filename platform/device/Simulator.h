@@ -14,6 +14,7 @@ namespace Device {
 class Simulator
 {
 public:
+    // Upright; turned, the screen is as tall as this is wide.
     static constexpr Size screenSize{375, 667};
     static constexpr double screenScale = 2;
 
@@ -35,8 +36,9 @@ public:
     void stop();
     // The time of day the status bar shows, in minutes after midnight, when the arguments fixed it.
     std::optional<int> fixedClock() const;
-    // 0, or the status that the script's end asks for (1 for a failed command).
-    int exitStatus() const { return exitStatus_; }
+    // 0, or the status that the script's end asks for (1 for a failed command), else the one the
+    // display asks for (it went away).
+    int exitStatus() const;
     void setExitStatus(int status) { exitStatus_ = status; }
 
     // Back to the state before configure(), for tests.

@@ -5,6 +5,7 @@
 #include "core/RunLoop.h"
 #include "objc/ClassBuilder.h"
 #include "objc/Send.h"
+#include "uikit/UIScreen.h"
 
 #include <cstdio>
 #include <functional>
@@ -200,6 +201,8 @@ void UIApplication::terminate()
 void UIApplication::finishLaunching(ObjC::id launchOptions)
 {
     require(State::NotRunning, "launch");
+    // The app's windows are made for the screen as the device holds it when the app starts.
+    UIScreen::mainScreen().resetOrientation();
     state_ = State::Inactive;
     tellDelegate("application:willFinishLaunchingWithOptions:", launchOptions);
     tellDelegate("application:didFinishLaunchingWithOptions:", launchOptions);

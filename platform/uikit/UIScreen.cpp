@@ -1,7 +1,7 @@
 #include "uikit/UIScreen.h"
 
-#include "core/RunLoop.h"
 #include "device/Simulator.h"
+#include "uikit/UIWindow.h"
 
 namespace UIKit {
 
@@ -13,7 +13,8 @@ UIScreen& UIScreen::mainScreen()
 
 Device::Rect UIScreen::bounds() const
 {
-    return {{0, 0}, Device::Simulator::screenSize};
+    const Device::Size upright = Device::Simulator::screenSize;
+    return {{0, 0}, quarterTurns_ % 2 == 0 ? upright : Device::Size{upright.height, upright.width}};
 }
 
 double UIScreen::scale() const
@@ -21,22 +22,20 @@ double UIScreen::scale() const
     return Device::Simulator::screenScale;
 }
 
+void UIScreen::rotate(Device::Rotation rotation)
+{
+    quarterTurns_ = (quarterTurns_ + (rotation == Device::Rotation::Right ? 1 : 3)) % 4;
+    if (UIWindow* window = UIWindow::keyWindow()) {
+        // What a finger was doing ends: the screen turned under it.
+        window->sendTouchCancelled();
+        window->setFrame(bounds());
+    }
+    display().setNeedsDisplay();
+}
+
 Device::Display& UIScreen::display() const
 {
     return display_ != nullptr ? *display_ : Device::Simulator::shared().display();
-}
-
-void UIScreen::setNeedsDisplay()
-{
-    Device::Display& current = display();
-    if (displayPending_ && toldDisplay_ == &current) {
-        return;
-    }
-    displayPending_ = true;
-    toldDisplay_ = &current;
-    current.setNeedsDisplay();
-    // A display that never draws through the scene still hears of the next change.
-    Platform::RunLoop::main().post([this] { displayPending_ = false; });
 }
 
 } // namespace UIKit

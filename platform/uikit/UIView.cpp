@@ -15,9 +15,14 @@ UIView::~UIView() = default;
 
 void UIView::setFrame(Device::Rect frame)
 {
-    if (frame.size.width != frame_.size.width || frame.size.height != frame_.size.height) {
+    if (frame == frame_) {
+        return;
+    }
+    if (frame.size != frame_.size) {
         needsLayout_ = true;
     }
+    // Where it was and where it goes.
+    setNeedsDisplay();
     frame_ = frame;
     setNeedsDisplay();
 }
@@ -117,7 +122,19 @@ Device::Size UIView::sizeThatFits(Device::Size) const
 
 void UIView::setNeedsDisplay() const
 {
-    UIScreen::mainScreen().setNeedsDisplay();
+    // Its frame on screen, when it is in the key window, the one on screen.
+    Device::Point origin{};
+    const UIView* top = this;
+    for (;; top = top->superview_) {
+        origin.x += top->frame_.origin.x;
+        origin.y += top->frame_.origin.y;
+        if (top->superview_ == nullptr) {
+            break;
+        }
+    }
+    if (top == UIWindow::keyWindow()) {
+        UIScreen::mainScreen().setNeedsDisplay({origin, frame_.size});
+    }
 }
 
 void UIView::draw(Device::Canvas&) const {}

@@ -63,7 +63,7 @@ public:
     // The size the view would like within the given one; its current size by default.
     virtual Device::Size sizeThatFits(Device::Size size) const;
 
-    // Asks the display to redraw; coalesced, cheap when a redraw is already pending.
+    // Asks the display to redraw the view's area on screen, when it is in the key window.
     void setNeedsDisplay() const;
     // The view's own content in bounds coordinates (the background is already filled).
     virtual void draw(Device::Canvas& canvas) const;

@@ -108,10 +108,7 @@ void UIWindow::drawScreen(Device::Canvas& canvas) const
     drawHierarchy(canvas);
     // Above every view, so that no clip cuts it.
     if (const UIView* focused = focusedView(); focused != nullptr && focused->isHittable()) {
-        Device::Rect ring = focused->focusRingRect();
-        Device::Point origin = focused->convertToWindow(ring.origin);
-        canvas.drawFocusRing({{frame().origin.x + origin.x, frame().origin.y + origin.y}, ring.size},
-                             focusRingRadius, Palette::focusRing);
+        canvas.drawFocusRing(focusRingOnScreen(*focused), focusRingRadius, Palette::focusRing);
     }
     if (const UIAlertController* alert = visibleAlert()) {
         canvas.save();
@@ -264,12 +261,28 @@ void UIWindow::setFirstResponder(UIView* view)
     if (view != nullptr && firstResponder_ == view) {
         view->didBecomeFirstResponder();
     }
+    // Where the ring was and where it is now.
+    for (const UIView* ringed : {previous, view}) {
+        if (ringed != nullptr && isKeyWindow()) {
+            Device::Rect ring = focusRingOnScreen(*ringed);
+            constexpr double reach = Device::Canvas::focusRingReach;
+            UIScreen::mainScreen().setNeedsDisplay(
+                {{ring.minX() - reach, ring.minY() - reach},
+                 {ring.size.width + 2 * reach, ring.size.height + 2 * reach}});
+        }
+    }
     focusChanged();
+}
+
+Device::Rect UIWindow::focusRingOnScreen(const UIView& view) const
+{
+    Device::Rect ring = view.focusRingRect();
+    Device::Point origin = view.convertToWindow(ring.origin);
+    return {{frame().origin.x + origin.x, frame().origin.y + origin.y}, ring.size};
 }
 
 void UIWindow::focusChanged()
 {
-    setNeedsDisplay();
     // A copy: an observer may add observers.
     std::vector<FocusObserver> observers = focusObservers_;
     for (const FocusObserver& observer : observers) {
@@ -286,6 +299,7 @@ void UIWindow::presentAlert(std::unique_ptr<UIAlertController> alert)
     if (alerts_.size() == 1) {
         // The page loses the touch that is going on: the alert covers it now.
         sendTouchCancelled();
+        setNeedsDisplay();
         focusChanged();
     }
 }
@@ -313,6 +327,7 @@ void UIWindow::dismissAlert()
     if (alert->cancelHandler()) {
         Platform::RunLoop::main().post(alert->cancelHandler());
     }
+    setNeedsDisplay();
     // To the next alert, or back to the first responder the page kept meanwhile.
     focusChanged();
 }

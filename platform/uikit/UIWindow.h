@@ -86,7 +86,10 @@ private:
     // The one place the first responder changes: the old one hears that it resigned, the new one
     // that it became it, then the focus observers.
     void setFirstResponder(UIView* view);
+    // Tells the focus observers.
     void focusChanged();
+    // Where the focus ring goes around a view of this window, in screen points.
+    Device::Rect focusRingOnScreen(const UIView& view) const;
 
     std::unique_ptr<UIViewController> rootViewController_;
     UIView* firstResponder_ = nullptr;

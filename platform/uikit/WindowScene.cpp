@@ -70,11 +70,19 @@ std::vector<Device::ExposedAlert> WindowScene::alerts() const
     return exposed;
 }
 
+Device::Size WindowScene::screenSize() const
+{
+    return UIScreen::mainScreen().bounds().size;
+}
+
+void WindowScene::layoutIfNeeded()
+{
+    laidOutKeyWindow();
+}
+
 void WindowScene::draw(Device::Canvas& canvas) const
 {
     UIWindow* window = laidOutKeyWindow();
-    // After the layout: what it changed is drawn now.
-    UIScreen::mainScreen().didDisplay();
     if (window == nullptr) {
         canvas.fillRect(UIScreen::mainScreen().bounds(), Palette::white);
         return;
@@ -150,6 +158,11 @@ void WindowScene::textMetricsChanged()
         needLayoutEverywhere(*window);
         window->setNeedsDisplay();
     }
+}
+
+void WindowScene::rotate(Device::Rotation rotation)
+{
+    UIScreen::mainScreen().rotate(rotation);
 }
 
 } // namespace UIKit

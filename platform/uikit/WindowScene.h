@@ -20,6 +20,8 @@ public:
 
     const Device::ExposedView* rootView() const override;
     std::vector<Device::ExposedAlert> alerts() const override;
+    Device::Size screenSize() const override;
+    void layoutIfNeeded() override;
     void draw(Device::Canvas& canvas) const override;
 
     bool isActive() const override;
@@ -31,6 +33,7 @@ public:
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
     void textMetricsChanged() override;
+    void rotate(Device::Rotation rotation) override;
 
 private:
     // The key window, laid out, while the app takes input; else nullptr.

@@ -169,6 +169,15 @@ TEST(Script, KeyReadsOneKeyPressByName)
     EXPECT_EQ(names, (std::vector<std::string>{"ctrl+shift+Left", "Page_Up", "ctrl+shift+z"}));
 }
 
+TEST(Script, RotateReadsItsDirection)
+{
+    Script script = Script::parse("rotate left\nrotate right # back", "s");
+    ASSERT_EQ(script.commands().size(), 2u);
+    EXPECT_EQ(script.commands()[0].verb, Verb::Rotate);
+    EXPECT_EQ(script.commands()[0].rotation, Device::Rotation::Left);
+    EXPECT_EQ(script.commands()[1].rotation, Device::Rotation::Right);
+}
+
 TEST(Script, SkipsBlankLinesAndCommentsButCountsThem)
 {
     Script script = Script::parse("# a script\n\n   \ntap button[0]\n  # indented comment\ndump", "s");
@@ -231,6 +240,10 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"type entry[0] \"a\"b", "s:1: expected a space after the closing quote"},
         {"type entry[0] a\"b\"", "s:1: unexpected quote in \"a\\\"b\\\"\" (strings stand apart)"},
         {"key", "s:1: usage: key NAME"},
+        {"rotate", "s:1: usage: rotate left|right"},
+        {"rotate left right", "s:1: usage: rotate left|right"},
+        {"rotate up", "s:1: rotate: expected left or right, got \"up\""},
+        {"rotate \"left\"", "s:1: rotate: expected left or right, got the string \"left\""},
         {"key Tab Tab", "s:1: usage: key NAME"},
         {"key Enter", "s:1: key: \"Enter\" names no key (xdotool's names, modifiers first: Tab, shift+Tab, "
                       "ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},

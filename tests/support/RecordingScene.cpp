@@ -272,6 +272,17 @@ void RecordingScene::dismissAlert()
     record("alert dismissed");
 }
 
+Device::Size RecordingScene::screenSize() const
+{
+    return turned_ ? Device::Size{screen.size.height, screen.size.width} : screen.size;
+}
+
+void RecordingScene::rotate(Device::Rotation rotation)
+{
+    turned_ = !turned_;
+    record(rotation == Device::Rotation::Left ? "rotate left" : "rotate right");
+}
+
 void RecordingScene::addAlert(std::string title, std::string message, std::string cancel)
 {
     alerts_.push_back(

@@ -11,7 +11,7 @@
 namespace TestSupport {
 
 // The app as a small fixture that records everything the device sends it, one line each:
-//   began X,Y  moved X,Y  ended X,Y  cancelled  text TEXT  key NAME  lifecycle NAME
+//   began X,Y  moved X,Y  ended X,Y  cancelled  text TEXT  key NAME  lifecycle NAME  rotate left|right
 //   metrics changed
 // (numbers and key names as scripts write them), and then what it did about it:
 //   entry focused  button tapped  slider VALUE (two decimals)  alert dismissed
@@ -33,6 +33,8 @@ public:
 
     const Device::ExposedView* rootView() const override { return root_.get(); }
     std::vector<Device::ExposedAlert> alerts() const override { return alerts_; }
+    // The screen upright, or turned once rotate() was called an odd number of times.
+    Device::Size screenSize() const override;
     // The test's drawing when it set one, else the views by kind and the front alert.
     void draw(Device::Canvas& canvas) const override;
 
@@ -45,6 +47,7 @@ public:
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
     void textMetricsChanged() override { record("metrics changed"); }
+    void rotate(Device::Rotation rotation) override;
 
     // A plain view over the screen, to which the test adds the page's views.
     TestView& root() { return *root_; }
@@ -84,6 +87,7 @@ private:
     std::vector<std::string> events_;
     std::function<void(const std::string&)> observer_;
     mutable int draws_ = 0;
+    bool turned_ = false;
 };
 
 } // namespace TestSupport

@@ -5,10 +5,12 @@
 #include "uikit/UIScreen.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace TestSupport {
 
-// A display that counts redraw requests and keeps a clipboard; the main screen uses it while alive.
+// A display that counts redraw requests, keeps the areas they name and a clipboard; the main screen uses it
+// while alive.
 class TestDisplay : public Device::Display
 {
 public:
@@ -19,6 +21,11 @@ public:
     void attach(Device::Scene&) override {}
     void detach() override {}
     void setNeedsDisplay() override { ++redrawRequests; }
+    void setNeedsDisplay(Device::Rect area) override
+    {
+        ++redrawRequests;
+        areas.push_back(area);
+    }
     Platform::RunLoopWaiter* waiter() override { return nullptr; }
     void screenshot(const std::string&) override { throw std::logic_error("no pixels"); }
     const Device::TextMetrics& textMetrics() const override { return metrics_; }
@@ -26,6 +33,8 @@ public:
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 
     int redrawRequests = 0;
+    // The areas said to need display, in order.
+    std::vector<Device::Rect> areas;
 
 private:
     Device::ApproximateTextMetrics metrics_;

@@ -9,6 +9,7 @@
 #include "uikit/UISlider.h"
 #include "uikit/UITextField.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Device::Key;
@@ -246,6 +247,24 @@ TEST_F(FocusTest, TheFocusRingSurroundsTheFocusedViewOnlyOrTheAlertsButton)
     Device::Rect cancel = scene.alerts().front().cancelFrame;
     EXPECT_GT(drawn[0].rect.minY(), cancel.minY());
     EXPECT_LT(drawn[0].rect.maxY(), cancel.maxY());
+}
+
+TEST_F(FocusTest, AMoveOfTheFocusAsksToDrawWhereTheRingWasAndWhereItIs)
+{
+    press(Key::Tab);
+    display.areas.clear();
+    press(Key::Tab);
+    const double reach = Device::Canvas::focusRingReach;
+    auto asked = [&](Device::Rect frame) {
+        Device::Rect ring{{frame.minX() - reach, frame.minY() - reach},
+                          {frame.size.width + 2 * reach, frame.size.height + 2 * reach}};
+        return std::any_of(display.areas.begin(), display.areas.end(), [&](Device::Rect area) {
+            return area.minX() <= ring.minX() && area.maxX() >= ring.maxX() && area.minY() <= ring.minY() &&
+                   area.maxY() >= ring.maxY();
+        });
+    };
+    EXPECT_TRUE(asked(field.frameOnScreen())) << "where the ring was";
+    EXPECT_TRUE(asked(slider.frameOnScreen())) << "where it is";
 }
 
 TEST_F(FocusTest, AFocusedViewThatLeavesTheWindowTakesTheFocusWithIt)

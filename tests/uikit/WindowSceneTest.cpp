@@ -29,12 +29,6 @@ void collect(const Device::ExposedView& view, std::vector<Exposed>& out)
     }
 }
 
-bool operator==(Device::Rect a, Device::Rect b)
-{
-    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
-           a.size.height == b.size.height;
-}
-
 TEST_F(SceneFixture, ExposesTheViewsDepthFirstWithTheirScreenFrames)
 {
     auto& form = add<UIKit::UIView>({{10, 30}, {300, 400}});
@@ -123,24 +117,25 @@ TEST_F(SceneFixture, WithoutAKeyWindowThereIsNothingToExposeOrTouch)
     scene.textInput("x");
 }
 
-TEST_F(SceneFixture, RedrawRequestsAreCoalescedUntilTheScreenIsDrawn)
+// A change asks the display to draw again only where the view is on screen: where it was and where
+// it went when it moved; nothing for a frame set again unchanged, or a view of no window on screen.
+TEST_F(SceneFixture, AChangeAsksForItsViewsAreaOnScreen)
 {
-    Platform::RunLoop::main().runUntilIdle();
-    RecordingCanvas ignored;
-    scene.draw(ignored);
-    int before = display.redrawRequests;
-    auto& label = add<UIKit::UILabel>({{0, 0}, {100, 20}});
+    auto& box = add<UIKit::UIView>({{10, 30}, {300, 200}});
+    auto& label = box.addSubview(std::make_unique<UIKit::UILabel>(Device::Rect{{5, 6}, {100, 20}}));
+    window.layoutIfNeeded();
+    display.areas.clear();
     label.setText("a");
-    label.setText("b");
-    label.setHidden(true);
-    EXPECT_EQ(display.redrawRequests, before + 1);
-    scene.draw(ignored);
-    label.setText("c");
-    EXPECT_EQ(display.redrawRequests, before + 2);
-    // A display that never draws through the scene hears again after the loop's turn.
-    Platform::RunLoop::main().runUntilIdle();
-    label.setText("d");
-    EXPECT_EQ(display.redrawRequests, before + 3);
+    label.setFrame({{5, 6}, {100, 20}});
+    label.setFrame({{5, 50}, {100, 20}});
+    UIKit::UIView detached({{0, 0}, {50, 50}});
+    detached.setBackgroundColor({1, 2, 3, 255});
+    const std::vector<Device::Rect> expected{
+        {{15, 56}, {100, 20}}, // the page starts below the status bar
+        {{15, 56}, {100, 20}},
+        {{15, 100}, {100, 20}},
+    };
+    EXPECT_EQ(display.areas, expected);
 }
 
 TEST_F(SceneFixture, TheScreenIsThePhonesAndTheRootViewFillsItBelowTheStatusBar)

@@ -181,6 +181,195 @@ TEST_F(WindowDisplayTest, TheWindowShowsTheFrameAtItsOwnPixelSize)
     }
 }
 
+namespace {
+
+// The window's own pixels, as the display last drew them.
+class WindowPixels
+{
+public:
+    WindowPixels() : window_(SDL_GetWindowFromID(1)) {}
+
+    SDL_Window& window() { return *window_; }
+    SDL_Surface& surface() { return *SDL_GetWindowSurface(window_); }
+    std::string at(int x, int y)
+    {
+        SDL_Surface& shown = surface();
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(row(y)[x], shown.format, &r, &g, &b);
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    }
+    void set(int x, int y, Uint8 r, Uint8 g, Uint8 b) { row(y)[x] = SDL_MapRGB(surface().format, r, g, b); }
+    // Every pixel of the box, row by row.
+    std::vector<Uint32> box(int x0, int y0, int x1, int y1)
+    {
+        std::vector<Uint32> pixels;
+        for (int y = y0; y < y1; ++y) {
+            pixels.insert(pixels.end(), row(y) + x0, row(y) + x1);
+        }
+        return pixels;
+    }
+
+private:
+    Uint32* row(int y)
+    {
+        SDL_Surface& shown = surface();
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown.pixels) + y * shown.pitch);
+    }
+
+    SDL_Window* window_;
+};
+
+} // namespace
+
+// A change redraws its area alone: what lies outside it stays as it was, even a pixel that is no
+// longer what the scene would draw there; inside, the pixels are exactly those that drawing the
+// whole screen gives, edges half covered included.
+TEST_F(WindowDisplayTest, AChangeRedrawsOnlyItsAreaAndExactlyAsAWholeFrameWould)
+{
+    Color box{255, 0, 0, 255};
+    scene.drawing = [&](Canvas& canvas) {
+        canvas.fillRect({{0, 0}, {375, 667}}, {0, 0, 0, 255});
+        canvas.fillRoundedRect({{10.5, 10.25}, {100, 50}}, 8, box);
+        canvas.drawText("0.50", {20, 100}, {17, FontWeight::Regular}, box);
+    };
+    display->setNeedsDisplay();
+    turn();
+    const int drawn = scene.draws();
+    WindowPixels pixels;
+    ASSERT_EQ(pixels.surface().w, 375) << "the offscreen window shows one pixel a point";
+    pixels.set(200, 300, 255, 0, 255);
+    pixels.set(9, 9, 255, 0, 255);
+    pixels.set(111, 61, 255, 0, 255);
+
+    box = {0, 0, 255, 255};
+    display->setNeedsDisplay(Rect{{10.5, 10.25}, {100, 50}});
+    display->setNeedsDisplay(Rect{{20, 100}, {60, 25}});
+    turn();
+    EXPECT_EQ(scene.draws(), drawn + 2) << "each area drawn once";
+    EXPECT_EQ(pixels.at(60, 35), "0,0,255");
+    EXPECT_EQ(pixels.at(200, 300), "255,0,255") << "outside the areas nothing is drawn";
+    EXPECT_EQ(pixels.at(9, 9), "255,0,255") << "not even next to one";
+    EXPECT_EQ(pixels.at(111, 61), "255,0,255");
+    // The pixels that any part of the first area touches.
+    const std::vector<Uint32> partly = pixels.box(10, 10, 111, 61);
+    const std::vector<Uint32> text = pixels.box(20, 100, 80, 125);
+
+    display->setNeedsDisplay();
+    turn();
+    EXPECT_EQ(pixels.at(200, 300), "0,0,0");
+    EXPECT_EQ(pixels.box(10, 10, 111, 61), partly) << "the same edges as the whole frame's";
+    EXPECT_EQ(pixels.box(20, 100, 80, 125), text) << "the same text";
+}
+
+// However many areas a change has, it is shown in one present, and the turns after it show nothing
+// again. SDL's offscreen driver saves a picture at each present when asked to.
+TEST_F(WindowDisplayTest, AChangeIsShownInOnePresent)
+{
+    const std::string folder = testing::TempDir() + "window-presents-" + std::to_string(getpid());
+    ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir '" + folder + "'").c_str()), 0);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    turn();
+    setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
+    display->setNeedsDisplay(Rect{{10, 10}, {50, 20}});
+    display->setNeedsDisplay(Rect{{200, 500}, {50, 20}});
+    turn();
+    turn();
+    turn();
+    unsetenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES");
+    ASSERT_EQ(chdir(previous), 0);
+    const int presents = system(("test $(ls '" + folder + "' | wc -l) -eq 1").c_str());
+    system(("rm -rf '" + folder + "'").c_str());
+    EXPECT_EQ(presents, 0) << "one present";
+}
+
+// The window takes any size: the screen keeps its points, scaled to fit with its aspect kept and
+// centred on a neutral background, and a click lands on the point that is drawn under it. A click
+// beside the screen touches nothing.
+TEST_F(WindowDisplayTest, AResizedWindowScalesTheScreenToFitAndMapsClicksBack)
+{
+    scene.drawing = [](Canvas& canvas) {
+        canvas.fillRect({{0, 0}, {375, 667}}, {0, 0, 0, 255});
+        canvas.fillRect({{10, 10}, {100, 50}}, {255, 0, 0, 255});
+    };
+    WindowPixels pixels;
+    int width = 0, height = 0;
+    SDL_GetWindowMinimumSize(&pixels.window(), &width, &height);
+    EXPECT_EQ(width, 94) << "a quarter of the screen's width at least";
+    EXPECT_EQ(height, 167);
+
+    const struct
+    {
+        int width, height;
+        int screenX, screenY; // the screen's top left corner in the window
+        double scale;
+    } sizes[] = {
+        {750, 1334, 0, 0, 2},   // twice the points each way
+        {1000, 667, 312, 0, 1}, // wider than the screen: margins left and right
+        {375, 1000, 0, 166, 1}, // taller: margins above and below
+        {200, 200, 43, 0, 200.0 / 667},
+    };
+    for (const auto& size : sizes) {
+        SDL_SetWindowSize(&pixels.window(), size.width, size.height);
+        SDL_Event resized = window(SDL_WINDOWEVENT_SIZE_CHANGED);
+        SDL_PushEvent(&resized);
+        turn();
+        turn();
+        const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+        ASSERT_EQ(pixels.surface().w, size.width) << where;
+        const auto inScreen = [&](double x, double y) {
+            return pixels.at(size.screenX + static_cast<int>(x * size.scale),
+                             size.screenY + static_cast<int>(y * size.scale));
+        };
+        EXPECT_EQ(inScreen(60, 35), "255,0,0") << where;
+        EXPECT_EQ(inScreen(200, 300), "0,0,0") << where;
+        if (size.screenX > 0) {
+            EXPECT_EQ(pixels.at(size.screenX - 1, size.height / 2), "96,96,100") << where << ": the margin";
+            EXPECT_EQ(pixels.at(size.width - size.screenX, size.height / 2), "96,96,100") << where;
+        }
+        if (size.screenY > 0) {
+            EXPECT_EQ(pixels.at(size.width / 2, size.screenY - 1), "96,96,100") << where;
+        }
+        const int clickX = size.screenX + static_cast<int>(30 * size.scale);
+        const int clickY = size.screenY + static_cast<int>(40 * size.scale);
+        const std::vector<std::string> touched =
+            deliver({mouse(SDL_MOUSEBUTTONDOWN, clickX, clickY), mouse(SDL_MOUSEBUTTONUP, clickX, clickY)});
+        ASSERT_EQ(touched.size(), 2u) << where;
+        Point began;
+        ASSERT_EQ(std::sscanf(touched[0].c_str(), "began %lf,%lf", &began.x, &began.y), 2) << touched[0];
+        EXPECT_NEAR(began.x, (clickX - size.screenX) / size.scale, 1e-9) << where;
+        EXPECT_NEAR(began.y, (clickY - size.screenY) / size.scale, 1e-9) << where;
+    }
+    EXPECT_THAT(deliver({mouse(SDL_MOUSEBUTTONDOWN, 5, 100), mouse(SDL_MOUSEBUTTONUP, 5, 100)}), IsEmpty())
+        << "a click in the margin";
+}
+
+// Turned, the window takes the turned screen's shape at the scale it showed it, and screenshots
+// are of the turned screen.
+TEST_F(WindowDisplayTest, TurnedTheWindowTakesTheTurnedShape)
+{
+    WindowPixels pixels;
+    SDL_SetWindowSize(&pixels.window(), 750, 1334);
+    display->setNeedsDisplay();
+    turn();
+    EXPECT_THAT(deliver({key(SDLK_RIGHT, KMOD_LALT)}), ElementsAre("rotate right"));
+    turn();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(&pixels.window(), &width, &height);
+    EXPECT_EQ(width, 1334);
+    EXPECT_EQ(height, 750);
+    SDL_GetWindowMinimumSize(&pixels.window(), &width, &height);
+    EXPECT_EQ(width, 167);
+    EXPECT_EQ(height, 94);
+    const std::string path = temporaryPath("window-turned");
+    display->screenshot(path);
+    const PngImage png = PngImage::read(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(png.width, 1334);
+    EXPECT_EQ(png.height, 750);
+}
+
 TEST_F(WindowDisplayTest, ScreenshotToAnUnwritablePathNamesIt)
 {
     try {
@@ -330,9 +519,12 @@ TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
          {"key Tab", "key shift+Tab", "key Return", "key Return", "key Escape"}},
         {"modified keys, either key of a pair",
          {key(SDLK_LEFT, KMOD_LCTRL), key(SDLK_RIGHT, KMOD_RCTRL | KMOD_LSHIFT), key(SDLK_HOME, KMOD_RSHIFT),
-          key(SDLK_LEFT, KMOD_LALT), key(SDLK_BACKSPACE, KMOD_LCTRL), key(SDLK_END, KMOD_CAPS | KMOD_NUM)},
-         {"key ctrl+Left", "key ctrl+shift+Right", "key shift+Home", "key alt+Left", "key ctrl+BackSpace",
+          key(SDLK_UP, KMOD_LALT), key(SDLK_BACKSPACE, KMOD_LCTRL), key(SDLK_END, KMOD_CAPS | KMOD_NUM)},
+         {"key ctrl+Left", "key ctrl+shift+Right", "key shift+Home", "key alt+Up", "key ctrl+BackSpace",
           "key End"}},
+        {"the device's own keys turn it, whatever has the focus; with more held they are keys",
+         {key(SDLK_LEFT, KMOD_LALT), key(SDLK_RIGHT, KMOD_RALT), key(SDLK_LEFT, KMOD_LALT | KMOD_LCTRL)},
+         {"rotate left", "rotate right", "key ctrl+alt+Left"}},
         {"letters with control",
          {key(SDLK_c, KMOD_LCTRL), key(SDLK_x, KMOD_RCTRL), key(SDLK_v, KMOD_LCTRL),
           key(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT)},

@@ -2,7 +2,8 @@
 # failures start) and `label` (how the program's output is marked). Gives: $work, a folder removed at
 # exit; `fail`; `program_pid`, killed at exit when set; `start_xvfb`, which starts the server on a
 # display number that no other holds and points DISPLAY at it; and `wait_for_window`, which waits for
-# the program's window to show and checks its size, leaving its id in $window.
+# the program's window to show and checks its size, leaving its id in $window. Set `xvfb_options`
+# for more of the server's options.
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
@@ -21,7 +22,8 @@ fail() {
 }
 
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2086
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp ${xvfb_options:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     number=""
     for _ in $(seq 100); do

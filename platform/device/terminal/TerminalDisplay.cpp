@@ -20,10 +20,10 @@ namespace {
 constexpr int escapeDelayMilliseconds = 25;
 
 // The screen takes the rows that the key line leaves.
-CellMapping mappingFor(TerminalSession::Cells cells)
+CellMapping mappingFor(TerminalSession::Cells cells, Size screen)
 {
     bool keyLine = TerminalPainter::fitsKeyLine(cells.columns, cells.rows);
-    return CellMapping(cells.columns, cells.rows - (keyLine ? 1 : 0), Simulator::screenSize);
+    return CellMapping(cells.columns, cells.rows - (keyLine ? 1 : 0), screen);
 }
 
 template <class F> void delivering(F&& deliver)
@@ -39,7 +39,8 @@ template <class F> void delivering(F&& deliver)
 
 } // namespace
 
-TerminalDisplay::TerminalDisplay() : mapping_(mappingFor(session_.size()))
+TerminalDisplay::TerminalDisplay()
+    : cells_(session_.size()), mapping_(mappingFor(cells_, Simulator::screenSize))
 {
     if (pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
         throw LaunchArgumentError(std::string("the terminal display cannot make its wake-up pipe: ") +
@@ -90,9 +91,14 @@ void TerminalDisplay::screenshot(const std::string&)
 
 void TerminalDisplay::resize()
 {
-    TerminalSession::Cells cells = session_.resize();
-    mapping_ = mappingFor(cells);
-    painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells.columns, cells.rows));
+    cells_ = session_.resize();
+    remap();
+}
+
+void TerminalDisplay::remap()
+{
+    mapping_ = mappingFor(cells_, screen_);
+    painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells_.columns, cells_.rows));
     needsDisplay_ = true;
     // Text takes cells of the new size: the page is laid out as a launch at this size lays it out.
     if (scene_ != nullptr) {
@@ -112,6 +118,11 @@ void TerminalDisplay::idle()
 {
     if (session_.isEntered()) {
         catchUp();
+        // The device turned: the turned screen is fitted to the terminal.
+        if (scene_ != nullptr && scene_->screenSize() != screen_) {
+            screen_ = scene_->screenSize();
+            remap();
+        }
         if (needsDisplay_) {
             redraw();
         }

@@ -2,6 +2,7 @@
 
 #include "core/RunLoopWaiter.h"
 #include "device/Display.h"
+#include "device/Simulator.h"
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/TerminalInput.h"
 #include "device/terminal/TerminalInputDecoder.h"
@@ -56,6 +57,9 @@ private:
     // What changed behind the display's back: a new size, or a continue after a stop.
     void catchUp();
     void resize();
+    // A new size of the terminal or of the screen: the screen fitted again, the key line shown
+    // where it fits, the page laid out again for the cells' new size.
+    void remap();
     void redraw();
     void readInput();
     void deliver(const std::vector<TerminalInputDecoder::Event>& events);
@@ -68,6 +72,10 @@ private:
     bool inputClosed_ = false;
     std::atomic<bool> needsDisplay_{false};
     int wakePipe_[2] = {-1, -1};
+    // The screen as the device is turned, fitted to the terminal.
+    Size screen_ = Simulator::screenSize;
+    // The whole terminal; the mapping takes what the key line leaves.
+    TerminalSession::Cells cells_;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
     TerminalPainter painter_{mapping_, metrics_};

@@ -63,20 +63,37 @@ private:
 };
 
 WindowCanvas::WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts)
-    : surface_(surface), fonts_(fonts), scale_(fonts.scale()), state_(PixelBox{0, 0, surface.w, surface.h})
+    : WindowCanvas(surface, fonts,
+                   {{surface.w / fonts.scale(), surface.h / fonts.scale()}, fonts.scale(), 0, 0},
+                   {0, 0, surface.w, surface.h})
 {
-    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) {
+}
+
+WindowCanvas::WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts, const ScreenPlacement& placement,
+                           ScreenPlacement::Box clip)
+    : surface_(surface), fonts_(fonts), placement_(placement), scale_(placement.scale()),
+      state_(PixelBox{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, surface.w),
+                      std::min(clip.y1, surface.h)})
+{
+    // Both keep a pixel's colour in its low three bytes; RGB888 ignores the top one.
+    const Uint32 format = surface.format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
         throw Platform::InvalidOperationError("window canvas: the surface is " +
-                                              std::string(SDL_GetPixelFormatName(surface.format->format)) +
-                                              ", not ARGB8888");
+                                              std::string(SDL_GetPixelFormatName(format)) +
+                                              ", not ARGB8888 or RGB888");
     }
 }
 
 WindowCanvas::RoundedBox WindowCanvas::toPixels(Rect rect, double radius) const
 {
-    const double x = (state_.origin().x + rect.minX()) * scale_;
-    const double y = (state_.origin().y + rect.minY()) * scale_;
+    const double x = pixelX(rect.minX());
+    const double y = pixelY(rect.minY());
     return {x, y, x + rect.size.width * scale_, y + rect.size.height * scale_, radius * scale_};
+}
+
+Font WindowCanvas::scaled(Font font) const
+{
+    return {font.size * scale_ / fonts_.scale(), font.weight};
 }
 
 std::uint32_t* WindowCanvas::row(int y)
@@ -210,9 +227,9 @@ void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Colo
     if (text.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) {
         return;
     }
-    TTF_Font* ttf = fonts_.open(font);
-    int x = static_cast<int>(std::lround((state_.origin().x + origin.x) * scale_));
-    const int y = static_cast<int>(std::lround((state_.origin().y + origin.y) * scale_));
+    TTF_Font* ttf = fonts_.open(scaled(font));
+    int x = static_cast<int>(std::lround(pixelX(origin.x)));
+    const int y = static_cast<int>(std::lround(pixelY(origin.y)));
     if (y >= clip.y1 || y + TTF_FontHeight(ttf) <= clip.y0) {
         return;
     }
@@ -256,13 +273,12 @@ void WindowCanvas::translate(double dx, double dy)
 
 void WindowCanvas::clip(Rect rect)
 {
-    const auto pixel = [this](double points) { return static_cast<int>(std::lround(points * scale_)); };
-    const Point origin = state_.origin();
+    const auto pixel = [](double at) { return static_cast<int>(std::lround(at)); };
     PixelBox clip = state_.clip();
-    clip.x0 = std::max(clip.x0, pixel(origin.x + rect.minX()));
-    clip.y0 = std::max(clip.y0, pixel(origin.y + rect.minY()));
-    clip.x1 = std::min(clip.x1, pixel(origin.x + rect.maxX()));
-    clip.y1 = std::min(clip.y1, pixel(origin.y + rect.maxY()));
+    clip.x0 = std::max(clip.x0, pixel(pixelX(rect.minX())));
+    clip.y0 = std::max(clip.y0, pixel(pixelY(rect.minY())));
+    clip.x1 = std::min(clip.x1, pixel(pixelX(rect.maxX())));
+    clip.y1 = std::min(clip.y1, pixel(pixelY(rect.maxY())));
     state_.setClip(clip);
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/Canvas.h"
 #include "device/CanvasState.h"
+#include "device/window/ScreenPlacement.h"
 
 #include <cstdint>
 #include <string_view>
@@ -13,16 +14,22 @@ namespace Device {
 
 class WindowFonts;
 
-// A canvas that draws into an ARGB8888 surface at a scale of pixels per point. Shape edges are
+// A canvas that draws the screen into a 32-bit surface (ARGB8888, or RGB888 as windows have it)
+// where a placement puts it, at its scale of pixels per point. Shape edges are
 // anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is SDL_ttf's blended
 // rendering, its box as tall as the font's height.
 class WindowCanvas : public Canvas
 {
 public:
     static constexpr double focusRingWidth = 3;
+    static_assert(focusRingWidth <= focusRingReach);
 
-    // The surface must be ARGB8888 and outlive the canvas; the clip starts as the whole surface.
+    // The screen over the whole surface at the fonts' scale; the clip starts as the whole surface.
+    // The surface must outlive the canvas.
     WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts);
+    // The screen where the placement puts it; the clip starts as the given pixels of it.
+    WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts, const ScreenPlacement& placement,
+                 ScreenPlacement::Box clip);
 
     void fillRect(Rect rect, Color color) override;
     void fillRoundedRect(Rect rect, double radius, Color color) override;
@@ -46,6 +53,11 @@ private:
     class RoundedBox;
 
     RoundedBox toPixels(Rect rect, double radius) const;
+    // A position in points from the current origin, in the surface's pixels.
+    double pixelX(double points) const { return placement_.x() + (state_.origin().x + points) * scale_; }
+    double pixelY(double points) const { return placement_.y() + (state_.origin().y + points) * scale_; }
+    // The font at the canvas's scale: its metrics are the fonts' own, at their scale.
+    Font scaled(Font font) const;
     // The part of the text whose glyphs fall in the clip (or near it) when the text starts at
     // pixel x; x becomes where that part starts.
     std::string_view visiblePart(TTF_Font& font, std::string_view text, int& x) const;
@@ -57,6 +69,7 @@ private:
 
     SDL_Surface& surface_;
     const WindowFonts& fonts_;
+    ScreenPlacement placement_;
     double scale_;
     CanvasState<PixelBox> state_;
 };

@@ -5,19 +5,20 @@
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
+#include "device/window/XServer.h"
 
 #include <SDL.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Device {
 
 namespace {
 
-constexpr double scale = Simulator::screenScale;
-constexpr int pointWidth = static_cast<int>(Simulator::screenSize.width);
-constexpr int pointHeight = static_cast<int>(Simulator::screenSize.height);
+constexpr double screenshotScale = Simulator::screenScale;
+constexpr Color blank{255, 255, 255, 255};
 
 std::uint32_t registeredWakeEvent()
 {
@@ -25,13 +26,21 @@ std::uint32_t registeredWakeEvent()
     return type;
 }
 
+// From inside Xlib, where nothing but SDL's queue may be touched: the wait returns, and sees.
+void wakeOnLoss()
+{
+    SDL_Event event{};
+    event.type = registeredWakeEvent();
+    SDL_PushEvent(&event);
+}
+
 } // namespace
 
 WindowDisplay::WindowDisplay()
-    : fonts_(scale), video_(pointWidth, pointHeight),
-      presenter_(static_cast<int>(pointWidth * scale), static_cast<int>(pointHeight * scale)),
-      events_(*video_.window()), wakeEvent_(registeredWakeEvent())
+    : fonts_(screenshotScale), video_(Simulator::screenSize), presenter_(*video_.window()),
+      events_(*video_.window()), windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
 {
+    XServer::watch(*video_.window(), wakeOnLoss);
 }
 
 WindowDisplay::~WindowDisplay()
@@ -59,6 +68,7 @@ void WindowDisplay::attach(Scene& scene)
 {
     scene_ = &scene;
     events_.setScene(&scene);
+    drawAll_ = true;
     SDL_ShowWindow(video_.window());
     SDL_StartTextInput();
     // The first frame now, not at the first idle wait: a script's first command runs before that
@@ -73,18 +83,65 @@ void WindowDisplay::detach()
     }
     scene_ = nullptr;
     events_.setScene(nullptr);
-    SDL_StopTextInput();
-    SDL_HideWindow(video_.window());
+    if (!XServer::lost()) {
+        SDL_StopTextInput();
+        SDL_HideWindow(video_.window());
+    }
+}
+
+void WindowDisplay::setNeedsDisplay()
+{
+    needsDisplay_ = true;
+    drawAll_ = true;
+}
+
+void WindowDisplay::setNeedsDisplay(Rect area)
+{
+    needsDisplay_ = true;
+    damage_.add(area);
 }
 
 bool WindowDisplay::redraw()
 {
+    return drawn([this] { drawChanges(); });
+}
+
+void WindowDisplay::drawChanges()
+{
+    // The layout first: what it moves is part of this frame, not of another one after it.
+    scene_->layoutIfNeeded();
+    SDL_Window& window = *video_.window();
+    const Size screen = scene_->screenSize();
+    if (screen != windowScreen_) {
+        // The device turned: the window takes the turned screen's shape, at the scale it shows it.
+        video_.fit(screen, WindowPresenter::placement(window, windowScreen_).scale());
+        windowScreen_ = screen;
+    }
+    const WindowPresenter::Frame frame = presenter_.begin(screen);
+    std::vector<ScreenPlacement::Box> changed;
+    if (frame.fresh || drawAll_) {
+        changed.push_back(frame.placement.bounds());
+    } else {
+        for (const Rect& area : damage_.areas()) {
+            if (ScreenPlacement::Box pixels = frame.placement.pixelsOf(area); !pixels.empty()) {
+                changed.push_back(pixels);
+            }
+        }
+    }
+    // Before drawing: what a draw itself asks for is a change after this frame.
     needsDisplay_ = false;
-    return drawn([this] {
-        WindowCanvas canvas(presenter_.newFrame(), fonts_);
+    drawAll_ = false;
+    damage_.clear();
+    for (const ScreenPlacement::Box& pixels : changed) {
+        presenter_.clear(pixels);
+        WindowCanvas canvas(*frame.surface, fonts_, frame.placement, pixels);
         scene_->draw(canvas);
-        presenter_.present(*video_.window());
-    });
+    }
+    if (frame.fresh) {
+        // With the margins around the screen.
+        changed.assign(1, {0, 0, frame.surface->w, frame.surface->h});
+    }
+    presenter_.present(changed);
 }
 
 bool WindowDisplay::drawn(const std::function<void()>& draw)
@@ -93,7 +150,8 @@ bool WindowDisplay::drawn(const std::function<void()>& draw)
         draw();
     } catch (const Platform::InvalidOperationError& error) {
         // A frame that cannot be drawn (no window surface, no font) ends nothing: the next change
-        // tries again. Said once, not at every frame.
+        // draws all of it again. Said once, not at every frame.
+        drawAll_ = true;
         frameFailure_ = error.what();
         if (!frameFailureLogged_) {
             frameFailureLogged_ = true;
@@ -107,29 +165,56 @@ bool WindowDisplay::drawn(const std::function<void()>& draw)
 
 void WindowDisplay::screenshot(const std::string& path)
 {
-    if (needsDisplay_ && scene_ && !redraw()) {
+    if (!scene_) {
+        throw Platform::InvalidOperationError("window display: no app is shown to take a picture of");
+    }
+    scene_->layoutIfNeeded();
+    const Size screen = scene_->screenSize();
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> frame(
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.width * screenshotScale),
+                                       static_cast<int>(screen.height * screenshotScale), 32,
+                                       SDL_PIXELFORMAT_ARGB8888),
+        SDL_FreeSurface);
+    if (!frame) {
+        throw Platform::InvalidOperationError(std::string("window display: no frame for the screenshot: ") +
+                                              SDL_GetError());
+    }
+    SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, blank.red, blank.green, blank.blue));
+    if (!drawn([&] {
+            WindowCanvas canvas(*frame, fonts_);
+            scene_->draw(canvas);
+        })) {
         throw Platform::InvalidOperationError("the frame could not be drawn: " + frameFailure_);
     }
-    writePng(presenter_.frame(), path);
+    writePng(*frame, path);
 }
 
 std::string WindowDisplay::clipboard() const
 {
+    if (XServer::lost()) {
+        return {};
+    }
     std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
     return text ? std::string(text.get()) : std::string();
 }
 
 void WindowDisplay::setClipboard(const std::string& text)
 {
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
+    if (XServer::lost() || SDL_SetClipboardText(text.c_str()) != 0) {
         throw Platform::InvalidOperationError(std::string("window display: cannot set the clipboard: ") +
-                                              SDL_GetError());
+                                              (XServer::lost() ? "the X server went away" : SDL_GetError()));
     }
 }
 
 void WindowDisplay::wait()
 {
-    if (needsDisplay_ && scene_) {
+    if (XServer::lost()) {
+        lose();
+        return;
+    }
+    // A turned screen is drawn anew whoever turned it.
+    if (scene_ && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
+        drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
     SDL_Event event;
@@ -139,7 +224,10 @@ void WindowDisplay::wait()
     }
     do {
         dispatch(event);
-    } while (SDL_PollEvent(&event));
+    } while (!XServer::lost() && SDL_PollEvent(&event));
+    if (XServer::lost()) {
+        lose();
+    }
 }
 
 void WindowDisplay::wake()
@@ -159,8 +247,33 @@ void WindowDisplay::dispatch(const SDL_Event& event)
 {
     if (event.type == wakeEvent_) {
         wakePending_ = false;
-    } else if (events_.deliver(event)) {
-        drawn([this] { presenter_.present(*video_.window()); });
+        return;
+    }
+    switch (events_.deliver(event)) {
+    case WindowEvents::Need::ShowAgain:
+        presenter_.presentAgain();
+        break;
+    case WindowEvents::Need::DrawAll:
+        // Not when this frame is already of the window's new size (the display resized it).
+        if (!presenter_.fits()) {
+            setNeedsDisplay();
+        }
+        break;
+    case WindowEvents::Need::Nothing:
+        break;
+    }
+}
+
+void WindowDisplay::lose()
+{
+    if (lost_) {
+        return;
+    }
+    lost_ = true;
+    Platform::Log::error("window display: the X server " + XServer::name() +
+                         " went away; the app ends (status " + std::to_string(lostDisplayStatus) + ")");
+    if (scene_) {
+        scene_->lifecycle(LifecycleRequest::Terminate);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DamageRegion.h"
 #include "device/Display.h"
 #include "device/window/WindowEvents.h"
 #include "device/window/WindowFonts.h"
@@ -14,12 +15,17 @@
 
 namespace Device {
 
-// The simulated screen in an SDL2 window of 375 x 667 points, its frames drawn at scale 2
-// (WindowPresenter). It is also the run loop's waiter: it redraws when something changed, then
-// sleeps in SDL's event wait and hands the events to the scene (WindowEvents).
+// The simulated screen in a resizable SDL2 window, drawn at the window's pixel density
+// (WindowPresenter), where only what changed is drawn again: the areas of the screen that were
+// said to need display, or all of it when the window or the screen's turn changed. It is also the
+// run loop's waiter: it draws what changed, then sleeps in SDL's event wait and hands the events
+// to the scene (WindowEvents). Screenshots are drawn apart, at scale 2.
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
+    // The status the app exits with when the X server went away under it.
+    static constexpr int lostDisplayStatus = 3;
+
     // Opens the (hidden until attached) window; raises LaunchArgumentError with SDL's reason when
     // there is no display to open it on.
     WindowDisplay();
@@ -37,12 +43,15 @@ public:
     std::string name() const override { return "window"; }
     void attach(Scene& scene) override;
     void detach() override;
-    void setNeedsDisplay() override { needsDisplay_ = true; }
+    void setNeedsDisplay() override;
+    void setNeedsDisplay(Rect area) override;
     Platform::RunLoopWaiter* waiter() override { return this; }
+    // The screen drawn anew at scale 2 (750 x 1334 upright), whatever the window's size.
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return fonts_; }
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
+    int exitStatus() const override { return lost_ ? lostDisplayStatus : 0; }
 
 private:
     void wait() override;
@@ -50,8 +59,11 @@ private:
 
     // False, said once in the log, when the frame could not be drawn.
     bool redraw();
+    void drawChanges();
     bool drawn(const std::function<void()>& draw);
     void dispatch(const SDL_Event& event);
+    // The X server went away: said once, and the app is asked to terminate.
+    void lose();
 
     WindowFonts fonts_;
     WindowVideo video_;
@@ -59,8 +71,14 @@ private:
     WindowEvents events_;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
+    // Everything is to be drawn, not only the damage.
+    bool drawAll_ = true;
+    DamageRegion damage_;
+    // The screen's size that the window was made for.
+    Size windowScreen_;
     std::string frameFailure_;
     bool frameFailureLogged_ = false;
+    bool lost_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
 };

@@ -1,7 +1,7 @@
 #include "device/window/WindowEvents.h"
 
-#include "device/Simulator.h"
 #include "device/window/WindowKeys.h"
+#include "device/window/WindowPresenter.h"
 
 #include <SDL.h>
 
@@ -17,14 +17,16 @@ void WindowEvents::setScene(Scene* scene)
     touching_ = false;
 }
 
-bool WindowEvents::deliver(const SDL_Event& event)
+WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
 {
-    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-        return true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        return Need::ShowAgain;
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        return Need::DrawAll;
     }
     if (!scene_) {
-        return false;
+        return Need::Nothing;
     }
     static const std::pair<Uint32, void (WindowEvents::*)(const SDL_Event&)> handlers[] = {
         {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},   {SDL_MOUSEMOTION, &WindowEvents::moved},
@@ -38,14 +40,20 @@ bool WindowEvents::deliver(const SDL_Event& event)
             break;
         }
     }
-    return false;
+    return Need::Nothing;
 }
 
 void WindowEvents::pressed(const SDL_Event& event)
 {
-    if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
+    if (event.button.button != SDL_BUTTON_LEFT || touching_) {
+        return;
+    }
+    // The margins around the screen are no part of the device.
+    const Point point = toPoints(event.button.x, event.button.y);
+    const Size screen = scene_->screenSize();
+    if (point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height) {
         touching_ = true;
-        scene_->touchBegan(toPoints(event.button.x, event.button.y));
+        scene_->touchBegan(point);
     }
 }
 
@@ -71,9 +79,22 @@ void WindowEvents::typed(const SDL_Event& event)
 
 void WindowEvents::keyDown(const SDL_Event& event)
 {
-    if (std::optional<KeyPress> press = WindowKeys::decode(event.key.keysym)) {
-        scene_->keyPressed(*press);
+    std::optional<KeyPress> press = WindowKeys::decode(event.key.keysym);
+    if (!press) {
+        return;
     }
+    // The device's own keys, whatever has the focus.
+    static const std::pair<KeyPress, Rotation> turns[] = {
+        {{Key::Left, Modifiers::Alt}, Rotation::Left},
+        {{Key::Right, Modifiers::Alt}, Rotation::Right},
+    };
+    for (const auto& [turn, rotation] : turns) {
+        if (*press == turn) {
+            scene_->rotate(rotation);
+            return;
+        }
+    }
+    scene_->keyPressed(*press);
 }
 
 void WindowEvents::closed(const SDL_Event&)
@@ -103,11 +124,15 @@ void WindowEvents::windowChanged(const SDL_Event& event)
 
 Point WindowEvents::toPoints(int x, int y) const
 {
-    int width = static_cast<int>(Simulator::screenSize.width);
-    int height = static_cast<int>(Simulator::screenSize.height);
+    // SDL gives positions in the window's coordinates, which a high-density output draws with
+    // more pixels each.
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
     SDL_GetWindowSize(&window_, &width, &height);
-    return {x * Simulator::screenSize.width / std::max(width, 1),
-            y * Simulator::screenSize.height / std::max(height, 1)};
+    SDL_GetWindowSizeInPixels(&window_, &pixelWidth, &pixelHeight);
+    const double density = width > 0 ? static_cast<double>(pixelWidth) / width : 1;
+    const double verticalDensity = height > 0 ? static_cast<double>(pixelHeight) / height : 1;
+    return WindowPresenter::placement(window_, scene_->screenSize())
+        .toPoints(x * density, y * verticalDensity);
 }
 
 } // namespace Device

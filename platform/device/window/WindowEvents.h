@@ -8,19 +8,26 @@ union SDL_Event;
 
 namespace Device {
 
-// What SDL's events in the window are to the scene: the left mouse button is one finger, typed
-// text and keys (WindowKeys) go to the keyboard focus, focus and minimising are lifecycle
+// What SDL's events in the window are to the scene: the left mouse button is one finger on the
+// screen where the window shows it, typed text and keys (WindowKeys) go to the keyboard focus
+// except Alt+Left and Alt+Right, which turn the device, focus and minimising are lifecycle
 // requests, and closing the window terminates the app.
 class WindowEvents
 {
 public:
+    // What the window needs after an event, with or without a scene.
+    enum class Need
+    {
+        Nothing,
+        ShowAgain, // exposed: the frame as it is
+        DrawAll,   // resized: its pixels are new
+    };
+
     explicit WindowEvents(SDL_Window& window) : window_(window) {}
 
     // From now on events go to the scene, or to none (nullptr); a touch going on is forgotten.
     void setScene(Scene* scene);
-    // Delivers the event; true when it asks for the frame to be shown again (the window was
-    // exposed or resized), which holds with or without a scene.
-    bool deliver(const SDL_Event& event);
+    Need deliver(const SDL_Event& event);
 
 private:
     void pressed(const SDL_Event& event);
@@ -30,7 +37,7 @@ private:
     void keyDown(const SDL_Event& event);
     void closed(const SDL_Event& event);
     void windowChanged(const SDL_Event& event);
-    // Window pixels to screen points.
+    // A position in the window to screen points, through the scale the frame is drawn at.
     Point toPoints(int x, int y) const;
 
     SDL_Window& window_;

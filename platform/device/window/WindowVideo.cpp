@@ -2,9 +2,12 @@
 
 #include "device/LaunchArgumentError.h"
 #include "device/window/ComposeCache.h"
+#include "device/window/XServer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -19,16 +22,17 @@ const char* variable(const char* name)
     return value && *value ? value : nullptr;
 }
 
-// The drivers of graphical displays that the environment names. SDL would otherwise fall back to
-// its offscreen driver, a window nobody sees.
+// The drivers of graphical displays that the environment names, Wayland's first: where both are
+// there, X11 is the compositor's stand-in for older programs. SDL would otherwise fall back to its
+// offscreen driver, a window nobody sees.
 std::string graphicalDrivers()
 {
     std::string drivers;
-    if (variable("DISPLAY")) {
-        drivers = "x11";
-    }
     if (variable("WAYLAND_DISPLAY")) {
-        drivers += drivers.empty() ? "wayland" : ",wayland";
+        drivers = "wayland";
+    }
+    if (variable("DISPLAY")) {
+        drivers += drivers.empty() ? "x11" : ",x11";
     }
     return drivers;
 }
@@ -59,10 +63,21 @@ void setHints()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Signals belong to the device core, which ends the app through termination.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Without this, SDL's first window surface on Linux opens a test OpenGL context to decide
-    // whether to present through a texture, which loads Mesa: slower to start than the plain
-    // shared-memory framebuffer that our software frames need.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// How the window's surface reaches the screen, once the driver is known. X11 has a shared-memory
+// framebuffer: without this SDL's first window surface opens a test OpenGL context to decide
+// whether to present through a texture instead, which loads Mesa and is slower to start. Wayland
+// has no framebuffer of its own, so a surface there is always a texture's.
+void setFramebufferHint()
+{
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
+}
+
+int windowUnits(double points, double unitsPerPoint)
+{
+    return std::max(1, static_cast<int>(std::lround(points * unitsPerPoint)));
 }
 
 std::string describeEnvironment()
@@ -78,7 +93,9 @@ std::string describeEnvironment()
 
 WindowVideo::Start::~Start()
 {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!XServer::lost()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 std::unique_ptr<WindowVideo::Start> WindowVideo::startIfReachable()
@@ -98,26 +115,53 @@ std::unique_ptr<WindowVideo::Start> WindowVideo::startIfReachable()
     return start;
 }
 
-WindowVideo::WindowVideo(int width, int height)
+WindowVideo::WindowVideo(Size screen)
 {
     setHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw LaunchArgumentError("window display: cannot open a graphical display (" +
                                   describeEnvironment() + "): " + SDL_GetError());
     }
-    window_ = SDL_CreateWindow("TavreliOS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    setFramebufferHint();
+    window_ = SDL_CreateWindow("TavreliOS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               windowUnits(screen.width, 1), windowUnits(screen.height, 1),
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw LaunchArgumentError("window display: cannot open the window: " + reason);
     }
+    // X11 counts a window in pixels, so a high-density screen needs a window as many times larger;
+    // Wayland counts in points and SDL gives the window the output's pixels itself.
+    unitsPerPoint_ = XServer::scale(*window_);
+    resize(screen, unitsPerPoint_);
 }
 
 WindowVideo::~WindowVideo()
 {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // After the X server went away, SDL would wait forever for it to confirm the window's end.
+    if (!XServer::lost()) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void WindowVideo::fit(Size screen, double pixelsPerPoint)
+{
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+    resize(screen, pixelsPerPoint * (pixelWidth > 0 ? static_cast<double>(width) / pixelWidth : 1));
+}
+
+void WindowVideo::resize(Size screen, double unitsPerPoint)
+{
+    // The smallest a person may make it: a quarter of the screen each way, at the output's scale.
+    // First, so that the old minimum does not hold the new size back.
+    SDL_SetWindowMinimumSize(window_, windowUnits(screen.width / 4, unitsPerPoint_),
+                             windowUnits(screen.height / 4, unitsPerPoint_));
+    SDL_SetWindowSize(window_, windowUnits(screen.width, unitsPerPoint),
+                      windowUnits(screen.height, unitsPerPoint));
 }
 
 } // namespace Device

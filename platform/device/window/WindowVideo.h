@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/Geometry.h"
+
 #include <memory>
 
 struct SDL_Window;
@@ -30,17 +32,24 @@ public:
     // starts nothing again.
     static std::unique_ptr<Start> startIfReachable();
 
-    // Starts the video and opens the window of that size in points; raises LaunchArgumentError with
-    // SDL's reason when there is no display to open it on.
-    WindowVideo(int width, int height);
+    // Starts the video and opens a resizable window for a screen of that size in points, at the
+    // scale the output's settings ask for; raises LaunchArgumentError with SDL's reason when there
+    // is no display to open it on.
+    explicit WindowVideo(Size screen);
     ~WindowVideo();
     WindowVideo(const WindowVideo&) = delete;
     WindowVideo& operator=(const WindowVideo&) = delete;
 
     SDL_Window* window() const { return window_; }
+    // Resizes the window to show a screen of that size (turned) at that many pixels a point.
+    void fit(Size screen, double pixelsPerPoint);
 
 private:
+    void resize(Size screen, double unitsPerPoint);
+
     SDL_Window* window_ = nullptr;
+    // Window coordinates a point takes at the output's own scale.
+    double unitsPerPoint_ = 1;
 };
 
 } // namespace Device

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+
+namespace Device {
+
+// What the window display asks of the X server under SDL's window, which SDL does not: the scale
+// its settings ask for, and that the connection broke. Xlib's own answer to a broken connection
+// is to end the process behind the app's back (and SDL, tearing down in the exit that follows,
+// waits forever for an answer from the gone server); here the loss is noted and said instead, so
+// that the app ends through its lifecycle, and nothing is asked of X after it.
+class XServer
+{
+public:
+    // Watches the window's connection when it is an X11 one; onLoss runs, once, on the thread and
+    // inside the Xlib call that found the loss, so it may only note it and wake the display.
+    static void watch(SDL_Window& window, std::function<void()> onLoss);
+    // The connection broke: no SDL video call may be made any more.
+    static bool lost();
+    // The display watched, as DISPLAY names it, for messages.
+    static const std::string& name();
+    // Pixels per point that the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96,
+    // else 1; 1 for a window that is not X11's.
+    static double scale(SDL_Window& window);
+};
+
+} // namespace Device
