@@ -49,7 +49,9 @@ expect_cooked() { within has_flags icanon echo || fail "$1: the terminal was not
 start_shell() {
     [ -n "$socket" ] && tm kill-server 2>/dev/null
     size="$1x$2"
-    socket="tavrel-app-test-$$-$size"
+    # A name of its own each time: a server just killed may still hold the last one's.
+    shells=$((${shells:-0} + 1))
+    socket="tavrel-app-test-$$-$shells-$size"
     tm new-session -d -s app -x "$1" -y "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' sh" ||
         exit 1
     tty=$(tm display-message -p -t app '#{pane_tty}')
