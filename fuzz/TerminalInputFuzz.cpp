@@ -72,9 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 input.text(event.text);
                 break;
             case Kind::Key:
-                // Ctrl+C and Ctrl+Z end and suspend the app on the display; the page stays here.
-                if (event.key != KeyPress{Key::C, Modifiers::Ctrl} &&
-                    event.key != KeyPress{Key::Z, Modifiers::Ctrl}) {
+                // Ctrl+Z suspends the app on the display; the page stays here.
+                if (event.key != KeyPress{Key::Z, Modifiers::Ctrl}) {
                     input.key(event.key);
                 }
                 break;

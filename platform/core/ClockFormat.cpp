@@ -1,10 +1,10 @@
 #include "core/ClockFormat.h"
 
 #include "core/LocaleData.h"
+#include "core/Utf8.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace Platform {
 
@@ -22,30 +22,20 @@ bool isHourField(char field)
 // "h:mm\u202Fa").
 std::string trimmed(const std::string& text, bool front, bool back)
 {
+    std::u32string characters = Utf8::decode(text);
     std::size_t start = 0;
-    std::size_t end = text.size();
-    auto spaceAt = [&](std::size_t at, std::size_t& next) {
-        UChar32 c = 0;
-        std::size_t i = at;
-        U8_NEXT(text.data(), i, text.size(), c);
-        next = i;
-        return c >= 0 && u_isUWhiteSpace(c);
-    };
-    std::size_t next = 0;
-    while (front && start < end && spaceAt(start, next)) {
-        start = next;
+    std::size_t end = characters.size();
+    while (front && start < end && u_isUWhiteSpace(static_cast<UChar32>(characters[start]))) {
+        ++start;
     }
-    while (back && end > start) {
-        std::size_t at = end - 1;
-        while (at > start && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
-            --at;
-        }
-        if (!spaceAt(at, next)) {
-            break;
-        }
-        end = at;
+    while (back && end > start && u_isUWhiteSpace(static_cast<UChar32>(characters[end - 1]))) {
+        --end;
     }
-    return text.substr(start, end - start);
+    std::string kept;
+    for (std::size_t i = start; i < end; ++i) {
+        Utf8::append(kept, characters[i]);
+    }
+    return kept;
 }
 
 } // namespace
@@ -65,22 +55,12 @@ ClockFormat::ClockFormat(const Locale& locale)
         digits = LocaleData("numberingSystems").find({"numberingSystems", system.c_str(), "desc"});
     }
     // Ten digits, one character each; anything else is Latin.
-    std::size_t at = 0;
-    for (int i = 0; i < 10; ++i) {
-        digits_[static_cast<std::size_t>(i)] = std::string(1, static_cast<char>('0' + i));
+    std::u32string characters = digits ? Utf8::decode(*digits) : U"0123456789";
+    if (characters.size() != digits_.size()) {
+        characters = U"0123456789";
     }
-    if (digits) {
-        std::array<std::string, 10> read;
-        int count = 0;
-        while (at < digits->size() && count < 10) {
-            std::size_t start = at;
-            UChar32 c = 0;
-            U8_NEXT(digits->data(), at, digits->size(), c);
-            read[static_cast<std::size_t>(count++)] = digits->substr(start, at - start);
-        }
-        if (count == 10 && at == digits->size()) {
-            digits_ = read;
-        }
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        digits_[i] = Utf8::encode(characters[i]);
     }
 }
 

@@ -75,7 +75,7 @@ LocaleData::LocaleData(const std::string& name)
             continue;
         }
         if (auto alias = stringAt(bundle.get(), {"%%ALIAS"})) {
-            next = toUtf8(*alias);
+            next = Utf8::fromUtf16(*alias);
             continue;
         }
         // The locale the data is really of: ICU opens a deprecated name's replacement in its place
@@ -87,7 +87,7 @@ LocaleData::LocaleData(const std::string& name)
         }
         auto parent = stringAt(bundle.get(), {"%%Parent"});
         chain_.push_back(std::move(bundle));
-        next = parent ? toUtf8(*parent) : truncated(next);
+        next = parent ? Utf8::fromUtf16(*parent) : truncated(next);
     }
 }
 
@@ -101,7 +101,7 @@ std::optional<std::string> LocaleData::find(const std::vector<const char*>& path
     for (const auto& bundle : chain_) {
         auto value = stringAt(bundle.get(), path, index);
         if (value && *value != noInheritanceMarker) {
-            return toUtf8(*value);
+            return Utf8::fromUtf16(*value);
         }
     }
     return std::nullopt;

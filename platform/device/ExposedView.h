@@ -3,6 +3,7 @@
 #include "device/Geometry.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace Device {
@@ -36,6 +37,11 @@ public:
     virtual Point pointForValue(double) const { return frameOnScreen().center(); }
     // Whether the view has the keyboard focus: the keys go to it.
     virtual bool isFocused() const { return false; }
+    // An entry's selected text; empty when nothing is selected and for other kinds.
+    virtual std::string selectedText() const { return {}; }
+    // Where on screen a touch puts an entry's caret before its character `index` (characters as a
+    // reader counts them; its count is the end); nullopt past the end and for other kinds.
+    virtual std::optional<Point> pointForCharacter(std::size_t) const { return std::nullopt; }
 
     virtual Rect frameOnScreen() const = 0;
     // Visible and accepting touches, all the way up to the window.

@@ -7,6 +7,7 @@
 #include "device/LifecycleRequest.h"
 #include "device/Rotation.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     virtual void touchCancelled() = 0;
     // Text typed into whatever has the keyboard focus.
     virtual void textInput(std::string_view utf8) = 0;
+    // What an input method is composing (its preedit), shown at the caret until it is committed
+    // as textInput; empty when it ends.
+    virtual void markedText(std::string_view) {}
+    // Where on screen the focused text's caret is, for an input method's candidate window.
+    virtual std::optional<Rect> caretRect() const { return std::nullopt; }
     // A key press for whatever has the keyboard focus; copy, cut and paste go through the
     // display's clipboard.
     virtual void keyPressed(KeyPress press) = 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Timer.h"
+
+#include <functional>
 #include <string>
 
 namespace UIKit {
@@ -10,7 +13,17 @@ namespace UIKit {
 class StatusBarClock
 {
 public:
-    std::string text() const;
+    // Asks for the status bar to be drawn again.
+    explicit StatusBarClock(std::function<void()> redraw) : redraw_(std::move(redraw)) {}
+
+    // The text to draw now. Drawing it asks for the next drawing at the start of the next minute,
+    // by one timer on the main run loop (none while the time is fixed): an app whose status bar
+    // nobody draws has no timer for it, and one that draws it wakes once a minute.
+    std::string drawnText();
+
+private:
+    std::function<void()> redraw_;
+    Platform::Timer tick_;
 };
 
 } // namespace UIKit

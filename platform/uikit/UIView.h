@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -91,9 +92,15 @@ public:
     bool isFirstResponder() const;
     virtual bool takesText() const { return false; }
     virtual void insertText(std::string_view utf8);
+    // An input method's text being composed, shown at the caret; empty ends it.
+    virtual void setMarkedText(std::string_view) {}
+    // Where on screen the caret is, for a view that edits text.
+    virtual std::optional<Device::Rect> caretRectOnScreen() const { return std::nullopt; }
     virtual void keyPressed(Device::KeyPress press);
     // What the focus ring surrounds, in the view's bounds.
     virtual Device::Rect focusRingRect() const { return bounds(); }
+    // The first responder hears when the app becomes or stops being active.
+    virtual void applicationDidChangeActivity(bool) {}
 
     // What the device sees.
     Device::ViewKind kind() const override { return Device::ViewKind::Other; }
@@ -111,6 +118,8 @@ protected:
     // Called when the first responder status changes.
     virtual void didBecomeFirstResponder() {}
     virtual void didResignFirstResponder() {}
+    // Called after Tab or Shift+Tab made it the first responder.
+    virtual void didFocusByTab() {}
 
 private:
     // It tells a view that it became or resigned first responder.

@@ -95,12 +95,19 @@ void UIWindow::draw(Device::Canvas& canvas) const
 {
     Device::Rect bar{{0, 0}, {bounds().size.width, statusBarHeight}};
     canvas.fillRect(bar, Palette::statusBar);
-    const std::string clock = clock_.text();
+    const std::string clock = clock_.drawnText();
     const Device::TextMetrics& metrics = canvas.metrics();
     canvas.drawText(clock,
                     {(bar.size.width - metrics.measure(clock, statusFont).width) / 2,
                      (statusBarHeight - metrics.lineHeight(statusFont)) / 2},
                     statusFont, Palette::text);
+}
+
+void UIWindow::setStatusBarNeedsDisplay() const
+{
+    if (isKeyWindow()) {
+        UIScreen::mainScreen().setNeedsDisplay({frame().origin, {bounds().size.width, statusBarHeight}});
+    }
 }
 
 void UIWindow::drawScreen(Device::Canvas& canvas) const
@@ -183,6 +190,13 @@ void UIWindow::sendText(std::string_view utf8)
     }
 }
 
+void UIWindow::sendMarkedText(std::string_view utf8)
+{
+    if (visibleAlert() == nullptr && firstResponder_ != nullptr) {
+        firstResponder_->setMarkedText(utf8);
+    }
+}
+
 void UIWindow::sendKey(Device::KeyPress press)
 {
     if (visibleAlert() != nullptr) {
@@ -240,7 +254,9 @@ void UIWindow::moveFocus(bool forward)
         auto index = static_cast<std::size_t>(current - focusable.begin());
         next = forward ? (index + 1) % count : (index + count - 1) % count;
     }
-    focusable[next]->becomeFirstResponder();
+    if (focusable[next]->becomeFirstResponder()) {
+        focusable[next]->didFocusByTab();
+    }
 }
 
 void UIWindow::addFocusObserver(FocusObserver observer)

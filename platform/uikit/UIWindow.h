@@ -58,6 +58,7 @@ public:
     // Text goes to a first responder that takes text; elsewhere each typed space is the Space key
     // (a window delivers the space bar as text only).
     void sendText(std::string_view utf8);
+    void sendMarkedText(std::string_view utf8);
     // While an alert is shown, Return, Space and Escape dismiss it and other keys do nothing (Tab
     // stays on its button). Otherwise Tab and Shift+Tab move the focus and the rest go to the first
     // responder.
@@ -88,6 +89,7 @@ private:
     void setFirstResponder(UIView* view);
     // Tells the focus observers.
     void focusChanged();
+    void setStatusBarNeedsDisplay() const;
     // Where the focus ring goes around a view of this window, in screen points.
     Device::Rect focusRingOnScreen(const UIView& view) const;
 
@@ -97,7 +99,8 @@ private:
     bool alertTouch_ = false;
     std::deque<std::unique_ptr<UIAlertController>> alerts_;
     std::vector<FocusObserver> focusObservers_;
-    StatusBarClock clock_;
+    // Drawing the status bar sets its next drawing on the minute.
+    mutable StatusBarClock clock_{[this] { setStatusBarNeedsDisplay(); }};
 };
 
 } // namespace UIKit

@@ -125,6 +125,22 @@ void WindowScene::textInput(std::string_view utf8)
     }
 }
 
+void WindowScene::markedText(std::string_view utf8)
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendMarkedText(utf8);
+    }
+}
+
+std::optional<Device::Rect> WindowScene::caretRect() const
+{
+    const UIWindow* window = UIWindow::keyWindow();
+    if (window == nullptr || window->firstResponder() == nullptr) {
+        return std::nullopt;
+    }
+    return window->firstResponder()->caretRectOnScreen();
+}
+
 void WindowScene::keyPressed(Device::KeyPress press)
 {
     if (UIWindow* window = inputWindow()) {

@@ -33,10 +33,17 @@ TEST_F(TerminalInputTest, TextAndKeysGoToTheAppsFocusAsTheyComeWithNoTouchOfThei
               (Events{"key Tab", "text h\xC3\xA9 ", "key Return", "key shift+Tab", "key Right"}));
 }
 
-TEST_F(TerminalInputTest, CtrlCTerminates)
+TEST_F(TerminalInputTest, CtrlCEndsTheAppUnlessTheFocusedEntryHasASelectionToCopy)
 {
-    input.interrupt();
-    EXPECT_EQ(scene.events(), (Events{"lifecycle Terminate"}));
+    const KeyPress ctrlC{Key::C, Modifiers::Ctrl};
+    input.key(ctrlC); // nothing focused
+    page.entry.focused_ = true;
+    input.key(ctrlC); // an entry with nothing selected
+    EXPECT_EQ(scene.events(), (Events{"lifecycle Terminate", "lifecycle Terminate"}));
+    scene.clearEvents();
+    page.entry.selected_ = "hi";
+    input.key(ctrlC);
+    EXPECT_EQ(scene.events(), (Events{"key ctrl+c"}));
 }
 
 TEST_F(TerminalInputTest, MouseButtonsAreTouches)

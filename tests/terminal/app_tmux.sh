@@ -238,16 +238,20 @@ expect_gone "Ctrl+C quit"
 expect_screen "Show alert"
 tm resize-window -t app -x 80 -y 24
 expect_screen "Ctrl+C quit"
-# Focus and caret on the same control: the marker and the caret (│) on the entry's line, and on
-# no other; Tab on to the slider takes both away from the entry.
+# Focus and caret on the same control: the marker on the entry's line and the terminal's cursor
+# (which stands at the caret) shown on that line; Tab on to the slider takes both away from the
+# entry.
 tm send-keys -t app Tab Tab
 tm send-keys -t app -l "hi"
-expect_line "▸.*hi│"
-carets() { pane | grep -c "│"; }
-[ "$(carets)" = 1 ] || fail "the caret shows on more than the focused entry"
+expect_line "▸.*\[hi "
+cursor() { tm display-message -p -t app '#{cursor_flag} #{cursor_y}'; }
+marked_row() { pane | grep -n "▸" | head -n 1 | cut -d: -f1; }
+caret_on_marked_row() { [ "$(cursor)" = "1 $(($(marked_row) - 1))" ]; }
+within caret_on_marked_row || fail "the cursor ($(cursor)) is not on the focused entry's row"
 tm send-keys -t app Tab Tab
 expect_line "▸.*─"
-within test "$(carets)" = 0 || fail "the caret stays on the entry after the focus left it"
+cursor_hidden() { [ "$(cursor | cut -d' ' -f1)" = 0 ]; }
+within cursor_hidden || fail "the cursor stays shown after the focus left the entry"
 expect_line "^ *\[hi *\]"
 tm send-keys -t app C-c
 expect_exit 0 "after Ctrl+C"

@@ -140,13 +140,17 @@ void TerminalDisplay::catchUp()
     }
 }
 
-void TerminalDisplay::wait()
+void TerminalDisplay::wait(Clock::time_point deadline)
 {
     idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
     bool readsInput = session_.isEntered() && !inputClosed_;
-    int ready =
-        poll(fds, readsInput ? 2 : 1, readsInput && decoder_.isWaiting() ? escapeDelayMilliseconds : -1);
+    // Until the next timer, or a half-read escape sequence's end, whichever comes first.
+    int timeout = millisecondsUntil(deadline);
+    if (readsInput && decoder_.isWaiting() && (timeout < 0 || timeout > escapeDelayMilliseconds)) {
+        timeout = escapeDelayMilliseconds;
+    }
+    int ready = poll(fds, readsInput ? 2 : 1, timeout);
     char drain[64];
     while (read(wakePipe_[0], drain, sizeof drain) > 0) {
     }
@@ -205,10 +209,8 @@ void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& ev
                 input_->text(event.text);
             } else if (event.kind == Kind::Mouse) {
                 handleMouse(event);
-            } else if (event.key == KeyPress{Key::C, Modifiers::Ctrl}) {
-                // Raw mode makes no signals of Ctrl+C and Ctrl+Z: the display does what they would.
-                input_->interrupt();
             } else if (event.key == KeyPress{Key::Z, Modifiers::Ctrl}) {
+                // Raw mode makes no signal of Ctrl+Z: the display does what it would.
                 suspend();
             } else {
                 input_->key(event.key);

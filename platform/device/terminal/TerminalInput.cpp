@@ -1,5 +1,7 @@
 #include "device/terminal/TerminalInput.h"
 
+#include "device/Person.h"
+
 namespace Device {
 
 void TerminalInput::text(std::string_view utf8)
@@ -9,6 +11,13 @@ void TerminalInput::text(std::string_view utf8)
 
 void TerminalInput::key(KeyPress press)
 {
+    if (press == KeyPress{Key::C, Modifiers::Ctrl}) {
+        const ExposedView* focused = Person(scene_).focusedView();
+        if (focused == nullptr || focused->selectedText().empty()) {
+            interrupt();
+            return;
+        }
+    }
     scene_.keyPressed(press);
 }
 

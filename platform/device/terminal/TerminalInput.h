@@ -23,8 +23,10 @@ public:
 
     // Printable text typed or pasted, in one piece.
     void text(std::string_view utf8);
+    // Ctrl+C, which raw mode makes no signal of, ends the app as the signal would, unless the
+    // focused entry has a selection: then it copies that, as in the window.
     void key(KeyPress press);
-    // Ctrl+C in raw mode: the app terminates.
+    // The app terminates (Ctrl+C, or the terminal hung up).
     void interrupt();
     // A mouse button pressed, dragged or released over the point.
     void mouse(Phase phase, Point point);

@@ -1,5 +1,6 @@
 #include "device/terminal/TerminalPainter.h"
 
+#include "core/Utf8.h"
 #include "device/terminal/TerminalCanvas.h"
 #include "device/terminal/TerminalText.h"
 
@@ -28,7 +29,7 @@ void TerminalPainter::paint(const Scene& scene)
     scene.draw(canvas);
     if (keyLineShown_) {
         int column = (grid_.columns() - TerminalText::columns(keyLine)) / 2;
-        for (char32_t c : TerminalText::decode(keyLine)) {
+        for (char32_t c : Platform::Utf8::decode(keyLine)) {
             grid_.put(column++, grid_.rows() - 1, c, 1, keyLineColor, false);
         }
     }
@@ -36,6 +37,14 @@ void TerminalPainter::paint(const Scene& scene)
         for (int column = 0; column < grid_.columns(); ++column) {
             put(column, row, grid_.at(column, row));
         }
+    }
+    // The real cursor at a field's caret, so that the person (and a screen reader) sees where
+    // typing goes; hidden otherwise.
+    if (const std::optional<CellPosition> cursor = grid_.cursor()) {
+        wmove(stdscr, cursor->row, cursor->column);
+        curs_set(1);
+    } else {
+        curs_set(0);
     }
     wnoutrefresh(stdscr);
     doupdate();
@@ -54,7 +63,7 @@ void TerminalPainter::put(int column, int row, const Cell& cell) const
     if (cell.underline) {
         attributes |= A_UNDERLINE;
     }
-    if (cell.inverse) {
+    if (cell.inverse || cell.selected) {
         attributes |= A_REVERSE;
     }
     if (palette_.hasColors()) {

@@ -142,6 +142,28 @@ void WindowDisplay::drawChanges()
         changed.assign(1, {0, 0, frame.surface->w, frame.surface->h});
     }
     presenter_.present(changed);
+    placeInputMethod(frame.placement);
+}
+
+void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
+{
+    const std::optional<Rect> caret = scene_->caretRect();
+    if (!caret || caret == inputRect_) {
+        return;
+    }
+    inputRect_ = caret;
+    // In the window's coordinates (its pixels over its density), which SDL hands on to the input
+    // method's candidate window.
+    SDL_Window* window = video_.window();
+    int width = 1, height = 1, pixelWidth = 1, pixelHeight = 1;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    const double density = std::max(1, pixelWidth) / static_cast<double>(std::max(1, width));
+    const ScreenPlacement::Box pixels = placement.pixelsOf(*caret);
+    SDL_Rect rect{static_cast<int>(pixels.x0 / density), static_cast<int>(pixels.y0 / density),
+                  std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),
+                  static_cast<int>((pixels.y1 - pixels.y0) / density)};
+    SDL_SetTextInputRect(&rect);
 }
 
 bool WindowDisplay::drawn(const std::function<void()>& draw)
@@ -206,7 +228,17 @@ void WindowDisplay::setClipboard(const std::string& text)
     }
 }
 
-void WindowDisplay::wait()
+void WindowDisplay::setPrimarySelection(const std::string& text)
+{
+    // Only where there is such a thing (SDL's other drivers keep a copy they never free). Best
+    // effort, as X has it: a PRIMARY that cannot be set is no error.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "x11" || driver == "wayland") {
+        SDL_SetPrimarySelectionText(text.c_str());
+    }
+}
+
+void WindowDisplay::wait(Clock::time_point deadline)
 {
     if (XServer::lost()) {
         lose();
@@ -218,7 +250,12 @@ void WindowDisplay::wait()
         redraw();
     }
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) {
+    if (deadline != forever) {
+        // Zero is a timeout or an error alike; the loop comes back either way.
+        if (!SDL_WaitEventTimeout(&event, millisecondsUntil(deadline))) {
+            return;
+        }
+    } else if (!SDL_WaitEvent(&event)) {
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
                                               SDL_GetError());
     }
