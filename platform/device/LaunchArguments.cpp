@@ -205,7 +205,8 @@ std::string LaunchArguments::usage(const std::string& programName)
            "Keys, in the window and in the terminal alike (the focus is marked: a ring in the window, a\n"
            "triangle in the terminal):\n"
            "  Tab, Shift+Tab         the next or the previous control: the entries, the slider, the button\n"
-           "  Left, Right, Home, End, BackSpace, Delete, Ctrl+C, Ctrl+X, Ctrl+V\n"
+           "  Left, Right, Home, End, BackSpace, Delete (Ctrl: by words; Shift: selecting), Ctrl+A,\n"
+           "  Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, Ctrl+Y\n"
            "                         edit the focused entry (typed text goes there); Return ends editing\n"
            "  Left/Down, Right/Up    move the focused slider by a hundredth of its range; Page_Down and\n"
            "                         Page_Up by a tenth; Home and End to its ends\n"
@@ -214,8 +215,9 @@ std::string LaunchArguments::usage(const std::string& programName)
            "A mouse click or drag is a touch on either display.\n"
            "Window: closing it ends the app; losing its focus makes the app inactive, minimising it sends\n"
            "it to the background.\n"
-           "Terminal: Ctrl+C ends the app (a key in raw mode), Ctrl+Z suspends it (fg resumes it); the\n"
-           "last row lists the main keys where there is room.\n"
+           "Terminal: Ctrl+C ends the app (a key in raw mode) unless the focused entry has a selection,\n"
+           "which it then copies; Ctrl+Z suspends the app (fg resumes it); the last row lists the main\n"
+           "keys where there is room.\n"
            "\n"
            "The manual page tells more: man TavreliOS\n";
 }

@@ -59,7 +59,8 @@ protected:
     // says when it would wake next.
     std::optional<RunLoopWaiter::Clock::duration> nextWakeUp(bool draws)
     {
-        UIKit::WindowScene scene([this](Device::LifecycleRequest request) { app.application().handle(request); });
+        UIKit::WindowScene scene(
+            [this](Device::LifecycleRequest request) { app.application().handle(request); });
         IdleWaiter waiter(scene, draws);
         TestSupport::Watchdog watchdog;
         Platform::RunLoop::main().setWaiter(&waiter);
@@ -96,8 +97,8 @@ TEST_F(Idle, AnAppWhoseStatusBarIsNotDrawnHasNoTimerAtAll)
 
 TEST_F(Idle, AFixedClockNeedsNoTimer)
 {
-    ASSERT_TRUE(Device::Simulator::shared().configure(
-        Device::LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorClock", "09:41"})));
+    ASSERT_TRUE(Device::Simulator::shared().configure(Device::LaunchArguments::parse(
+        {"app", "-SimulatorDisplay", "headless", "-SimulatorClock", "09:41"})));
     EXPECT_EQ(nextWakeUp(true), std::nullopt);
 }
 
