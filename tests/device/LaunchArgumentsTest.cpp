@@ -144,7 +144,7 @@ TEST(LaunchArguments, UsageNamesTheProgramEveryArgumentTheKeysAndTheManualPage)
     for (const char* key :
          {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal", "-SimulatorScript FILE",
           "--help, -h, -help", "--version", "Tab, Shift+Tab", "Page_Up", "Space, Return", "Escape",
-          "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
+          "Alt+Left", "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
         EXPECT_NE(usage.find(key), std::string::npos) << key;
     }
 }
