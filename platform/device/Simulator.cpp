@@ -68,6 +68,7 @@ struct Simulator::State
     std::optional<Script> script;
     std::unique_ptr<ScriptRunner> runner;
     std::string programName;
+    std::optional<int> clock;
     bool attached = false;
 };
 
@@ -103,7 +104,13 @@ bool Simulator::configure(const LaunchArguments& arguments, const std::function<
     state_->display = std::move(display);
     state_->script = std::move(script);
     state_->programName = arguments.programName;
+    state_->clock = arguments.clock;
     return true;
+}
+
+std::optional<int> Simulator::fixedClock() const
+{
+    return state_->clock;
 }
 
 int Simulator::exitStatus() const

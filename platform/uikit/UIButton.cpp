@@ -48,8 +48,22 @@ void UIButton::draw(Device::Canvas& canvas) const
 void UIButton::endTracking(Device::Point point)
 {
     if (pointInside(point)) {
+        becomeFirstResponder();
         sendActions(UIControlEvent::TouchUpInside);
     }
+}
+
+void UIButton::keyPressed(Device::KeyPress press)
+{
+    if (press == Device::Key::Space || press == Device::Key::Return) {
+        sendActions(UIControlEvent::TouchUpInside);
+    }
+}
+
+Device::Rect UIButton::focusRingRect() const
+{
+    double width = std::min(sizeThatFits(bounds().size).width, bounds().size.width);
+    return {{(bounds().size.width - width) / 2, 0}, {width, bounds().size.height}};
 }
 
 } // namespace UIKit

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace UIKit {
 
@@ -139,6 +140,7 @@ double UISlider::thumbCentreX() const
 
 void UISlider::touchesBegan(Device::Point windowPoint)
 {
+    becomeFirstResponder();
     UIControl::touchesBegan(windowPoint);
     track(windowPoint);
 }
@@ -153,8 +155,39 @@ void UISlider::touchesMoved(Device::Point windowPoint)
 
 void UISlider::track(Device::Point windowPoint)
 {
+    change(valueForLocation(windowPoint));
+}
+
+void UISlider::keyPressed(Device::KeyPress press)
+{
+    using Device::Key;
+    // Each key's step as a share of the range; an infinite one goes to that end.
+    static const std::pair<Key, double> steps[] = {
+        {Key::Left, -0.01},    {Key::Down, -0.01}, {Key::Right, 0.01},     {Key::Up, 0.01},
+        {Key::PageDown, -0.1}, {Key::PageUp, 0.1}, {Key::Home, -infinity}, {Key::End, infinity},
+    };
+    for (const auto& [key, share] : steps) {
+        if (press != key) {
+            continue;
+        }
+        if (std::isinf(share)) {
+            change(share < 0 ? minimum_ : maximum_);
+            return;
+        }
+        double step = share * (maximum_ - minimum_);
+        double target = value_ + step;
+        // Steps that add up land on round values (0.03, not 0.030000000000000002), as a person
+        // reading the readout expects.
+        double slack = std::abs(step) * 1e-6;
+        change(roundestIn(target, target - slack, target + slack));
+        return;
+    }
+}
+
+void UISlider::change(double value)
+{
     double before = value_;
-    setValue(valueForLocation(windowPoint));
+    setValue(value);
     if (value_ != before) {
         sendActions(UIControlEvent::ValueChanged);
     }

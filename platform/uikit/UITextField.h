@@ -40,6 +40,7 @@ public:
     bool isCaretLit() const { return caretLit_; }
 
     bool canBecomeFirstResponder() const override { return true; }
+    bool takesText() const override { return true; }
     void insertText(std::string_view utf8) override;
     void setMarkedText(std::string_view utf8) override;
     std::optional<Device::Rect> caretRectOnScreen() const override;
@@ -53,7 +54,6 @@ public:
     Device::ViewKind kind() const override { return Device::ViewKind::Entry; }
     std::string text() const override { return editing_.text(); }
     std::string placeholder() const override { return placeholder_; }
-    bool isFocused() const override { return isFirstResponder(); }
     std::string selectedText() const override { return editing_.selectedText(); }
     std::optional<Device::Point> pointForCharacter(std::size_t index) const override;
 
@@ -63,6 +63,7 @@ protected:
     void endTracking(Device::Point point) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
+    void didFocusByTab() override;
 
 private:
     using Direction = EditableText::Direction;
@@ -83,7 +84,6 @@ private:
     void selectionChanged();
     // After the text changed as well: EditingChanged.
     void edited();
-    void focusNeighbour(bool forward);
     // The caret's rectangle in the field's bounds, after the marked text if there is some.
     Device::Rect caretBox() const;
     // Where the text starts and how it lies in the field's bounds.
