@@ -36,7 +36,7 @@ done
 for package in 'libpugixml.*' 'libboost-stacktrace.*'; do
     echo "$depends" | grep -qxE "$package" && fail "Depends names $package, which is linked in"
 done
-for package in fonts-wqy-microhei fonts-noto-color-emoji; do
+for package in fonts-wqy-microhei fonts-noto-color-emoji fonts-noto-core; do
     field Recommends | tr ',' '\n' | sed 's/^ *//' | grep -qx "$package" || fail "Recommends lacks $package"
 done
 
