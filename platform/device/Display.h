@@ -16,6 +16,8 @@ public:
 
     // "headless", "window" or "terminal".
     virtual std::string name() const = 0;
+    // What it shows is a window of the desktop, which assistive technology is told about.
+    virtual bool isDesktopWindow() const { return false; }
     // Starts showing the scene; input from now on goes to it. Main thread.
     virtual void attach(Scene& scene) = 0;
     // Stops showing and gives back what was taken (the terminal, the window). Idempotent.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "device/AccessibilityTraits.h"
 #include "device/Geometry.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace Device {
@@ -37,7 +39,26 @@ public:
     // Whether the view has the keyboard focus (an entry being edited).
     virtual bool isFocused() const { return false; }
 
+    // An entry's caret and the other end of its selection, as byte offsets into its text (at
+    // character boundaries; equal when nothing is selected); nullopt for other kinds.
+    struct TextCaret
+    {
+        std::size_t anchor = 0;
+        std::size_t caret = 0;
+    };
+    virtual std::optional<TextCaret> textCaret() const { return std::nullopt; }
+
+    // What assistive technology reads: whether the view is one element to it (whose parts are
+    // not looked into), its label, value and traits, and where it is on screen.
+    virtual bool isAccessibilityElement() const { return false; }
+    virtual std::string accessibilityLabel() const { return {}; }
+    virtual std::string accessibilityValue() const { return {}; }
+    virtual AccessibilityTraits accessibilityTraits() const { return AccessibilityTrait::none; }
+    virtual Rect accessibilityFrame() const { return frameOnScreen(); }
+
     virtual Rect frameOnScreen() const = 0;
+    // Hidden itself, and its subviews with it.
+    virtual bool isHidden() const { return false; }
     // Visible and accepting touches, all the way up to the window.
     virtual bool isHittable() const = 0;
 

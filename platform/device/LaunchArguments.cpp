@@ -14,14 +14,15 @@ namespace {
 constexpr std::string_view localeKey = "-AppleLocale";
 constexpr std::string_view displayKey = "-SimulatorDisplay";
 constexpr std::string_view scriptKey = "-SimulatorScript";
+constexpr std::string_view accessibilityKey = "-SimulatorAccessibility";
 constexpr std::string_view helpFlag = "--help";
 constexpr std::string_view versionFlag = "--version";
 constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
 
 bool isKnown(std::string_view argument)
 {
-    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == helpFlag ||
-           argument == versionFlag;
+    return argument == localeKey || argument == displayKey || argument == scriptKey ||
+           argument == accessibilityKey || argument == helpFlag || argument == versionFlag;
 }
 
 bool isAlphanumeric(char c)
@@ -94,6 +95,9 @@ std::string checkedValue(std::string_view key, const std::string& value)
         }
         throw LaunchArgumentError(named + ": the display is one of headless, window, terminal");
     }
+    if (key == accessibilityKey && value != "on" && value != "off") {
+        throw LaunchArgumentError(named + ": accessibility is on or off");
+    }
     if (key == scriptKey && value.empty()) {
         throw LaunchArgumentError(std::string(key) + ": the script's file name is empty");
     }
@@ -133,6 +137,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
                 result.locale = value;
             } else if (argument == displayKey) {
                 result.display = value;
+            } else if (argument == accessibilityKey) {
+                result.accessibility = value == "on";
             } else {
                 result.script = value;
             }
@@ -161,6 +167,7 @@ std::string LaunchArguments::usage(const std::string& programName)
 {
     return "Usage: " + programName +
            " [-AppleLocale ID] [-SimulatorDisplay headless|window|terminal] [-SimulatorScript FILE]\n"
+           "       [-SimulatorAccessibility on|off]\n"
            "\n"
            "  -AppleLocale ID        the current locale, e.g. de_DE. Without it: the first non-empty of\n"
            "                         LC_ALL, LC_NUMERIC, LANG; C and POSIX are en_US_POSIX\n"
@@ -170,6 +177,9 @@ std::string LaunchArguments::usage(const std::string& programName)
            "                         script is not -; else headless\n"
            "  -SimulatorScript FILE  runs an automation script once launching has finished; - reads\n"
            "                         standard input\n"
+           "  -SimulatorAccessibility on|off\n"
+           "                         publishes the window's views to screen readers over AT-SPI;\n"
+           "                         default: on when an accessibility bus is there\n"
            "  --help                 prints this and exits\n"
            "  --version              prints the name and version and exits\n"
            "\n"

@@ -12,6 +12,7 @@ struct LaunchArguments
     std::optional<std::string> locale;  // -AppleLocale ID
     std::optional<std::string> display; // -SimulatorDisplay headless|window|terminal
     std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
+    std::optional<bool> accessibility;  // -SimulatorAccessibility on|off
     bool help = false;                  // --help
     bool version = false;               // --version
     std::string programName;            // the first argument's file name, as error lines begin

@@ -11,6 +11,12 @@ constexpr double horizontalPadding = 8;
 constexpr double minimumHeight = 30;
 } // namespace
 
+UIButton::UIButton(Device::Rect frame) : UIControl(frame)
+{
+    setIsAccessibilityElement(true);
+    setAccessibilityTraits(UIAccessibilityTraitButton);
+}
+
 void UIButton::setText(std::string text)
 {
     text_ = std::move(text);

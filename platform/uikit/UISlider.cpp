@@ -32,7 +32,34 @@ double roundestIn(double value, double low, double high)
     }
     return value;
 }
+// The step of increment and decrement, as a share of the range.
+constexpr double accessibilityStep = 0.1;
 } // namespace
+
+UISlider::UISlider(Device::Rect frame) : UIControl(frame)
+{
+    setIsAccessibilityElement(true);
+    setAccessibilityTraits(UIAccessibilityTraitAdjustable);
+}
+
+void UISlider::accessibilityIncrement()
+{
+    change(value_ + accessibilityStep * (maximum_ - minimum_));
+}
+
+void UISlider::accessibilityDecrement()
+{
+    change(value_ - accessibilityStep * (maximum_ - minimum_));
+}
+
+void UISlider::change(double value)
+{
+    const double before = value_;
+    setValue(value);
+    if (value_ != before) {
+        sendActions(UIControlEvent::ValueChanged);
+    }
+}
 
 void UISlider::setValue(double value)
 {
@@ -153,11 +180,7 @@ void UISlider::touchesMoved(Device::Point windowPoint)
 
 void UISlider::track(Device::Point windowPoint)
 {
-    double before = value_;
-    setValue(valueForLocation(windowPoint));
-    if (value_ != before) {
-        sendActions(UIControlEvent::ValueChanged);
-    }
+    change(valueForLocation(windowPoint));
 }
 
 Device::Size UISlider::sizeThatFits(Device::Size size) const

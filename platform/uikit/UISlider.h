@@ -13,7 +13,8 @@ public:
     static constexpr double thumbDiameter = 28;
     static constexpr double trackHeight = 4;
 
-    using UIControl::UIControl;
+    // An adjustable accessibility element: increment and decrement step a tenth of the range.
+    explicit UISlider(Device::Rect frame = {});
 
     // Clamped into [minimum, maximum].
     void setValue(double value);
@@ -43,8 +44,13 @@ public:
     void touchesBegan(Device::Point windowPoint) override;
     void touchesMoved(Device::Point windowPoint) override;
 
+    void accessibilityIncrement() override;
+    void accessibilityDecrement() override;
+
 private:
     void track(Device::Point windowPoint);
+    // Sets the value as a person does: ValueChanged when it changed.
+    void change(double value);
     // x in the slider's bounds.
     double linearValueAt(double x) const;
     double thumbCentreX() const;

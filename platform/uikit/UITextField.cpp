@@ -54,7 +54,30 @@ void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
         collectTextFields(*subview, fields);
     }
 }
+bool isBoundary(const std::string& text, std::size_t offset)
+{
+    return offset == text.size() || (offset < text.size() && !isContinuation(text[offset]));
+}
 } // namespace
+
+UITextField::UITextField(Device::Rect frame) : UIControl(frame)
+{
+    setIsAccessibilityElement(true);
+}
+
+bool UITextField::replaceText(std::size_t start, std::size_t end, std::string_view text)
+{
+    if (start > end || !isBoundary(text_, start) || !isBoundary(text_, end)) {
+        return false;
+    }
+    if (start == end && text.empty()) {
+        return true;
+    }
+    text_.replace(start, end - start, text);
+    caret_ = start + text.size();
+    edited();
+    return true;
+}
 
 void UITextField::setText(std::string text)
 {

@@ -3,7 +3,9 @@
 #include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace UIKit {
 
@@ -14,7 +16,8 @@ namespace UIKit {
 class UITextField : public UIControl
 {
 public:
-    using UIControl::UIControl;
+    // An accessibility element whose value is its text.
+    explicit UITextField(Device::Rect frame = {});
 
     // Moves the caret to the end; sends no event.
     void setText(std::string text);
@@ -25,6 +28,10 @@ public:
     void setTextColor(Device::Color color);
     // A byte offset into the text, always at a character boundary.
     std::size_t caret() const { return caret_; }
+
+    // Replaces the bytes [start, end) with text as an edit (EditingChanged), the caret after it;
+    // false, with nothing changed, where start and end are no character boundaries of the text.
+    bool replaceText(std::size_t start, std::size_t end, std::string_view text);
 
     bool canBecomeFirstResponder() const override { return true; }
     void insertText(std::string_view utf8) override;
@@ -37,6 +44,8 @@ public:
     std::string text() const override { return text_; }
     std::string placeholder() const override { return placeholder_; }
     bool isFocused() const override { return isFirstResponder(); }
+    std::optional<TextCaret> textCaret() const override { return TextCaret{caret_, caret_}; }
+    std::string accessibilityValue() const override { return text_; }
 
 protected:
     void endTracking(Device::Point point) override;

@@ -28,6 +28,9 @@ public:
     void textInput(std::string_view utf8) override;
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
+    bool accessibilityAction(const Device::ExposedView& view, Device::AccessibilityAction action) override;
+    bool replaceText(const Device::ExposedView& entry, std::size_t start, std::size_t end,
+                     std::string_view text) override;
     void rotate(Device::Rotation rotation) override;
 
 private:

@@ -5,12 +5,20 @@
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
+#include "device/window/WindowConnection.h"
 #include "device/window/XServer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Device {
@@ -46,6 +54,9 @@ WindowDisplay::WindowDisplay()
 WindowDisplay::~WindowDisplay()
 {
     detach();
+    if (wakeFd_ >= 0) {
+        close(wakeFd_);
+    }
 }
 
 bool WindowDisplay::isReachable()
@@ -217,21 +228,93 @@ void WindowDisplay::wait()
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
+    if (source_ != nullptr) {
+        waitPolling();
+        return;
+    }
     SDL_Event event;
     if (!SDL_WaitEvent(&event)) {
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
                                               SDL_GetError());
     }
-    do {
+    dispatch(event);
+    dispatchQueued();
+}
+
+void WindowDisplay::dispatchQueued()
+{
+    SDL_Event event;
+    while (!XServer::lost() && SDL_PollEvent(&event)) {
         dispatch(event);
-    } while (!XServer::lost() && SDL_PollEvent(&event));
+    }
     if (XServer::lost()) {
         lose();
     }
 }
 
+void WindowDisplay::waitPolling()
+{
+    // What the connection already brought is in SDL's queue after a pump, and a poll would not
+    // see it; the pump also sends what was drawn.
+    SDL_PumpEvents();
+    const bool queued = XServer::lost() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pollFds_.assign({{wakeFd_, POLLIN, 0}, {connection_, POLLIN, 0}});
+    Platform::WaitSource::Clock::time_point wakeBy = Platform::WaitSource::Clock::time_point::max();
+    source_->prepare(pollFds_, pollFds_.size(), wakeBy);
+    int timeout = -1;
+    if (queued) {
+        timeout = 0;
+    } else if (wakeBy != Platform::WaitSource::Clock::time_point::max()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(wakeBy - Platform::WaitSource::Clock::now());
+        timeout = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 86'400'000));
+    }
+    if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) {
+        const int error = errno;
+        source_->dispatch(pollFds_, 2);
+        throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
+                                              std::strerror(error));
+    }
+    if (pollFds_[0].revents & POLLIN) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] ssize_t read = ::read(wakeFd_, &count, sizeof count);
+    }
+    source_->dispatch(pollFds_, 2);
+    SDL_PumpEvents();
+    dispatchQueued();
+}
+
+bool WindowDisplay::setSource(Platform::WaitSource* source)
+{
+    if (source == nullptr) {
+        polling_ = false;
+        source_ = nullptr;
+        return true;
+    }
+    const int connection = WindowConnection::descriptor(*video_.window());
+    if (connection < 0) {
+        return false;
+    }
+    if (wakeFd_ < 0) {
+        wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd_ < 0) {
+            return false;
+        }
+    }
+    connection_ = connection;
+    source_ = source;
+    polling_ = true;
+    // A wake that went to SDL's queue meanwhile is seen by the first pump.
+    return true;
+}
+
 void WindowDisplay::wake()
 {
+    if (polling_) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
+        return;
+    }
     // One wake event in the queue is enough; posting from a busy thread must not flood it.
     if (wakePending_.exchange(true)) {
         return;
