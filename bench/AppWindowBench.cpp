@@ -5,6 +5,7 @@
 #include "PresentCount.h"
 
 #include "core/Locale.h"
+#include "core/Utf8.h"
 #include "device/LaunchArguments.h"
 #include "device/Person.h"
 #include "device/Simulator.h"
@@ -18,6 +19,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,7 +66,7 @@ void redrawAndPresentRealPage(benchmark::State& state)
     for (auto _ : state) {
         display.setNeedsDisplay();
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
     }
 }
 BENCHMARK(redrawAndPresentRealPage)->Unit(benchmark::kMicrosecond);
@@ -96,9 +99,9 @@ void dragMotion(benchmark::State& state)
     const auto turn = [&](SDL_Event event) {
         SDL_PushEvent(&event);
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
     };
     const Device::ExposedView* slider = Device::Person(scene).find({Device::ViewKind::Slider, 0});
     if (slider == nullptr) {
@@ -122,5 +125,80 @@ void dragMotion(benchmark::State& state)
     turn(mouse(SDL_MOUSEBUTTONUP, places[next]));
 }
 BENCHMARK(dragMotion)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The first entry of the page, focused, holding 1,000 characters of accented Latin.
+const Device::ExposedView& longEntry()
+{
+    UIKit::WindowScene& scene = launchedScene();
+    static const Device::ExposedView* entry = [&scene] {
+        std::vector<const Device::ExposedView*> pending{scene.rootView()};
+        while (pending.back()->kind() != Device::ViewKind::Entry) {
+            const Device::ExposedView* view = pending.back();
+            pending.pop_back();
+            for (std::size_t i = view->subviewCount(); i > 0; --i) {
+                pending.push_back(&view->subview(i - 1));
+            }
+        }
+        return pending.back();
+    }();
+    if (entry->text().empty()) {
+        const Device::Point centre = entry->frameOnScreen().center();
+        scene.touchBegan(centre);
+        scene.touchEnded(centre);
+        std::string text;
+        while (Platform::Utf8::codePointCount(text) < 1000) {
+            text += "d\u00E9j\u00E0 vu, na\u00EFve caf\u00E9 ";
+        }
+        scene.textInput(text.substr(0, text.size() - (Platform::Utf8::codePointCount(text) - 1000)));
+    }
+    return *entry;
+}
+
+void redraw()
+{
+    Device::Display& display = Device::Simulator::shared().display();
+    display.waiter()->wake();
+    display.waiter()->wait(Platform::RunLoopWaiter::forever);
+}
+
+// One character typed in the middle of the long entry, and the frame that shows it.
+void typeIntoLongEntry(benchmark::State& state)
+{
+    const Device::ExposedView& entry = longEntry();
+    UIKit::WindowScene& scene = launchedScene();
+    const Device::Point middle = *entry.pointForCharacter(10);
+    scene.touchBegan(middle);
+    scene.touchEnded(middle);
+    redraw();
+    for (auto _ : state) {
+        scene.textInput("x");
+        redraw();
+        state.PauseTiming();
+        scene.keyPressed(Device::Key::BackSpace);
+        redraw();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(typeIntoLongEntry)->Unit(benchmark::kMicrosecond);
+
+// A click in the long entry putting the caret at the character under it, and the frame after.
+void clickIntoLongEntry(benchmark::State& state)
+{
+    const Device::ExposedView& entry = longEntry();
+    UIKit::WindowScene& scene = launchedScene();
+    const Device::Point points[] = {*entry.pointForCharacter(3), *entry.pointForCharacter(20)};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Device::Point at = points[i++ % 2];
+        scene.touchBegan(at);
+        scene.touchEnded(at);
+        redraw();
+    }
+}
+BENCHMARK(clickIntoLongEntry)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -94,7 +94,7 @@ void BM_RedrawAndPresent(benchmark::State& state)
     for (auto _ : state) {
         display.setNeedsDisplay();
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
     }
     display.detach();
 }
@@ -108,7 +108,7 @@ void BM_OpenShowAndClose(benchmark::State& state)
         WindowDisplay display;
         display.attach(scene);
         display.waiter()->wake();
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
         display.detach();
     }
 }

@@ -2,10 +2,14 @@
 
 namespace Platform {
 
-void ConditionWaiter::wait()
+void ConditionWaiter::wait(Clock::time_point deadline)
 {
     std::unique_lock lock(mutex_);
-    woken_.wait(lock, [this] { return pending_; });
+    if (deadline == forever) {
+        woken_.wait(lock, [this] { return pending_; });
+    } else {
+        woken_.wait_until(lock, deadline, [this] { return pending_; });
+    }
     pending_ = false;
 }
 

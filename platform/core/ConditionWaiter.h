@@ -7,11 +7,11 @@
 
 namespace Platform {
 
-// The default waiter: sleeps on a condition variable until woken.
+// The default waiter: sleeps on a condition variable until woken or the deadline.
 class ConditionWaiter : public RunLoopWaiter
 {
 public:
-    void wait() override;
+    void wait(Clock::time_point deadline) override;
     void wake() override;
 
 private:

@@ -68,12 +68,12 @@ std::vector<Bundle> fallbackChain(std::string name)
             continue;
         }
         if (auto alias = stringAt(bundle.get(), {"%%ALIAS"})) {
-            name = toUtf8(*alias);
+            name = Utf8::fromUtf16(*alias);
             continue;
         }
         auto parent = stringAt(bundle.get(), {"%%Parent"});
         chain.push_back(std::move(bundle));
-        name = parent ? toUtf8(*parent) : truncated(name);
+        name = parent ? Utf8::fromUtf16(*parent) : truncated(name);
     }
     return chain;
 }
@@ -96,7 +96,7 @@ std::optional<DecimalSymbols> DecimalSymbols::of(const Locale& locale)
         for (const Bundle& bundle : chain) {
             auto value = stringAt(bundle.get(), {"NumberElements", "latn", "symbols", key});
             if (value && *value != noInheritanceMarker) {
-                return toUtf8(*value);
+                return Utf8::fromUtf16(*value);
             }
         }
         return std::string(lastResort);

@@ -134,7 +134,7 @@ std::string IcuNumberFormat::format(double value) const
         throw InvalidOperationError("cannot format " + std::to_string(value) + " with \"" + pattern_ +
                                     "\": " + u_errorName(status));
     }
-    return toUtf8(text);
+    return Utf8::fromUtf16(text);
 }
 
 } // namespace Platform

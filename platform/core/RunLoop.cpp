@@ -2,6 +2,8 @@
 
 #include "core/UnhandledError.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 RunLoop& RunLoop::main()
@@ -32,7 +34,7 @@ void RunLoop::run()
     stopRequested_ = false;
     while (!stopRequested_) {
         if (!dispatchTurn() && !stopRequested_) {
-            waiter_.load()->wait();
+            waiter_.load()->wait(nextDeadline());
         }
     }
     stopRequested_ = false;
@@ -64,6 +66,61 @@ void RunLoop::wake()
     waiter_.load()->wake();
 }
 
+RunLoop::TimerId RunLoop::addTimer(Clock::duration delay, Work work, Clock::duration interval)
+{
+    const TimerId id = ++lastTimer_;
+    timers_.emplace(id, TimerEntry{Clock::now() + delay, std::max(interval, Clock::duration::zero()),
+                                   std::make_shared<Work>(std::move(work))});
+    return id;
+}
+
+void RunLoop::cancelTimer(TimerId id)
+{
+    timers_.erase(id);
+}
+
+RunLoop::Clock::time_point RunLoop::nextDeadline() const
+{
+    Clock::time_point next = RunLoopWaiter::forever;
+    for (const auto& [id, timer] : timers_) {
+        next = std::min(next, timer.deadline);
+    }
+    return next;
+}
+
+bool RunLoop::fireDueTimers()
+{
+    const Clock::time_point now = Clock::now();
+    std::vector<TimerId> due;
+    for (const auto& [id, timer] : timers_) {
+        if (timer.deadline <= now) {
+            due.push_back(id);
+        }
+    }
+    // In the order they became due; a timer cancelled by one that ran before it does not run.
+    std::sort(due.begin(), due.end(),
+              [this](TimerId a, TimerId b) { return timers_.at(a).deadline < timers_.at(b).deadline; });
+    for (TimerId id : due) {
+        auto found = timers_.find(id);
+        if (found == timers_.end() || stopRequested_) {
+            continue;
+        }
+        std::shared_ptr<Work> work = found->second.work;
+        if (found->second.interval == Clock::duration::zero()) {
+            timers_.erase(found);
+        } else {
+            // A loop that was kept busy skips the ticks it missed rather than running them in a burst.
+            TimerEntry& timer = found->second;
+            timer.deadline += timer.interval;
+            if (timer.deadline <= now) {
+                timer.deadline = now + timer.interval;
+            }
+        }
+        perform(*work);
+    }
+    return !due.empty();
+}
+
 bool RunLoop::isLoopThread() const
 {
     return thread_.load() == std::this_thread::get_id();
@@ -71,6 +128,14 @@ bool RunLoop::isLoopThread() const
 
 bool RunLoop::dispatchTurn()
 {
+    if (!timers_.empty() && nextDeadline() <= Clock::now()) {
+        if (turnScope_) {
+            turnScope_([&] { fireDueTimers(); });
+        } else {
+            fireDueTimers();
+        }
+        return true;
+    }
     std::deque<Work> batch;
     bool idle = false;
     {

@@ -3,8 +3,12 @@
 #include "core/ConditionWaiter.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,6 +22,8 @@ public:
     using Work = std::function<void()>;
     // Runs one turn of the loop: calls `turn` once, with whatever it sets up around it.
     using TurnScope = std::function<void(const std::function<void()>& turn)>;
+    using Clock = RunLoopWaiter::Clock;
+    using TimerId = std::uint64_t;
 
     static RunLoop& main();
 
@@ -26,6 +32,14 @@ public:
     void post(Work work);
     // Queues work that runs once nothing posted is left to do. Loop thread only.
     void postWhenIdle(Work work);
+
+    // Runs work on the loop's thread once delay has passed, then every interval until cancelled
+    // (a zero interval: once). The loop sleeps until the earliest timer; without timers it sleeps
+    // until woken. A timer is due work: it runs before idle work. Loop thread only (see Timer).
+    TimerId addTimer(Clock::duration delay, Work work, Clock::duration interval = Clock::duration::zero());
+    // Nothing more of that timer runs, even if it is due in the current turn. Unknown ids are fine.
+    void cancelTimer(TimerId id);
+    bool hasTimer(TimerId id) const { return timers_.count(id) != 0; }
 
     // Dispatches and waits until stop(). The calling thread is the loop's thread from here on.
     void run();
@@ -46,9 +60,20 @@ public:
     bool isRunning() const { return running_; }
 
 private:
-    // Runs one turn: everything posted before it started, then idle work if nothing is queued.
-    // Returns false when there was nothing to do.
+    struct TimerEntry
+    {
+        Clock::time_point deadline;
+        Clock::duration interval;
+        // Shared, so that a timer that cancels itself is not destroyed while it runs.
+        std::shared_ptr<Work> work;
+    };
+
+    // Runs one turn: the timers that are due and everything posted before it started, then idle
+    // work if nothing else is. Returns false when there was nothing to do.
     bool dispatchTurn();
+    // Runs the timers due by now; false when none was.
+    bool fireDueTimers();
+    Clock::time_point nextDeadline() const;
     void dispatch(std::deque<Work>& batch);
     static void perform(Work& work);
 
@@ -56,6 +81,9 @@ private:
     std::deque<Work> queue_;
     std::deque<Work> idle_;
     TurnScope turnScope_;
+    // Touched on the loop's thread only.
+    std::map<TimerId, TimerEntry> timers_;
+    TimerId lastTimer_ = 0;
     ConditionWaiter defaultWaiter_;
     std::atomic<RunLoopWaiter*> waiter_{&defaultWaiter_};
     std::atomic<bool> stopRequested_{false};

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <chrono>
+#include "core/RunLoopWaiter.h"
+
 #include <poll.h>
 #include <vector>
 
@@ -12,12 +13,12 @@ namespace Platform {
 class WaitSource
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = RunLoopWaiter::Clock;
 
     virtual ~WaitSource() = default;
 
     // Before the sleep: the descriptors to watch from `first` on (the vector may grow) and the
-    // latest time to wake (left alone for none). Every prepare is followed by one dispatch.
+    // latest time to wake (lowered, never raised). Every prepare is followed by one dispatch.
     virtual void prepare(std::vector<pollfd>& fds, std::size_t first, Clock::time_point& wakeBy) = 0;
     // After the sleep, however it ended: the same descriptors from `first` on, with what came on
     // them.

@@ -18,6 +18,16 @@ public:
     virtual void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) = 0;
     // Draws one line of text with its top left corner at origin.
     virtual void drawText(std::string_view utf8, Point origin, Font font, Color color) = 0;
+    // The band behind selected text.
+    virtual void fillSelection(Rect rect, Color color) { fillRect(rect, color); }
+    // The text caret, lit or dark in its blink. A display whose own cursor shows the caret (a
+    // terminal) puts that cursor there either way.
+    virtual void drawCaret(Rect rect, Color color, bool lit)
+    {
+        if (lit) {
+            fillRect(rect, color);
+        }
+    }
 
     // save() keeps the origin and clip; restore() brings back the last kept ones.
     virtual void save() = 0;

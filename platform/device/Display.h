@@ -34,6 +34,9 @@ public:
     // The clipboard that copy, cut and paste use.
     virtual std::string clipboard() const = 0;
     virtual void setClipboard(const std::string& text) = 0;
+    // Selected text offered as X's PRIMARY selection, which a middle click pastes; nothing where
+    // the display has no such thing.
+    virtual void setPrimarySelection(const std::string&) {}
     // The status the app is to exit with because of the display (it went away under the app), or 0.
     virtual int exitStatus() const { return 0; }
 };

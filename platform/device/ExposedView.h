@@ -38,6 +38,11 @@ public:
     virtual Point pointForValue(double) const { return frameOnScreen().center(); }
     // Whether the view has the keyboard focus (an entry being edited).
     virtual bool isFocused() const { return false; }
+    // An entry's selected text; empty when nothing is selected and for other kinds.
+    virtual std::string selectedText() const { return {}; }
+    // Where on screen a touch puts an entry's caret before its character `index` (characters as a
+    // reader counts them; its count is the end); nullopt past the end and for other kinds.
+    virtual std::optional<Point> pointForCharacter(std::size_t) const { return std::nullopt; }
 
     // An entry's caret and the other end of its selection, as byte offsets into its text (at
     // character boundaries; equal when nothing is selected); nullopt for other kinds.

@@ -7,6 +7,7 @@
 #include "device/LifecycleRequest.h"
 #include "device/Rotation.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     virtual void touchCancelled() = 0;
     // Text typed into whatever has the keyboard focus.
     virtual void textInput(std::string_view utf8) = 0;
+    // What an input method is composing (its preedit), shown at the caret until it is committed
+    // as textInput; empty when it ends.
+    virtual void markedText(std::string_view) {}
+    // Where on screen the focused text's caret is, for an input method's candidate window.
+    virtual std::optional<Rect> caretRect() const { return std::nullopt; }
     // A key press for whatever has the keyboard focus; copy, cut and paste go through the
     // display's clipboard.
     virtual void keyPressed(KeyPress press) = 0;
@@ -48,8 +54,8 @@ public:
     // covers it).
     virtual bool accessibilityAction(const ExposedView&, AccessibilityAction) { return false; }
     // The bytes [start, end) of an entry's text replaced as an edit of its own, with the events
-    // that typing sends; false, with nothing changed, for other views, an entry that an alert
-    // covers, or offsets that are no character boundaries within its text.
+    // that typing sends; false, with nothing changed, for other views or an entry that an alert
+    // covers.
     virtual bool replaceText(const ExposedView&, std::size_t, std::size_t, std::string_view) { return false; }
     // The device turned a quarter; the screen turns with it.
     virtual void rotate(Rotation rotation) = 0;

@@ -215,7 +215,7 @@ public:
         name_ = first.text;
         ScriptCommand command;
         if (name_ == "tap") {
-            command = withView(Verb::Tap, ViewKind::Button, "tap button[N]");
+            command = tap();
         } else if (name_ == "slide") {
             command = withView(Verb::Slide, ViewKind::Slider, "slide slider[N] VALUE");
             command.value = number(2);
@@ -271,12 +271,35 @@ private:
         throw LineError{"unknown command " + shown(tokens_.front())};
     }
 
+    ScriptCommand tap()
+    {
+        static const std::string usage = "tap button[N] | entry[N] [at OFFSET]";
+        if (tokens_.size() < 2) {
+            throw LineError{"usage: " + usage};
+        }
+        if (tokens_[1].quoted || !tokens_[1].text.starts_with("entry")) {
+            return withView(Verb::Tap, ViewKind::Button, "tap button[N]");
+        }
+        ScriptCommand command;
+        command.verb = Verb::Tap;
+        command.view = view(1, ViewKind::Entry);
+        if (tokens_.size() == 2) {
+            return command;
+        }
+        if (tokens_.size() != 4 || tokens_[2].quoted || tokens_[2].text != "at") {
+            throw LineError{"usage: " + usage};
+        }
+        command.offset = wholeNumber(3);
+        return command;
+    }
+
     ScriptCommand expectation()
     {
         std::optional<double> within = waitingTime();
         if (tokens_.size() < 2) {
-            throw LineError{"usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | alert \"TITLE\" "
-                            "\"MESSAGE\" \"CANCEL\" | no-alert [within SECONDS]"};
+            throw LineError{
+                "usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | selection entry[N] \"TEXT\" | "
+                "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert [within SECONDS]"};
         }
         ScriptCommand command = expectationWithoutTime();
         command.within = within;
@@ -310,6 +333,15 @@ private:
             for (std::size_t i = 2; i < 5; ++i) {
                 command.strings.push_back(string(i));
             }
+        } else if (!what.quoted && what.text == "selection") {
+            requireCount(3, "expect selection entry[N] \"TEXT\" [within SECONDS]");
+            command.verb = Verb::ExpectSelection;
+            command.view = view(2, ViewKind::Entry);
+            command.strings.push_back(string(3));
+        } else if (!what.quoted && what.text == "clipboard") {
+            requireCount(2, "expect clipboard \"TEXT\" [within SECONDS]");
+            command.verb = Verb::ExpectClipboard;
+            command.strings.push_back(string(2));
         } else if (!what.quoted && what.text == "no-alert") {
             requireCount(1, "expect no-alert [within SECONDS]");
             command.verb = Verb::ExpectNoAlert;
@@ -322,7 +354,9 @@ private:
                 withView(Verb::ExpectText, ViewKind::Label, "expect label[N] \"TEXT\" [within SECONDS]");
             command.strings.push_back(string(2));
         } else {
-            throw LineError{"expect: expected label[N], entry[N], alert or no-alert, got " + shown(what)};
+            throw LineError{
+                "expect: expected label[N], entry[N], selection, clipboard, alert or no-alert, got " +
+                shown(what)};
         }
         return command;
     }
@@ -359,6 +393,18 @@ private:
             throw LineError{name_ + ": " + shown(token) + ": the index must be a whole number from 0"};
         }
         return reference;
+    }
+
+    std::size_t wholeNumber(std::size_t position) const
+    {
+        const Token& token = tokens_[position];
+        std::size_t value = 0;
+        auto [end, error] = std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
+        if (token.quoted || token.text.empty() || error != std::errc() ||
+            end != token.text.data() + token.text.size()) {
+            throw LineError{name_ + ": " + shown(token) + " is not a whole number from 0"};
+        }
+        return value;
     }
 
     double number(std::size_t position) const

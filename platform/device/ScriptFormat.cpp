@@ -1,5 +1,7 @@
 #include "device/ScriptFormat.h"
 
+#include "core/Utf8.h"
+
 #include <unicode/utf8.h>
 
 #include <charconv>
@@ -85,12 +87,8 @@ std::string ScriptFormat::excerpt(std::string_view text)
     if (text.size() <= excerptLength) {
         return quoted(text);
     }
-    std::size_t cut = excerptLength;
-    // Back to the start of the character the limit falls in (a UTF-8 character has at most three
-    // continuation bytes).
-    for (int back = 0; back < 3 && (static_cast<std::uint8_t>(text[cut]) & 0xC0) == 0x80; ++back) {
-        --cut;
-    }
+    // Back to the start of the character the limit falls in.
+    const std::size_t cut = Platform::Utf8::characterStart(text, excerptLength);
     return quoted(text.substr(0, cut)) + "… (" + std::to_string(text.size()) + " bytes)";
 }
 

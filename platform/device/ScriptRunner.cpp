@@ -48,6 +48,15 @@ CommandFailure notOnScreen(const ScriptCommand& command)
     return {std::string(verbName(command.verb)) + ": " + command.view.name() + " is not on screen"};
 }
 
+// Raises CommandFailure unless what was read is the text the script expects.
+void requireText(const std::string& what, const std::string& expected, const std::string& actual)
+{
+    if (actual != expected) {
+        throw CommandFailure{"expected " + what + " " + ScriptFormat::excerpt(expected) + ", got " +
+                             ScriptFormat::excerpt(actual)};
+    }
+}
+
 std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
 {
     switch (verb) {
@@ -146,17 +155,11 @@ void ScriptRunner::recheck()
 
 void ScriptRunner::startTicking()
 {
-    if (ticker_) {
+    if (ticker_.isScheduled()) {
         return;
     }
-    // The ticker's thread only posts; the check itself runs on the loop, once it is idle.
-    ticker_ = std::make_unique<Ticker>(recheckInterval, [this, alive = std::weak_ptr<bool>(alive_)] {
-        Platform::RunLoop::main().post([this, alive] {
-            if (!alive.expired()) {
-                requestRecheck();
-            }
-        });
-    });
+    // The tick only asks; the check itself runs once the loop is idle.
+    ticker_ = Platform::Timer::repeating(recheckInterval, [this] { requestRecheck(); });
 }
 
 void ScriptRunner::requestRecheck()
@@ -175,7 +178,7 @@ void ScriptRunner::requestRecheck()
 void ScriptRunner::stopWaiting()
 {
     waiting_.reset();
-    ticker_.reset();
+    ticker_.cancel();
 }
 
 void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)
@@ -205,22 +208,43 @@ void ScriptRunner::perform(const ScriptCommand& command)
         return;
     }
     switch (command.verb) {
-    case Verb::Tap:
-        if (!person_.tap(view(command.view))) {
+    case Verb::Tap: {
+        const ExposedView& tapped = view(command.view);
+        if (!command.offset) {
+            if (!person_.tap(tapped)) {
+                throw notOnScreen(command);
+            }
+            break;
+        }
+        const std::optional<Point> at = tapped.pointForCharacter(*command.offset);
+        if (!at) {
+            throw CommandFailure{"tap: " + command.view.name() + " has no character offset " +
+                                 std::to_string(*command.offset) + " (its text is " +
+                                 ScriptFormat::excerpt(tapped.text()) + ")"};
+        }
+        if (!person_.reaches(*at)) {
             throw notOnScreen(command);
         }
+        person_.tap(*at);
         break;
+    }
     case Verb::Slide:
         if (!person_.slide(view(command.view), command.value)) {
             throw notOnScreen(command);
         }
         break;
-    case Verb::Type:
-        if (!person_.tap(view(command.view))) {
+    case Verb::Type: {
+        // As a person would: a tap on the entry, End, then the text.
+        const ExposedView& entry = view(command.view);
+        if (!person_.tap(entry)) {
             throw notOnScreen(command);
+        }
+        if (entry.isFocused()) {
+            scene_.keyPressed(Key::End);
         }
         scene_.textInput(command.strings.at(0));
         break;
+    }
     case Verb::Key:
         scene_.keyPressed(command.key);
         break;
@@ -243,6 +267,8 @@ void ScriptRunner::perform(const ScriptCommand& command)
     case Verb::ExpectText:
     case Verb::ExpectAlert:
     case Verb::ExpectNoAlert:
+    case Verb::ExpectSelection:
+    case Verb::ExpectClipboard:
         check(command);
         break;
     case Verb::Dump:
@@ -263,15 +289,16 @@ void ScriptRunner::perform(const ScriptCommand& command)
 void ScriptRunner::check(const ScriptCommand& command) const
 {
     switch (command.verb) {
-    case Verb::ExpectText: {
-        const std::string& expected = command.strings.at(0);
-        std::string actual = view(command.view).text();
-        if (actual != expected) {
-            throw CommandFailure{"expected " + command.view.name() + " " + ScriptFormat::excerpt(expected) +
-                                 ", got " + ScriptFormat::excerpt(actual)};
-        }
+    case Verb::ExpectText:
+        requireText(command.view.name(), command.strings.at(0), view(command.view).text());
         break;
-    }
+    case Verb::ExpectSelection:
+        requireText("the selection of " + command.view.name(), command.strings.at(0),
+                    view(command.view).selectedText());
+        break;
+    case Verb::ExpectClipboard:
+        requireText("the clipboard", command.strings.at(0), display_.clipboard());
+        break;
     case Verb::ExpectAlert: {
         ExposedAlert expected{command.strings.at(0), command.strings.at(1), command.strings.at(2), {}, true};
         std::optional<ExposedAlert> front = person_.frontAlert();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Timer.h"
 #include "device/Display.h"
 #include "device/Person.h"
 #include "device/Scene.h"
 #include "device/Script.h"
-#include "device/Ticker.h"
 
 #include <chrono>
 #include <cstddef>
@@ -78,8 +78,8 @@ private:
     std::optional<ScriptCommand> waiting_;
     std::chrono::steady_clock::time_point deadline_;
     bool recheckPending_ = false;
-    // Last, so that it stops before anything its posts could reach is gone.
-    std::unique_ptr<Ticker> ticker_;
+    // Last, so that it is cancelled before anything it could reach is gone.
+    Platform::Timer ticker_;
 };
 
 } // namespace Device

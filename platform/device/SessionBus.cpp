@@ -31,7 +31,7 @@ struct Dbus
     // nullptr when the library or one of its calls is not there.
     static const Dbus* load()
     {
-        static const Dbus* loaded = [] () -> const Dbus* {
+        static const Dbus* loaded = []() -> const Dbus* {
             void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
             if (library == nullptr) {
                 return nullptr;

@@ -2,7 +2,9 @@
 
 #include "device/Geometry.h"
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace Device {
 
@@ -15,6 +17,20 @@ public:
     // The advance width of UTF-8 text on one line, and the font's line height.
     virtual Size measure(std::string_view utf8, Font font) const = 0;
     virtual double lineHeight(Font font) const = 0;
+    // Where the caret stands before each offset (byte offsets on character boundaries, in any
+    // order), as x from where drawText starts the line. The default measures each prefix; a
+    // display whose text runs both ways, or that draws long texts, answers in one pass.
+    // Inline: the display modules have none of the device's code but its headers.
+    virtual std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
+                                               Font font) const
+    {
+        std::vector<double> positions;
+        positions.reserve(offsets.size());
+        for (std::size_t offset : offsets) {
+            positions.push_back(measure(utf8.substr(0, offset), font).width);
+        }
+        return positions;
+    }
 };
 
 } // namespace Device

@@ -1,5 +1,6 @@
 #include "uikit/UIAlertController.h"
 
+#include "core/TextBoundaries.h"
 #include "uikit/Palette.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ constexpr double hairline = 0.5;
 constexpr Device::Font titleFont{17, Device::FontWeight::Bold};
 constexpr Device::Font messageFont{13, Device::FontWeight::Regular};
 constexpr Device::Font buttonFont{17, Device::FontWeight::Regular};
-
-bool isContinuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 double centredX(const Device::TextMetrics& metrics, std::string_view text, Device::Font font,
                 Device::Rect box)
@@ -42,47 +38,52 @@ void UIAlertController::setCancelAction(std::string title, std::function<void()>
 
 std::vector<std::string> UIAlertController::messageLines(const Device::TextMetrics& metrics) const
 {
+    using Platform::TextBoundaries;
     const double available = width - 2 * margin;
-    auto fits = [&](std::string_view text) { return metrics.measure(text, messageFont).width <= available; };
+    // Spaces at a line's end take no room: the line is measured and kept without them.
+    auto trimmed = [](std::string_view text) {
+        while (!text.empty() && text.back() == ' ') {
+            text.remove_suffix(1);
+        }
+        return text;
+    };
+    auto fits = [&](std::string_view text) {
+        return metrics.measure(trimmed(text), messageFont).width <= available;
+    };
     std::vector<std::string> lines;
     std::string_view rest = message_;
     while (true) {
-        std::size_t newline = rest.find('\n');
-        std::string_view paragraph = rest.substr(0, newline);
-        std::string line;
+        const std::size_t newline = rest.find('\n');
+        const std::string_view paragraph = rest.substr(0, newline);
+        // Lines end at the break opportunities that ICU finds (after spaces, between ideographs, ...);
+        // a piece wider than the alert on its own breaks between characters.
+        const std::vector<std::size_t> breaks = TextBoundaries::of(TextBoundaries::Unit::Line, paragraph);
         std::size_t start = 0;
-        while (start <= paragraph.size()) {
-            std::size_t space = paragraph.find(' ', start);
-            std::string_view word =
-                paragraph.substr(start, space == std::string_view::npos ? space : space - start);
-            std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (fits(candidate) || line.empty()) {
-                line = std::move(candidate);
-            } else {
-                lines.push_back(std::move(line));
-                line = std::string(word);
+        std::size_t next = 1;
+        while (next < breaks.size()) {
+            std::size_t end = start;
+            while (next < breaks.size() && fits(paragraph.substr(start, breaks[next] - start))) {
+                end = breaks[next++];
             }
-            // A word wider than the alert breaks between characters.
-            while (!fits(line)) {
-                std::size_t first = 1;
-                while (first < line.size() && isContinuation(line[first])) {
-                    ++first;
+            if (end == start) {
+                const std::string_view piece = paragraph.substr(start, breaks[next] - start);
+                const std::vector<std::size_t> characters =
+                    TextBoundaries::of(TextBoundaries::Unit::Character, piece);
+                std::size_t cut = characters[1];
+                for (std::size_t i = 2; i < characters.size() && fits(piece.substr(0, characters[i])); ++i) {
+                    cut = characters[i];
                 }
-                std::size_t cut = line.size();
-                while (cut > first && !fits(std::string_view(line).substr(0, cut))) {
-                    do {
-                        --cut;
-                    } while (cut > first && isContinuation(line[cut]));
+                end = start + cut;
+                if (end == breaks[next]) {
+                    ++next;
                 }
-                lines.push_back(line.substr(0, cut));
-                line.erase(0, cut);
             }
-            if (space == std::string_view::npos) {
-                break;
-            }
-            start = space + 1;
+            lines.emplace_back(trimmed(paragraph.substr(start, end - start)));
+            start = end;
         }
-        lines.push_back(std::move(line));
+        if (paragraph.empty()) {
+            lines.emplace_back();
+        }
         if (newline == std::string_view::npos) {
             break;
         }

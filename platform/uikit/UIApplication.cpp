@@ -1,5 +1,7 @@
 #include "uikit/UIApplication.h"
 
+#include "uikit/UIWindow.h"
+
 #include "core/InvalidOperationError.h"
 #include "core/MissingArgumentError.h"
 #include "core/RunLoop.h"
@@ -156,6 +158,7 @@ void UIApplication::becomeActive()
 {
     require(State::Inactive, "become active");
     state_ = State::Active;
+    tellFirstResponder(true);
     tellDelegate("applicationDidBecomeActive:");
 }
 
@@ -164,6 +167,14 @@ void UIApplication::resignActive()
     require(State::Active, "resign active");
     tellDelegate("applicationWillResignActive:");
     state_ = State::Inactive;
+    tellFirstResponder(false);
+}
+
+void UIApplication::tellFirstResponder(bool active)
+{
+    if (UIWindow* window = UIWindow::keyWindow(); window != nullptr && window->firstResponder() != nullptr) {
+        window->firstResponder()->applicationDidChangeActivity(active);
+    }
 }
 
 void UIApplication::enterBackground()

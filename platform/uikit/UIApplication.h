@@ -62,6 +62,9 @@ public:
 private:
     void finishLaunching(ObjC::id launchOptions);
     void require(State from, std::string_view step) const;
+    // The key window's first responder (a blinking caret) hears that the app became or stopped
+    // being active.
+    static void tellFirstResponder(bool active);
     void refuseWhileDelivering(std::string_view step) const;
     // Sends the selector with this application (and the options, when launching) to a delegate
     // that responds to it.

@@ -1,9 +1,12 @@
 #include "uikit/UITextField.h"
 
+#include "core/TextBoundaries.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace UIKit {
@@ -13,34 +16,6 @@ constexpr double padding = 8;
 constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
-
-bool isContinuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// Character boundaries of UTF-8 text next to an offset.
-std::size_t previousBoundary(const std::string& text, std::size_t offset)
-{
-    while (offset > 0) {
-        --offset;
-        if (!isContinuation(text[offset])) {
-            break;
-        }
-    }
-    return offset;
-}
-
-std::size_t nextBoundary(const std::string& text, std::size_t offset)
-{
-    if (offset < text.size()) {
-        ++offset;
-    }
-    while (offset < text.size() && isContinuation(text[offset])) {
-        ++offset;
-    }
-    return offset;
-}
 
 void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
 {
@@ -54,9 +29,16 @@ void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
         collectTextFields(*subview, fields);
     }
 }
-bool isBoundary(const std::string& text, std::size_t offset)
+
+bool applicationIsActive()
 {
-    return offset == text.size() || (offset < text.size() && !isContinuation(text[offset]));
+    const UIApplication* application = UIApplication::shared();
+    return application == nullptr || application->state() == UIApplication::State::Active;
+}
+
+Device::Display& display()
+{
+    return UIScreen::mainScreen().display();
 }
 } // namespace
 
@@ -65,25 +47,24 @@ UITextField::UITextField(Device::Rect frame) : UIControl(frame)
     setIsAccessibilityElement(true);
 }
 
-bool UITextField::replaceText(std::size_t start, std::size_t end, std::string_view text)
+void UITextField::replaceText(std::size_t start, std::size_t end, std::string_view text)
 {
-    if (start > end || !isBoundary(text_, start) || !isBoundary(text_, end)) {
-        return false;
+    // As a paste over a selection of that range.
+    marked_.clear();
+    editing_.setCaret(start, false);
+    editing_.setCaret(end, true);
+    if (editing_.insert(text, EditableText::Input::Paste)) {
+        edited();
+    } else {
+        selectionChanged();
     }
-    if (start == end && text.empty()) {
-        return true;
-    }
-    text_.replace(start, end - start, text);
-    caret_ = start + text.size();
-    edited();
-    return true;
 }
 
 void UITextField::setText(std::string text)
 {
-    text_ = std::move(text);
-    caret_ = text_.size();
-    setNeedsDisplay();
+    editing_.setText(text);
+    caretXsValid_ = false;
+    selectionChanged();
 }
 
 void UITextField::setPlaceholder(std::string placeholder)
@@ -95,7 +76,8 @@ void UITextField::setPlaceholder(std::string placeholder)
 void UITextField::setFont(Device::Font font)
 {
     font_ = font;
-    setNeedsDisplay();
+    caretXsValid_ = false;
+    selectionChanged();
 }
 
 void UITextField::setTextColor(Device::Color color)
@@ -104,133 +86,167 @@ void UITextField::setTextColor(Device::Color color)
     setNeedsDisplay();
 }
 
+void UITextField::setMarkedText(std::string_view utf8)
+{
+    marked_ = EditableText::oneLine(utf8);
+    caretLit_ = true;
+    setNeedsDisplay();
+}
+
 void UITextField::insertText(std::string_view utf8)
 {
-    if (utf8.empty()) {
-        return;
+    // Committed text replaces the composition it came from.
+    marked_.clear();
+    if (editing_.insert(utf8)) {
+        edited();
     }
-    text_.insert(caret_, utf8);
-    caret_ += utf8.size();
-    edited();
 }
 
 void UITextField::keyPressed(Device::KeyPress press)
 {
     using Device::Key;
     using Device::Modifiers;
-    // What each key does while the field is being edited; a key that is not here does nothing.
-    static const std::pair<Device::KeyPress, void (UITextField::*)()> bindings[] = {
-        {{Key::BackSpace}, &UITextField::deleteBackward},
-        {{Key::Delete}, &UITextField::deleteForward},
-        {{Key::Left}, &UITextField::moveLeft},
-        {{Key::Right}, &UITextField::moveRight},
-        {{Key::Home}, &UITextField::moveToStart},
-        {{Key::Up}, &UITextField::moveToStart},
-        {{Key::End}, &UITextField::moveToEnd},
-        {{Key::Down}, &UITextField::moveToEnd},
-        {{Key::Tab}, &UITextField::focusNext},
-        {{Key::Tab, Modifiers::Shift}, &UITextField::focusPrevious},
-        {{Key::Return}, &UITextField::endEditing},
-        {{Key::Space}, &UITextField::insertSpace},
-        {{Key::C, Modifiers::Ctrl}, &UITextField::copy},
-        {{Key::X, Modifiers::Ctrl}, &UITextField::cut},
-        {{Key::V, Modifiers::Ctrl}, &UITextField::paste},
+    const Modifiers shift = Modifiers::Shift, ctrl = Modifiers::Ctrl,
+                    ctrlShift = Modifiers::Ctrl | Modifiers::Shift;
+    using Command = void (*)(UITextField&);
+    // What each key press does while the field is being edited; a press that is not here does
+    // nothing. Shift extends the selection, Ctrl goes by words.
+    static const std::pair<Device::KeyPress, Command> bindings[] = {
+        {{Key::Left}, [](UITextField& f) { f.moveSideways(true, Extent::Character, false); }},
+        {{Key::Right}, [](UITextField& f) { f.moveSideways(false, Extent::Character, false); }},
+        {{Key::Left, shift}, [](UITextField& f) { f.moveSideways(true, Extent::Character, true); }},
+        {{Key::Right, shift}, [](UITextField& f) { f.moveSideways(false, Extent::Character, true); }},
+        {{Key::Left, ctrl}, [](UITextField& f) { f.moveSideways(true, Extent::Word, false); }},
+        {{Key::Right, ctrl}, [](UITextField& f) { f.moveSideways(false, Extent::Word, false); }},
+        {{Key::Left, ctrlShift}, [](UITextField& f) { f.moveSideways(true, Extent::Word, true); }},
+        {{Key::Right, ctrlShift}, [](UITextField& f) { f.moveSideways(false, Extent::Word, true); }},
+        {{Key::Home}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, false); }},
+        {{Key::Up}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, false); }},
+        {{Key::PageUp}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, false); }},
+        {{Key::End}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, false); }},
+        {{Key::Down}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, false); }},
+        {{Key::PageDown}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, false); }},
+        {{Key::Home, shift}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, true); }},
+        {{Key::Up, shift}, [](UITextField& f) { f.move(Direction::Backward, Extent::Line, true); }},
+        {{Key::End, shift}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, true); }},
+        {{Key::Down, shift}, [](UITextField& f) { f.move(Direction::Forward, Extent::Line, true); }},
+        {{Key::BackSpace}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Character); }},
+        {{Key::BackSpace, shift}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Character); }},
+        {{Key::Delete}, [](UITextField& f) { f.erase(Direction::Forward, Extent::Character); }},
+        {{Key::BackSpace, ctrl}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Word); }},
+        {{Key::Delete, ctrl}, [](UITextField& f) { f.erase(Direction::Forward, Extent::Word); }},
+        {{Key::A, ctrl}, [](UITextField& f) { f.selectAll(); }},
+        {{Key::C, ctrl}, [](UITextField& f) { f.copy(); }},
+        {{Key::X, ctrl}, [](UITextField& f) { f.cut(); }},
+        {{Key::V, ctrl}, [](UITextField& f) { f.paste(); }},
+        {{Key::Z, ctrl}, [](UITextField& f) { f.undo(); }},
+        {{Key::Z, ctrlShift}, [](UITextField& f) { f.redo(); }},
+        {{Key::Y, ctrl}, [](UITextField& f) { f.redo(); }},
+        {{Key::Tab}, [](UITextField& f) { f.focusNeighbour(true); }},
+        {{Key::Tab, shift}, [](UITextField& f) { f.focusNeighbour(false); }},
+        {{Key::Return}, [](UITextField& f) { f.resignFirstResponder(); }},
+        {{Key::Space}, [](UITextField& f) { f.insertText(" "); }},
+        {{Key::Space, shift}, [](UITextField& f) { f.insertText(" "); }},
     };
     for (const auto& [key, command] : bindings) {
         if (key == press) {
-            (this->*command)();
+            command(*this);
             return;
         }
     }
 }
 
-void UITextField::deleteBackward()
+void UITextField::moveSideways(bool left, Extent extent, bool extend)
 {
-    if (caret_ > 0) {
-        std::size_t start = previousBoundary(text_, caret_);
-        text_.erase(start, caret_ - start);
-        caret_ = start;
+    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
+    move(left != rightToLeft ? Direction::Backward : Direction::Forward, extent, extend);
+}
+
+void UITextField::move(Direction direction, Extent extent, bool extend)
+{
+    editing_.move(direction, extent, extend);
+    selectionChanged();
+}
+
+void UITextField::erase(Direction direction, Extent extent)
+{
+    if (editing_.erase(direction, extent)) {
         edited();
     }
 }
 
-void UITextField::deleteForward()
+void UITextField::selectAll()
 {
-    if (caret_ < text_.size()) {
-        text_.erase(caret_, nextBoundary(text_, caret_) - caret_);
-        edited();
-    }
-}
-
-void UITextField::moveLeft()
-{
-    moveCaret(previousBoundary(text_, caret_));
-}
-
-void UITextField::moveRight()
-{
-    moveCaret(nextBoundary(text_, caret_));
-}
-
-void UITextField::moveToStart()
-{
-    moveCaret(0);
-}
-
-void UITextField::moveToEnd()
-{
-    moveCaret(text_.size());
-}
-
-void UITextField::moveCaret(std::size_t offset)
-{
-    caret_ = offset;
-    setNeedsDisplay();
-}
-
-void UITextField::focusNext()
-{
-    focusNeighbour(true);
-}
-
-void UITextField::focusPrevious()
-{
-    focusNeighbour(false);
-}
-
-void UITextField::insertSpace()
-{
-    insertText(" ");
+    editing_.selectAll();
+    selectionChanged();
 }
 
 void UITextField::copy()
 {
-    UIScreen::mainScreen().display().setClipboard(text_);
+    // Nothing selected copies nothing: the clipboard keeps what it had.
+    if (editing_.hasSelection()) {
+        display().setClipboard(editing_.selectedText());
+    }
 }
 
 void UITextField::cut()
 {
-    copy();
-    if (!text_.empty()) {
-        text_.clear();
-        caret_ = 0;
-        edited();
+    if (editing_.hasSelection()) {
+        copy();
+        erase(Direction::Backward, Extent::Character);
     }
 }
 
 void UITextField::paste()
 {
-    insertText(UIScreen::mainScreen().display().clipboard());
+    if (editing_.insert(display().clipboard(), EditableText::Input::Paste)) {
+        edited();
+    }
 }
 
-void UITextField::endEditing()
+void UITextField::undo()
 {
-    resignFirstResponder();
+    if (editing_.undo()) {
+        edited();
+    }
+}
+
+void UITextField::redo()
+{
+    if (editing_.redo()) {
+        edited();
+    }
+}
+
+void UITextField::selectionChanged()
+{
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
+    const double caretX =
+        at == boundaries.end() ? 0 : caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
+    const double visible = textBox().size.width - caretWidth;
+    if (caretX - scroll_ > visible) {
+        scroll_ = caretX - visible;
+    } else if (caretX < scroll_) {
+        scroll_ = caretX;
+    }
+    // Nothing to scroll back over once the text fits.
+    const double widest = caretXs().empty() ? 0 : *std::max_element(caretXs().begin(), caretXs().end());
+    scroll_ = std::clamp(scroll_, 0.0, std::max(widest - visible, 0.0));
+    if (isFirstResponder()) {
+        // Solid while the person types or moves, blinking again from a full interval on.
+        startBlinking();
+    }
+    if (editing_.hasSelection()) {
+        display().setPrimarySelection(editing_.selectedText());
+    }
+    setNeedsDisplay();
 }
 
 void UITextField::edited()
 {
-    setNeedsDisplay();
+    caretXsValid_ = false;
+    selectionChanged();
     sendActions(UIControlEvent::EditingChanged);
 }
 
@@ -248,28 +264,138 @@ void UITextField::focusNeighbour(bool forward)
     }
     std::size_t index = static_cast<std::size_t>(self - fields.begin());
     std::size_t next = forward ? (index + 1) % fields.size() : (index + fields.size() - 1) % fields.size();
-    fields[next]->becomeFirstResponder();
+    UITextField& neighbour = *fields[next];
+    if (neighbour.becomeFirstResponder()) {
+        // Tabbed into, a field is ready to go on typing at its end.
+        neighbour.editing_.move(Direction::Forward, Extent::Line, false);
+        neighbour.selectionChanged();
+    }
+}
+
+double UITextField::visibleScroll() const
+{
+    // Not being edited, a field shows the start of its text.
+    return isFirstResponder() ? scroll_ : 0;
+}
+
+Device::Rect UITextField::textBox() const
+{
+    const double lineHeight = UIScreen::mainScreen().textMetrics().lineHeight(font_);
+    const Device::Rect box = bounds();
+    return {{padding, (box.size.height - lineHeight) / 2},
+            {std::max(box.size.width - 2 * padding, 0.0), lineHeight}};
+}
+
+const std::vector<double>& UITextField::caretXs() const
+{
+    if (!caretXsValid_) {
+        caretXs_ = UIScreen::mainScreen().textMetrics().caretPositions(editing_.text(), editing_.boundaries(),
+                                                                       font_);
+        caretXsValid_ = true;
+    }
+    return caretXs_;
+}
+
+std::size_t UITextField::offsetAt(Device::Point point) const
+{
+    const double x = point.x - textBox().minX() + visibleScroll();
+    const std::vector<double>& xs = caretXs();
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        if (std::abs(xs[i] - x) < std::abs(xs[nearest] - x)) {
+            nearest = i;
+        }
+    }
+    return editing_.boundaries()[nearest];
+}
+
+std::optional<Device::Point> UITextField::pointForCharacter(std::size_t index) const
+{
+    const std::vector<double>& xs = caretXs();
+    if (index >= xs.size()) {
+        return std::nullopt;
+    }
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect box = textBox();
+    const double x = std::clamp(box.minX() + xs[index] - visibleScroll(), box.minX(), box.maxX());
+    return Device::Point{frame.minX() + x, frame.minY() + box.minY() + box.size.height / 2};
+}
+
+void UITextField::beginTracking(Device::Point point)
+{
+    const auto now = Platform::Timer::Clock::now();
+    const bool again =
+        tapCount_ > 0 && tapCount_ < 3 && now - lastTap_ < multipleTapInterval &&
+        std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= multipleTapDistance;
+    tapCount_ = again ? tapCount_ + 1 : 1;
+    lastTap_ = now;
+    lastTapPoint_ = point;
+    switch (tapCount_) {
+    case 1:
+        editing_.setCaret(offsetAt(point), false);
+        break;
+    case 2:
+        editing_.selectWord(offsetAt(point));
+        break;
+    default:
+        editing_.selectAll();
+        break;
+    }
+    selectionChanged();
+}
+
+void UITextField::continueTracking(Device::Point point)
+{
+    // A drag from a single tap selects; after a double or triple tap it keeps what that selected.
+    if (tapCount_ == 1) {
+        editing_.setCaret(offsetAt(point), true);
+        selectionChanged();
+    }
 }
 
 void UITextField::endTracking(Device::Point point)
 {
     if (pointInside(point)) {
         becomeFirstResponder();
-        // Typing after a tap goes to the end, where a script expects it.
-        caret_ = text_.size();
-        setNeedsDisplay();
     }
 }
 
 void UITextField::didBecomeFirstResponder()
 {
-    caret_ = text_.size();
+    startBlinking();
+    setNeedsDisplay();
     sendActions(UIControlEvent::EditingDidBegin);
 }
 
 void UITextField::didResignFirstResponder()
 {
+    marked_.clear();
+    blink_.cancel();
+    setNeedsDisplay();
     sendActions(UIControlEvent::EditingDidEnd);
+}
+
+void UITextField::applicationDidChangeActivity(bool active)
+{
+    if (active) {
+        startBlinking();
+    } else {
+        blink_.cancel();
+    }
+    setNeedsDisplay();
+}
+
+void UITextField::startBlinking()
+{
+    caretLit_ = true;
+    blink_.cancel();
+    // No timer while the app is in the background or inactive: an app nobody uses stays asleep.
+    if (applicationIsActive()) {
+        blink_ = Platform::Timer::repeating(blinkInterval, [this] {
+            caretLit_ = !caretLit_;
+            setNeedsDisplay();
+        });
+    }
 }
 
 Device::Size UITextField::sizeThatFits(Device::Size size) const
@@ -285,25 +411,82 @@ void UITextField::draw(Device::Canvas& canvas) const
     canvas.strokeRoundedRect({{0.5, 0.5}, {box.size.width - 1, box.size.height - 1}}, cornerRadius, 1,
                              Palette::fieldBorder);
 
-    const Device::TextMetrics& metrics = canvas.metrics();
-    double lineHeight = metrics.lineHeight(font_);
-    double top = (box.size.height - lineHeight) / 2;
-    double caretX = metrics.measure(std::string_view(text_).substr(0, caret_), font_).width;
-    double visibleWidth = std::max(box.size.width - 2 * padding, 0.0);
-    // Text wider than the field scrolls so that the caret stays in sight while editing.
-    bool focused = isFirstResponder();
-    double scroll = focused ? std::max(caretX + caretWidth - visibleWidth, 0.0) : 0;
+    const Device::Rect textArea = textBox();
+    const bool focused = isFirstResponder();
     canvas.save();
-    canvas.clip({{padding, 0}, {visibleWidth, box.size.height}});
-    if (text_.empty()) {
-        canvas.drawText(placeholder_, {padding, top}, font_, Palette::placeholder);
+    canvas.clip({{textArea.minX(), 0}, {textArea.size.width, box.size.height}});
+    const std::string& text = editing_.text();
+    const bool composing = focused && !marked_.empty();
+    if (text.empty() && !composing) {
+        canvas.drawText(placeholder_, textArea.origin, font_, Palette::placeholder);
     } else {
-        canvas.drawText(text_, {padding - scroll, top}, font_, textColor_);
+        const double startX = textArea.minX() - visibleScroll();
+        if (focused && editing_.hasSelection()) {
+            // Character by character, so that a selection over text running both ways shows where
+            // its characters are; touching pieces are drawn as one band.
+            const std::vector<std::size_t>& boundaries = editing_.boundaries();
+            const std::vector<double>& xs = caretXs();
+            const EditableText::Range range = editing_.selection();
+            std::vector<std::pair<double, double>> bands;
+            for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+                if (boundaries[i] >= range.start && boundaries[i + 1] <= range.end) {
+                    bands.emplace_back(std::min(xs[i], xs[i + 1]), std::max(xs[i], xs[i + 1]));
+                }
+            }
+            std::sort(bands.begin(), bands.end());
+            for (std::size_t i = 0; i < bands.size();) {
+                double from = bands[i].first, to = bands[i].second;
+                for (++i; i < bands.size() && bands[i].first <= to + 0.01; ++i) {
+                    to = std::max(to, bands[i].second);
+                }
+                canvas.fillSelection({{startX + from, textArea.minY()}, {to - from, textArea.size.height}},
+                                     Palette::selection);
+            }
+        }
+        if (!composing) {
+            canvas.drawText(text, {startX, textArea.minY()}, font_, textColor_);
+        }
+    }
+    if (composing) {
+        // The composition stands in the text at the caret, underlined, until it is committed.
+        const std::size_t caret = editing_.caret();
+        const std::string shown = text.substr(0, caret) + marked_ + text.substr(caret);
+        const std::vector<double> xs =
+            canvas.metrics().caretPositions(shown, {caret, caret + marked_.size()}, font_);
+        const double startX = textArea.minX() - visibleScroll();
+        canvas.drawText(shown, {startX, textArea.minY()}, font_, textColor_);
+        canvas.fillRect(
+            {{startX + std::min(xs[0], xs[1]), textArea.maxY() - 1}, {std::abs(xs[1] - xs[0]), 1}},
+            textColor_);
     }
     if (focused) {
-        canvas.fillRect({{padding + caretX - scroll, top}, {caretWidth, lineHeight}}, Palette::tint);
+        canvas.drawCaret(caretBox(), Palette::tint, caretLit_ || !marked_.empty());
     }
     canvas.restore();
+}
+
+Device::Rect UITextField::caretBox() const
+{
+    const Device::Rect textArea = textBox();
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
+    double caretX = caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
+    if (!marked_.empty()) {
+        caretX += UIScreen::mainScreen().textMetrics().measure(marked_, font_).width;
+    }
+    // The caret's left edge on the boundary, pulled in at the right end so that it shows.
+    const double x = std::min(textArea.minX() + caretX - visibleScroll(), textArea.maxX() - caretWidth);
+    return {{x, textArea.minY()}, {caretWidth, textArea.size.height}};
+}
+
+std::optional<Device::Rect> UITextField::caretRectOnScreen() const
+{
+    if (!isFirstResponder()) {
+        return std::nullopt;
+    }
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect caret = caretBox();
+    return Device::Rect{{frame.minX() + caret.minX(), frame.minY() + caret.minY()}, caret.size};
 }
 
 } // namespace UIKit

@@ -1,82 +1,128 @@
 #pragma once
 
+#include "core/Timer.h"
+#include "uikit/EditableText.h"
 #include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace UIKit {
 
-// One line of editable UTF-8 text with a caret. A tap makes it the first responder with the caret
-// at the end; Tab and Shift+Tab move to the next and previous text field of the window.
-// Ctrl+C, Ctrl+X and Ctrl+V use the display's clipboard; without a selection copy and cut take
-// the whole text. EditingChanged follows every edit.
+// One line of editable text (see EditableText): a touch puts the caret at the nearest character
+// boundary under it and a drag selects, a double tap selects a word and a triple tap everything;
+// keys move, select and edit (keyPressed's table); Ctrl+C, Ctrl+X and Ctrl+V use the display's
+// clipboard and act on the selection. While it is the first responder of an active app the caret
+// blinks; the text scrolls sideways to keep the caret in sight. EditingChanged follows every
+// change of the text.
 class UITextField : public UIControl
 {
 public:
+    static constexpr Platform::Timer::Clock::duration blinkInterval = std::chrono::milliseconds(500);
+    // Taps closer than this in time and space count as one double or triple tap.
+    static constexpr Platform::Timer::Clock::duration multipleTapInterval = std::chrono::milliseconds(500);
+    static constexpr double multipleTapDistance = 8;
+
     // An accessibility element whose value is its text.
     explicit UITextField(Device::Rect frame = {});
 
-    // Moves the caret to the end; sends no event.
+    // Made one line; the caret at the end, the undo history forgotten. Sends no event.
     void setText(std::string text);
     void setPlaceholder(std::string placeholder);
     Device::Font font() const { return font_; }
     void setFont(Device::Font font);
     Device::Color textColor() const { return textColor_; }
     void setTextColor(Device::Color color);
-    // A byte offset into the text, always at a character boundary.
-    std::size_t caret() const { return caret_; }
+    const EditableText& editing() const { return editing_; }
+    // The caret's byte offset into the text, always at a character boundary.
+    std::size_t caret() const { return editing_.caret(); }
+    // Whether the caret shows in this moment of its blink.
+    bool isCaretLit() const { return caretLit_; }
 
-    // Replaces the bytes [start, end) with text as an edit (EditingChanged), the caret after it;
-    // false, with nothing changed, where start and end are no character boundaries of the text.
-    bool replaceText(std::size_t start, std::size_t end, std::string_view text);
+    // Replaces the bytes [start, end) (each at the nearest character boundary) with text, as a
+    // paste over that selection: EditingChanged, the caret after it, one step to undo.
+    void replaceText(std::size_t start, std::size_t end, std::string_view text);
 
     bool canBecomeFirstResponder() const override { return true; }
     void insertText(std::string_view utf8) override;
+    void setMarkedText(std::string_view utf8) override;
+    std::optional<Device::Rect> caretRectOnScreen() const override;
+    const std::string& markedText() const { return marked_; }
     void keyPressed(Device::KeyPress press) override;
+    void applicationDidChangeActivity(bool active) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
     void draw(Device::Canvas& canvas) const override;
 
     Device::ViewKind kind() const override { return Device::ViewKind::Entry; }
-    std::string text() const override { return text_; }
+    std::string text() const override { return editing_.text(); }
     std::string placeholder() const override { return placeholder_; }
     bool isFocused() const override { return isFirstResponder(); }
-    std::optional<TextCaret> textCaret() const override { return TextCaret{caret_, caret_}; }
-    std::string accessibilityValue() const override { return text_; }
+    std::string selectedText() const override { return editing_.selectedText(); }
+    std::optional<Device::Point> pointForCharacter(std::size_t index) const override;
+    std::optional<TextCaret> textCaret() const override
+    {
+        return TextCaret{editing_.anchor(), editing_.caret()};
+    }
+    std::string accessibilityValue() const override { return editing_.text(); }
 
 protected:
+    void beginTracking(Device::Point point) override;
+    void continueTracking(Device::Point point) override;
     void endTracking(Device::Point point) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
 
 private:
+    using Direction = EditableText::Direction;
+    using Extent = EditableText::Extent;
+
     // The editing commands that keys are bound to.
-    void deleteBackward();
-    void deleteForward();
-    void moveLeft();
-    void moveRight();
-    void moveToStart();
-    void moveToEnd();
-    void focusNext();
-    void focusPrevious();
-    void insertSpace();
+    // Left and Right go the way the text runs: in a right-to-left line, Left moves forward.
+    void moveSideways(bool left, Extent extent, bool extend);
+    void move(Direction direction, Extent extent, bool extend);
+    void erase(Direction direction, Extent extent);
+    void selectAll();
     void copy();
     void cut();
     void paste();
-    void endEditing();
-
-    void moveCaret(std::size_t offset);
+    void undo();
+    void redo();
+    // After the selection moved: the caret shows solid and is scrolled into sight.
+    void selectionChanged();
+    // After the text changed as well: EditingChanged.
     void edited();
     void focusNeighbour(bool forward);
+    // The caret's rectangle in the field's bounds, after the marked text if there is some.
+    Device::Rect caretBox() const;
+    // Where the text starts and how it lies in the field's bounds.
+    Device::Rect textBox() const;
+    // How far the text is scrolled to the left, in points.
+    double visibleScroll() const;
+    // The x (from the text's start) of the caret before each character boundary of the text.
+    const std::vector<double>& caretXs() const;
+    // The character boundary nearest a point in the field's bounds.
+    std::size_t offsetAt(Device::Point point) const;
+    void startBlinking();
 
-    std::string text_;
+    EditableText editing_;
+    // An input method's composition, drawn at the caret and underlined; not part of the text.
+    std::string marked_;
     std::string placeholder_;
     Device::Font font_;
     Device::Color textColor_ = Palette::text;
-    std::size_t caret_ = 0;
+    double scroll_ = 0;
+    // The last tap, to tell a double or triple tap (a word, everything) from a new one.
+    int tapCount_ = 0;
+    Platform::Timer::Clock::time_point lastTap_;
+    Device::Point lastTapPoint_;
+    bool caretLit_ = true;
+    Platform::Timer blink_;
+    mutable std::vector<double> caretXs_;
+    mutable bool caretXsValid_ = false;
 };
 
 } // namespace UIKit

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +92,13 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const;
     virtual void insertText(std::string_view utf8);
+    // An input method's text being composed, shown at the caret; empty ends it.
+    virtual void setMarkedText(std::string_view) {}
+    // Where on screen the caret is, for a view that edits text.
+    virtual std::optional<Device::Rect> caretRectOnScreen() const { return std::nullopt; }
     virtual void keyPressed(Device::KeyPress press);
+    // The first responder hears when the app becomes or stops being active.
+    virtual void applicationDidChangeActivity(bool) {}
 
     // What assistive technology reads. An element is read as one (its subviews are not looked
     // into); a view that is none is looked through. Label, value and traits are what was set; the

@@ -166,6 +166,13 @@ void UIWindow::sendText(std::string_view utf8)
     }
 }
 
+void UIWindow::sendMarkedText(std::string_view utf8)
+{
+    if (visibleAlert() == nullptr && firstResponder_ != nullptr) {
+        firstResponder_->setMarkedText(utf8);
+    }
+}
+
 void UIWindow::sendKey(Device::KeyPress press)
 {
     if (visibleAlert() != nullptr) {

@@ -40,6 +40,7 @@ public:
     void sendTouchCancelled();
     // To the first responder, or Return/Escape to the alert in front while one is shown.
     void sendText(std::string_view utf8);
+    void sendMarkedText(std::string_view utf8);
     void sendKey(Device::KeyPress press);
 
     // The first alert is shown; later ones wait and are shown in order.

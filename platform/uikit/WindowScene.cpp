@@ -137,6 +137,22 @@ void WindowScene::textInput(std::string_view utf8)
     }
 }
 
+void WindowScene::markedText(std::string_view utf8)
+{
+    if (UIWindow* window = laidOutKeyWindow()) {
+        window->sendMarkedText(utf8);
+    }
+}
+
+std::optional<Device::Rect> WindowScene::caretRect() const
+{
+    const UIWindow* window = UIWindow::keyWindow();
+    if (window == nullptr || window->firstResponder() == nullptr) {
+        return std::nullopt;
+    }
+    return window->firstResponder()->caretRectOnScreen();
+}
+
 void WindowScene::keyPressed(Device::KeyPress press)
 {
     if (UIWindow* window = laidOutKeyWindow()) {
@@ -181,7 +197,11 @@ bool WindowScene::replaceText(const Device::ExposedView& entry, std::size_t star
     UIWindow* window = laidOutKeyWindow();
     UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, entry) : nullptr;
     auto* field = dynamic_cast<UITextField*>(view);
-    return field != nullptr && field->replaceText(start, end, text);
+    if (field == nullptr) {
+        return false;
+    }
+    field->replaceText(start, end, text);
+    return true;
 }
 
 void WindowScene::rotate(Device::Rotation rotation)

@@ -26,6 +26,8 @@ public:
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
     void textInput(std::string_view utf8) override;
+    void markedText(std::string_view utf8) override;
+    std::optional<Device::Rect> caretRect() const override;
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
     bool accessibilityAction(const Device::ExposedView& view, Device::AccessibilityAction action) override;

@@ -249,24 +249,27 @@ TEST_P(Hostile, EndsWithTheDocumentedStatusAndMessage)
 }
 
 const std::string injected = "\\e]0;TITLE\\u{7}\\e[2J\\e]52;c;aGVsbG8=\\u{7}\\u{9b}31m\\u{202e}";
+// What of it a one-line field keeps: its controls dropped, the bidi override escaped when dumped.
+const std::string keptOfInjected = "]0;TITLE[2J]52;c;aGVsbG8=31m\\u{202e}";
 
 INSTANTIATE_TEST_SUITE_P(
     Program, Hostile,
     testing::Values(
-        // Terminal injection: typed escape sequences come back escaped, in dumps and failures.
+        // Terminal injection: typed escape sequences never reach the terminal from dumps and failures
+        // (a one-line field drops controls; what is left is escaped).
         HostileCase{"InjectionInADump",
                     "type entry[0] \"" + injected + "\"\ndump\n",
                     {},
                     {},
                     0,
                     "",
-                    "  entry[0] text=\"" + injected + "\" placeholder=\"First\"\n"},
+                    "  entry[0] text=\"" + keptOfInjected + "\" placeholder=\"First\"\n"},
         HostileCase{"InjectionInAFailure",
                     "type entry[0] \"" + injected + "\"\nexpect entry[0] \"x\"\n",
                     {},
                     {},
                     1,
-                    "TavreliOS: s:2: expected entry[0] \"x\", got \"" + injected + "\"",
+                    "TavreliOS: s:2: expected entry[0] \"x\", got \"" + keptOfInjected + "\"",
                     ""},
         HostileCase{"InjectionInAParseError",
                     "\x1b]0;TITLE\x07\n",

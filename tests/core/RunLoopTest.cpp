@@ -1,4 +1,6 @@
 #include "core/RunLoop.h"
+#include "core/InvalidOperationError.h"
+#include "core/Timer.h"
 
 #include "support/Watchdog.h"
 
@@ -17,10 +19,10 @@ namespace {
 class CountingWaiter : public Platform::RunLoopWaiter
 {
 public:
-    void wait() override
+    void wait(Clock::time_point deadline) override
     {
         ++waitsStarted;
-        inner_.wait();
+        inner_.wait(deadline);
         ++waitsEnded;
     }
     void wake() override { inner_.wake(); }
@@ -221,7 +223,7 @@ TEST_F(RunLoopTest, TheWaiterHearsOfEachIdleTurnBeforeItsWork)
     struct IdleWaiter : Platform::RunLoopWaiter
     {
         std::vector<std::string>* events;
-        void wait() override {}
+        void wait(Clock::time_point) override {}
         void wake() override {}
         void idle() override { events->push_back("idle"); }
     };
@@ -235,4 +237,161 @@ TEST_F(RunLoopTest, TheWaiterHearsOfEachIdleTurnBeforeItsWork)
     loop_.runUntilIdle();
     loop_.setWaiter(nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"posted", "idle", "first step", "idle", "second step"}));
+}
+
+namespace {
+
+using Platform::Timer;
+using namespace std::chrono_literals;
+
+// A waiter that records the deadline of each wait.
+class DeadlineWaiter : public Platform::RunLoopWaiter
+{
+public:
+    void wait(Clock::time_point deadline) override
+    {
+        deadlines.push_back(deadline);
+        inner_.wait(deadline);
+    }
+    void wake() override { inner_.wake(); }
+
+    std::vector<Clock::time_point> deadlines; // touched on the loop's thread only
+
+private:
+    Platform::ConditionWaiter inner_;
+};
+
+} // namespace
+
+TEST_F(RunLoopTest, AOneShotTimerRunsOnceAfterItsDelayAndTheLoopSleepsUntilThen)
+{
+    DeadlineWaiter waiter;
+    loop_.setWaiter(&waiter);
+    const auto started = RunLoop::Clock::now();
+    RunLoop::Clock::time_point ranAt{};
+    int runs = 0;
+    Timer timer = Timer::once(
+        60ms,
+        [&] {
+            ++runs;
+            ranAt = RunLoop::Clock::now();
+            loop_.post([&] { loop_.stop(); });
+        },
+        loop_);
+    EXPECT_TRUE(timer.isScheduled());
+    loop_.run();
+    loop_.setWaiter(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(timer.isScheduled());
+    EXPECT_GE(ranAt - started, 60ms);
+    // Woken once by setWaiter, then one sleep to the deadline, not a poll.
+    ASSERT_FALSE(waiter.deadlines.empty());
+    EXPECT_LE(waiter.deadlines.size(), 3u);
+    EXPECT_NE(waiter.deadlines.back(), Platform::RunLoopWaiter::forever);
+}
+
+TEST_F(RunLoopTest, ARepeatingTimerRunsEveryIntervalUntilItCancelsItself)
+{
+    std::vector<RunLoop::Clock::time_point> ticks;
+    const auto started = RunLoop::Clock::now();
+    Timer timer;
+    timer = Timer::repeating(
+        20ms,
+        [&] {
+            ticks.push_back(RunLoop::Clock::now());
+            if (ticks.size() == 4) {
+                timer.cancel(); // from within its own work
+                loop_.post([&] { loop_.stop(); });
+            }
+        },
+        loop_);
+    loop_.run();
+    ASSERT_EQ(ticks.size(), 4u);
+    // Each tick is due an interval after the one before: however late the loop, none comes early.
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_GE(ticks[i] - started, (i + 1) * 20ms) << "tick " << i;
+    }
+    EXPECT_FALSE(timer.isScheduled());
+    EXPECT_THROW(Timer::repeating(
+                     0ms, [] {}, loop_),
+                 Platform::InvalidOperationError);
+}
+
+TEST_F(RunLoopTest, ATimerCancelledOrDestroyedBeforeItIsDueNeverRuns)
+{
+    std::vector<std::string> ran;
+    Timer second;
+    Timer first = Timer::once(
+        10ms,
+        [&] {
+            ran.push_back("first");
+            second.cancel(); // due in the same turn, it must not run
+        },
+        loop_);
+    second = Timer::once(
+        10ms, [&] { ran.push_back("second"); }, loop_);
+    {
+        Timer dropped = Timer::once(
+            10ms, [&] { ran.push_back("dropped"); }, loop_);
+    }
+    Timer moved = Timer::once(
+        10ms, [&] { ran.push_back("moved"); }, loop_);
+    Timer target = std::move(moved);
+    std::this_thread::sleep_for(20ms);
+    loop_.runUntilIdle();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "moved"}));
+}
+
+TEST_F(RunLoopTest, WithoutTimersTheLoopSleepsWithoutADeadline)
+{
+    DeadlineWaiter waiter;
+    loop_.setWaiter(&waiter);
+    {
+        Timer cancelled = Timer::once(
+            1ms, [] {}, loop_);
+    }
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(100ms);
+        loop_.stop();
+    });
+    loop_.run();
+    stopper.join();
+    loop_.setWaiter(nullptr);
+    // However long it idles, an app without timers is woken only by what it is sent.
+    for (auto deadline : waiter.deadlines) {
+        EXPECT_EQ(deadline, Platform::RunLoopWaiter::forever);
+    }
+    EXPECT_LE(waiter.deadlines.size(), 2u);
+}
+
+TEST_F(RunLoopTest, TimersRunBetweenPostsFromOtherThreadsOnTheLoopThread)
+{
+    std::atomic<bool> producing{true};
+    std::atomic<int> posted{0};
+    int ticks = 0;
+    bool offThread = false;
+    std::thread producer([&] {
+        while (producing) {
+            loop_.post([&] { ++posted; });
+            std::this_thread::sleep_for(100us);
+        }
+    });
+    Timer timer;
+    timer = Timer::repeating(
+        5ms,
+        [&] {
+            offThread |= !loop_.isLoopThread();
+            if (++ticks == 10) {
+                timer.cancel();
+                loop_.stop();
+            }
+        },
+        loop_);
+    loop_.run();
+    producing = false;
+    producer.join();
+    loop_.runUntilIdle();
+    EXPECT_EQ(ticks, 10);
+    EXPECT_FALSE(offThread);
+    EXPECT_GT(posted.load(), 0);
 }

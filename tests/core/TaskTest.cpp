@@ -27,7 +27,7 @@ namespace {
 class CountingWaiter : public Platform::RunLoopWaiter
 {
 public:
-    void wait() override { inner_.wait(); }
+    void wait(Clock::time_point deadline) override { inner_.wait(deadline); }
     void wake() override
     {
         ++wakes;

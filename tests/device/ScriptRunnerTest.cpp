@@ -111,17 +111,18 @@ TEST_F(ScriptRunnerTest, TypeTapsTheEntryThenTypesAtTheEndOfItsText)
 {
     run("type entry[1] \"ab\"\ntype entry[1] \"c\\n\"\nexpect entry[1] \"abc\\n\"");
     EXPECT_EQ(exitStatus, 0) << errors;
-    EXPECT_EQ(scene.events(),
-              (Strings{"began 187.5,110", "ended 187.5,110", "entry focused", "text ab", "began 187.5,110",
-                       "ended 187.5,110", "entry focused", "text c\n", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(), (Strings{"began 187.5,110", "ended 187.5,110", "entry focused", "key End",
+                                       "text ab", "began 187.5,110", "ended 187.5,110", "entry focused",
+                                       "key End", "text c\n", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, KeySendsOneKeyPressToTheScene)
 {
     run("type entry[0] \"ab\"\nkey BackSpace\nkey ctrl+shift+Left\nexpect entry[0] \"a\"");
     EXPECT_EQ(exitStatus, 0) << errors;
-    EXPECT_EQ(scene.events(), (Strings{"began 187.5,60", "ended 187.5,60", "entry focused", "text ab",
-                                       "key BackSpace", "key ctrl+shift+Left", "lifecycle Terminate"}));
+    EXPECT_EQ(scene.events(),
+              (Strings{"began 187.5,60", "ended 187.5,60", "entry focused", "key End", "text ab",
+                       "key BackSpace", "key ctrl+shift+Left", "lifecycle Terminate"}));
 }
 
 TEST_F(ScriptRunnerTest, LifecycleCommandsGoToTheSceneInOrder)

@@ -36,6 +36,7 @@ struct CommandCase
     double value = 0;
     std::vector<std::string> strings = {};
     std::optional<double> within = std::nullopt;
+    std::optional<std::size_t> offset = std::nullopt;
 };
 
 struct ErrorCase
@@ -73,6 +74,11 @@ TEST(Script, ParsesEveryCommand)
     const CommandCase cases[] = {
         {"tap button[0]", Verb::Tap, ViewKind::Button, 0},
         {"tap button[12]", Verb::Tap, ViewKind::Button, 12},
+        {"tap entry[1]", Verb::Tap, ViewKind::Entry, 1},
+        {"tap entry[0] at 3", Verb::Tap, ViewKind::Entry, 0, 0, {}, std::nullopt, 3},
+        {"expect selection entry[2] \"ab\"", Verb::ExpectSelection, ViewKind::Entry, 2, 0, {"ab"}},
+        {"expect selection entry[0] \"\" within 2", Verb::ExpectSelection, ViewKind::Entry, 0, 0, {""}, 2},
+        {"expect clipboard \"x y\"", Verb::ExpectClipboard, ViewKind::Other, 0, 0, {"x y"}},
         {"slide slider[0] 0.5", Verb::Slide, ViewKind::Slider, 0, 0.5},
         {"slide slider[1] -3", Verb::Slide, ViewKind::Slider, 1, -3},
         {"slide slider[0] +2.5e-1", Verb::Slide, ViewKind::Slider, 0, 0.25},
@@ -150,6 +156,7 @@ TEST(Script, ParsesEveryCommand)
         EXPECT_EQ(command.value, c.value);
         EXPECT_EQ(command.strings, c.strings);
         EXPECT_EQ(command.within, c.within);
+        EXPECT_EQ(command.offset, c.offset);
     }
 }
 
@@ -191,7 +198,16 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"dump\nfly away", "s:2: unknown command \"fly\""},
         {"Tap button[0]", "s:1: unknown command \"Tap\""},
         {"\"tap\" button[0]", "s:1: expected a command, got the string \"tap\""},
-        {"tap", "s:1: usage: tap button[N]"},
+        {"tap", "s:1: usage: tap button[N] | entry[N] [at OFFSET]"},
+        {"tap entry[0] at", "s:1: usage: tap button[N] | entry[N] [at OFFSET]"},
+        {"tap entry[0] near 2", "s:1: usage: tap button[N] | entry[N] [at OFFSET]"},
+        {"tap entry[0] at -1", "s:1: tap: \"-1\" is not a whole number from 0"},
+        {"tap entry[0] at 1.5", "s:1: tap: \"1.5\" is not a whole number from 0"},
+        {"tap entry[0] at \"1\"", "s:1: tap: the string \"1\" is not a whole number from 0"},
+        {"expect selection entry[0]", "s:1: usage: expect selection entry[N] \"TEXT\" [within SECONDS]"},
+        {"expect selection label[0] \"x\"", "s:1: expect: expected entry[N], got \"label[0]\""},
+        {"expect clipboard", "s:1: usage: expect clipboard \"TEXT\" [within SECONDS]"},
+        {"expect clipboard x", "s:1: expect: expected a string in double quotes, got \"x\""},
         {"tap button[0] button[1]", "s:1: usage: tap button[N]"},
         {"tap label[0]", "s:1: tap: expected button[N], got \"label[0]\""},
         {"tap button", "s:1: tap: expected button[N], got \"button\""},
@@ -245,10 +261,10 @@ TEST(Script, NamesFileAndLineOfEachMistake)
                       "ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
         {"key \"Tab\"", "s:1: key: the string \"Tab\" names no key (xdotool's names, modifiers first: Tab, "
                         "shift+Tab, ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
-        {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | alert \"TITLE\" \"MESSAGE\" "
-                   "\"CANCEL\" | no-alert [within SECONDS]"},
-        {"expect slider[0] \"1\"",
-         "s:1: expect: expected label[N], entry[N], alert or no-alert, got \"slider[0]\""},
+        {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | selection entry[N] \"TEXT\" | "
+                   "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert [within SECONDS]"},
+        {"expect slider[0] \"1\"", "s:1: expect: expected label[N], entry[N], selection, clipboard, alert or "
+                                   "no-alert, got \"slider[0]\""},
         {"expect label[0]", "s:1: usage: expect label[N] \"TEXT\" [within SECONDS]"},
         {"expect labels[0] \"x\"", "s:1: expect: expected label[N], got \"labels[0]\""},
         {"expect alert \"A\" \"B\"",

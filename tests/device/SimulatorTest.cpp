@@ -89,7 +89,7 @@ TEST_F(SimulatorTest, AScriptThatCannotBeReadOrParsedIsALaunchArgumentError)
         scriptPath.string() + ": cannot read the script: No such file or directory");
     EXPECT_EQ(configureError(
                   {"app", "-SimulatorDisplay", "headless", "-SimulatorScript", writeScript("dump\ntap\n")}),
-              scriptPath.string() + ":2: usage: tap button[N]");
+              scriptPath.string() + ":2: usage: tap button[N] | entry[N] [at OFFSET]");
 }
 
 // A regular file is read where configure() runs, with no thread and nothing waited for; anything

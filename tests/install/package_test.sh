@@ -29,12 +29,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # What the binaries link, as dpkg-shlibdeps found it, and the font the window display reads.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libc6 'libstdc\+\+6' 'libicu[0-9]+' 'libsdl2-2\.0-0' \
-    'libsdl2-ttf-2\.0-0' libfontconfig1 'libpng16.*' libncursesw6 fonts-dejavu-core; do
+    'libharfbuzz0b' 'libfreetype6' libfontconfig1 'libpng16.*' libncursesw6 fonts-dejavu-core; do
     echo "$depends" | grep -qxE "$package" || fail "Depends lacks $package"
 done
 # The markup parser and the stack traces are linked in (a launch maps two libraries fewer).
 for package in 'libpugixml.*' 'libboost-stacktrace.*'; do
     echo "$depends" | grep -qxE "$package" && fail "Depends names $package, which is linked in"
+done
+for package in fonts-wqy-microhei fonts-noto-color-emoji; do
+    field Recommends | tr ',' '\n' | sed 's/^ *//' | grep -qx "$package" || fail "Recommends lacks $package"
 done
 
 # Exactly the installed tree under /usr, no more.

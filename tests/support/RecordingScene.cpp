@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
+#include "core/TextBoundaries.h"
 #include "device/ScriptFormat.h"
 
 #include <cstdio>
@@ -237,14 +238,17 @@ void RecordingScene::textInput(std::string_view utf8)
 void RecordingScene::keyPressed(KeyPress press)
 {
     record("key " + press.name());
+    if (press == KeyPress{Key::Return} && focused_ != nullptr) {
+        // Return ends editing, as in UIKit.
+        focused_->focused_ = false;
+        focused_ = nullptr;
+    }
     if (press == KeyPress{Key::BackSpace} && focused_ != nullptr) {
-        // Whole UTF-8 characters: drop continuation bytes with their lead byte.
+        // A whole character, as a reader sees it.
         std::string& text = focused_->text_;
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
-            text.pop_back();
-        }
-        if (!text.empty()) {
-            text.pop_back();
+        const auto boundaries = Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, text);
+        if (boundaries.size() > 1) {
+            text.erase(boundaries[boundaries.size() - 2]);
         }
     }
 }

@@ -175,3 +175,28 @@ TEST_F(TerminalCanvasTest, OverwritingHalfAWideCharacterBlanksTheOtherHalf)
     canvas.drawText("y", {column(2), 0}, {}, black);
     EXPECT_EQ(screenRow(0).substr(0, 4), " xy ");
 }
+
+TEST_F(TerminalCanvasTest, ACaretPutsTheCursorBeforeItsCellAndASelectionShowsReversed)
+{
+    const Font font{17, FontWeight::Regular};
+    canvas.fillSelection({{column(3), row(5)}, {column(2), row(1)}}, tint);
+    canvas.drawText("abcd", {column(2), row(5)}, font, black);
+    // Caret positions in one pass agree with the cells the text took.
+    const std::vector<double> carets = metrics.caretPositions("a\xE6\x97\xA5"
+                                                              "b",
+                                                              {0, 1, 4, 5}, font);
+    EXPECT_EQ(carets, (std::vector<double>{0, column(1), column(3), column(4)}));
+    EXPECT_FALSE(grid.at(27 + 2, 5).selected);
+    EXPECT_TRUE(grid.at(27 + 3, 5).selected) << "the text drawn over a selection keeps it";
+    EXPECT_TRUE(grid.at(27 + 4, 5).selected);
+    EXPECT_FALSE(grid.at(27 + 5, 5).selected);
+    EXPECT_EQ(grid.at(27 + 3, 5).text, U"b");
+
+    EXPECT_FALSE(grid.cursor().has_value());
+    canvas.drawCaret({{column(4), row(5)}, {2, row(1)}}, tint, false);
+    EXPECT_EQ(grid.cursor(), (CellPosition{27 + 4, 5})) << "shown whatever the blink";
+    // Outside the clip, no cursor moves there.
+    canvas.clip({{0, 0}, {column(1), row(1)}});
+    canvas.drawCaret({{column(9), row(9)}, {2, row(1)}}, tint, true);
+    EXPECT_EQ(grid.cursor(), (CellPosition{27 + 4, 5}));
+}

@@ -36,10 +36,13 @@ TEST_F(TerminalInputTest, TabCyclesEntriesSlidersAndButtonsAndAFocusedEntryIsTap
     EXPECT_EQ(input.focusRing().size(), 3u);
     input.key(Key::Tab);
     EXPECT_EQ(focusedKind(), ViewKind::Entry);
-    EXPECT_EQ(scene.events(), (Events{"began 187.5,160", "ended 187.5,160", "entry focused"}));
+    EXPECT_EQ(scene.events(), (Events{"began 187.5,160", "ended 187.5,160", "entry focused", "key End"}));
     scene.clearEvents();
+    // Leaving the entry ends its editing, as Return does.
     input.key(Key::Tab);
     EXPECT_EQ(focusedKind(), ViewKind::Slider);
+    EXPECT_EQ(scene.events(), (Events{"key Return"}));
+    scene.clearEvents();
     input.key(Key::Tab);
     EXPECT_EQ(focusedKind(), ViewKind::Button);
     EXPECT_TRUE(scene.events().empty());
@@ -138,4 +141,19 @@ TEST_F(TerminalInputTest, MouseButtonsAreTouchesAndMoveTheFocus)
     // A terminal that reports only the release still gives a whole touch.
     input.mouse(TerminalInput::Phase::Released, {100, 300});
     EXPECT_EQ(scene.events(), (Events{"began 100,300", "ended 100,300", "button tapped"}));
+}
+
+TEST_F(TerminalInputTest, KeysReachTheEntryThatTheAppIsEditingHoweverItCameToBeEdited)
+{
+    // A script's type (or any touch) focuses the entry without the terminal's own ring.
+    const Point centre = page.entry.frameOnScreen().center();
+    scene.touchBegan(centre);
+    scene.touchEnded(centre);
+    scene.clearEvents();
+    input.text("k");
+    input.key(Key::Left);
+    EXPECT_EQ(scene.events(), (Events{"text k", "key Left"}));
+    EXPECT_EQ(focusedKind(), ViewKind::Entry);
+    input.key(Key::Tab);
+    EXPECT_EQ(focusedKind(), ViewKind::Slider);
 }

@@ -103,7 +103,7 @@ status_is 0
 before=$failures
 
 # Escape sequences typed into a field, then dumped and failed on: the terminal's title stays, and
-# what reaches the pane is the escaped text.
+# what reaches the pane is the text without its controls, which a one-line field drops.
 case=injection
 start_shell 100 30 sh
 title=$(tm display-message -p -t app '#{pane_title}')
@@ -112,8 +112,8 @@ dump
 expect entry[0] "x"'
 status_is 1
 [ "$(tm display-message -p -t app '#{pane_title}')" = "$title" ] || fail "the pane's title changed"
-pane | grep -qF 'entry[0] text="\e]0;INJECTED\u{7}\e[2J\e]52;c;aGVsbG8=\u{7}"' || fail "the dump is not the escaped text"
-grep -qF 'got "\e]0;INJECTED\u{7}' "$work/err" || fail "the failed line is not the escaped text"
+pane | grep -qF 'entry[0] text="]0;INJECTED[2J]52;c;aGVsbG8="' || fail "the dump is not the text without its controls"
+grep -qF 'got "]0;INJECTED[2J]52;c;aGVsbG8="' "$work/err" || fail "the failed line is not the text without its controls"
 [ $failures -eq "$before" ] && echo "ok: $case"
 before=$failures
 

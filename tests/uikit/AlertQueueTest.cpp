@@ -153,4 +153,38 @@ TEST_F(AlertQueueTest, TheMessageWrapsByWordsToTheAlertsWidth)
               static_cast<double>(lines.size()) * metrics.lineHeight({13}) + cancel.size.height);
 }
 
+TEST_F(AlertQueueTest, TheMessageWrapsWhereTheScriptAllowsAndNeverInsideACharacter)
+{
+    const auto repeated = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) {
+            out += text;
+        }
+        return out;
+    };
+    const Device::TextMetrics& metrics = display.textMetrics();
+    const struct
+    {
+        std::string message;
+        std::string mustNotStartALine;
+    } cases[] = {
+        // Ideographs break between any two, but not before a full stop: 33 of them fill a line.
+        {repeated("\u5F88", 33) + "\u3002" + repeated("\u957F", 10), "\u3002"},
+        // Without any opportunity, the family emoji stays whole.
+        {std::string(40, 'x') + "\U0001F468\u200D\U0001F469\u200D\U0001F467" + std::string(40, 'x'),
+         "\u200D"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = UIAlertController("Alert", c.message).messageLines(metrics);
+        ASSERT_GT(lines.size(), 1u) << c.message;
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(metrics.measure(line, {13}).width, UIAlertController::width - 32) << line;
+            EXPECT_FALSE(line.starts_with(c.mustNotStartALine)) << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, c.message);
+    }
+}
+
 } // namespace

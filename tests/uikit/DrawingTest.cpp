@@ -136,6 +136,7 @@ TEST_F(DrawingTest, TextWiderThanTheFieldScrollsToKeepTheCaretInSight)
     EXPECT_DOUBLE_EQ(unfocused[0].rect.minX(), 16 + 8); // the start shows while not editing
 
     person.tap(field.frameOnScreen().center());
+    scene.keyPressed(Device::Key::End);
     RecordingCanvas canvas = drawn();
     auto carets = calls(canvas, "fillRect", field.frameOnScreen());
     ASSERT_EQ(carets.size(), 1u);
@@ -216,3 +217,25 @@ TEST_F(DrawingTest, AnAlertIsDrawnCentredOverTheDimmedPage)
 }
 
 } // namespace
+
+TEST_F(DrawingTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsCommitted)
+{
+    auto& field = add<UIKit::UITextField>({{16, 40}, {200, 34}});
+    field.setText("ab");
+    person.tap(field.frameOnScreen().center());
+    const Device::Rect before = *scene.caretRect();
+    scene.markedText("\u304B\u306A");
+    EXPECT_EQ(field.text(), "ab") << "a composition is not text yet";
+    RecordingCanvas canvas = drawn();
+    EXPECT_EQ(canvas.texts("ab\u304B\u306A").size(), 1u);
+    EXPECT_TRUE(canvas.texts("ab").empty());
+    const Device::Rect during = *scene.caretRect();
+    EXPECT_GT(during.minX(), before.minX()) << "the caret, and the candidate window, after the composition";
+
+    scene.textInput("\u4EEE\u540D");
+    EXPECT_EQ(field.text(), "ab\u4EEE\u540D");
+    EXPECT_TRUE(field.markedText().empty());
+    EXPECT_EQ(drawn().texts("ab\u4EEE\u540D").size(), 1u);
+    scene.keyPressed(Device::Key::Return);
+    EXPECT_FALSE(scene.caretRect().has_value());
+}

@@ -1,6 +1,9 @@
 #include "SceneFixture.h"
 
+#include "core/RunLoop.h"
 #include "uikit/UITextField.h"
+
+#include <thread>
 
 using Device::Key;
 using Device::KeyPress;
@@ -31,7 +34,7 @@ protected:
     std::vector<std::pair<UITextField*, UIControlEvent>> events;
 };
 
-TEST_F(TextFieldTest, ATapFocusesItWithTheCaretAtTheEndAndTypingGoesThere)
+TEST_F(TextFieldTest, ATapFocusesItAndTypingGoesToTheCaret)
 {
     UITextField& field = makeField(40);
     field.setText("ab");
@@ -50,9 +53,10 @@ TEST_F(TextFieldTest, ATapFocusesItWithTheCaretAtTheEndAndTypingGoesThere)
     EXPECT_EQ(count(UIControlEvent::EditingDidBegin), 1);
     EXPECT_EQ(count(UIControlEvent::EditingChanged), 3);
 
-    // Moved away and tapped again: typing goes to the end once more.
+    // Moved away and tapped again past the text (not where the last tap was, which would be a
+    // double tap): typing goes to the end once more.
     scene.keyPressed(Key::Home);
-    person.tap(field.frameOnScreen().center());
+    person.tap({field.frameOnScreen().center().x + 40, field.frameOnScreen().center().y});
     scene.textInput("!");
     EXPECT_EQ(field.text(), "abcd é!");
     EXPECT_EQ(count(UIControlEvent::EditingDidBegin), 1);
@@ -62,7 +66,7 @@ struct EditCase
 {
     const char* name;
     std::string text;
-    std::vector<KeyPress> keys;
+    std::vector<Key> keys;
     std::string expectedText;
     std::size_t expectedCaret;
     int expectedChanges;
@@ -84,7 +88,7 @@ TEST_P(TextFieldEditing, KeysEditAndMoveByWholeCharacters)
     UITextField& field = makeField(40);
     field.setText(c.text);
     person.tap(field.frameOnScreen().center());
-    for (KeyPress key : c.keys) {
+    for (Key key : c.keys) {
         scene.keyPressed(key);
     }
     EXPECT_EQ(field.text(), c.expectedText);
@@ -106,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "b",
                  6,
                  1},
-        EditCase{"backspaceEveryCharacter", mixed, std::vector<KeyPress>(6, Key::BackSpace), "", 0, 5},
+        EditCase{"backspaceEveryCharacter", mixed, std::vector<Key>(6, Key::BackSpace), "", 0, 5},
         EditCase{"deleteAtHome",
                  mixed,
                  {Key::Home, Key::Delete},
@@ -126,17 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"rightSteps", mixed, {Key::Home, Key::Right, Key::Right, Key::Right}, mixed, 6, 0},
         EditCase{"leftStopsAtStart", "ab", {Key::Left, Key::Left, Key::Left, Key::BackSpace}, "ab", 0, 0},
         EditCase{"rightStopsAtEnd", "ab", {Key::Right, Key::Right}, "ab", 2, 0},
-        EditCase{"endAfterHome", mixed, {Key::Home, Key::End}, mixed, 11, 0},
-        // A key with modifiers is a key of its own, and one bound to nothing does nothing.
-        EditCase{"unboundKeys",
-                 mixed,
-                 {Key::Escape,
-                  {Key::BackSpace, Modifiers::Alt},
-                  {Key::Home, Modifiers::Alt},
-                  {Key::B, Modifiers::Ctrl}},
-                 mixed,
-                 11,
-                 0}),
+        EditCase{"endAfterHome", mixed, {Key::Home, Key::End}, mixed, 11, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
@@ -152,25 +146,83 @@ TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
     EXPECT_EQ(field.caret(), 7u);
 }
 
-TEST_F(TextFieldTest, CopyCutAndPasteUseTheDisplaysClipboard)
+TEST_F(TextFieldTest, CopyCutAndPasteActOnTheSelectionThroughTheDisplaysClipboard)
 {
     UITextField& first = makeField(40);
     UITextField& second = makeField(100);
     first.setText("Grüße");
     person.tap(first.frameOnScreen().center());
+    // Nothing selected: the clipboard keeps what it had, and the text stays.
+    display.setClipboard("kept");
     scene.keyPressed(KeyPress{Key::C, Modifiers::Ctrl});
-    EXPECT_EQ(display.clipboard(), "Grüße");
-    EXPECT_EQ(first.text(), "Grüße");
     scene.keyPressed(KeyPress{Key::X, Modifiers::Ctrl});
-    EXPECT_EQ(first.text(), "");
-    EXPECT_EQ(display.clipboard(), "Grüße");
+    EXPECT_EQ(display.clipboard(), "kept");
+    EXPECT_EQ(first.text(), "Grüße");
+
+    // A drag over "üß" selects it; cut takes just that.
+    const Device::Point from = *first.pointForCharacter(2);
+    const Device::Point to = *first.pointForCharacter(4);
+    scene.touchBegan(from);
+    scene.touchMoved(to);
+    scene.touchEnded(to);
+    EXPECT_EQ(first.selectedText(), "üß");
+    scene.keyPressed(KeyPress{Key::X, Modifiers::Ctrl});
+    EXPECT_EQ(display.clipboard(), "üß");
+    EXPECT_EQ(first.text(), "Gre");
+    EXPECT_EQ(first.selectedText(), "");
 
     second.setText("<>");
-    person.tap(second.frameOnScreen().center());
-    scene.keyPressed(Key::Left);
+    person.tap(*second.pointForCharacter(1));
     scene.keyPressed(KeyPress{Key::V, Modifiers::Ctrl});
-    EXPECT_EQ(second.text(), "<Grüße>");
+    EXPECT_EQ(second.text(), "<üß>");
     EXPECT_EQ(count(UIControlEvent::EditingChanged), 2);
+}
+
+TEST_F(TextFieldTest, ATapPutsTheCaretAtTheNearestCharacterBoundaryUnderIt)
+{
+    UITextField& field = makeField(40);
+    field.setText("a\U0001F468\u200D\U0001F469\u200D\U0001F467b");
+    EXPECT_FALSE(field.pointForCharacter(4).has_value());
+    const Device::Point afterFamily = *field.pointForCharacter(2);
+    const Device::Point beforeFamily = *field.pointForCharacter(1);
+    person.tap(afterFamily);
+    EXPECT_EQ(field.caret(), 19u);
+    // Inside the family's advance, nearer its start: the caret goes before it, never into it.
+    person.tap({beforeFamily.x + (afterFamily.x - beforeFamily.x) / 4, beforeFamily.y});
+    EXPECT_EQ(field.caret(), 1u);
+    // Beyond the text's end: the end.
+    person.tap({field.frameOnScreen().maxX() - 10, beforeFamily.y});
+    EXPECT_EQ(field.caret(), field.text().size());
+}
+
+TEST_F(TextFieldTest, TheCaretBlinksOnlyWhileTheFieldIsFirstResponder)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    EXPECT_TRUE(field.isCaretLit());
+    Platform::RunLoop::main().runUntilIdle();
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(field.isCaretLit());
+    // Typing shows it solid again.
+    scene.textInput("a");
+    EXPECT_TRUE(field.isCaretLit());
+    // The app resigning active stops the blink, becoming active again starts it.
+    field.applicationDidChangeActivity(false);
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(field.isCaretLit()) << "no blink while the app is inactive";
+    field.applicationDidChangeActivity(true);
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(field.isCaretLit());
+
+    scene.keyPressed(Key::Return);
+    EXPECT_FALSE(field.isFocused());
+    const bool lit = field.isCaretLit();
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(field.isCaretLit(), lit) << "no timer is left once editing ends";
 }
 
 TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
@@ -221,6 +273,29 @@ TEST_F(TextFieldTest, OnlyAViewInAWindowCanBecomeFirstResponder)
     UIKit::UIView& plain = add<UIKit::UIView>({{0, 0}, {10, 10}});
     EXPECT_FALSE(plain.becomeFirstResponder());
     EXPECT_EQ(window.firstResponder(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, ADoubleTapSelectsAWordAndATripleTapEverything)
+{
+    UITextField& field = makeField(40);
+    field.setText("one two three");
+    const Device::Point inTwo = *field.pointForCharacter(5);
+    person.tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "");
+    person.tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "two");
+    person.tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "one two three");
+    // A fourth tap starts over; a tap elsewhere is a new single tap.
+    person.tap(inTwo);
+    EXPECT_EQ(field.selectedText(), "");
+    person.tap(*field.pointForCharacter(10));
+    EXPECT_EQ(field.selectedText(), "");
+    EXPECT_EQ(field.caret(), 10u);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ protected:
     void turn()
     {
         display->waiter()->wake();
-        display->waiter()->wait();
+        display->waiter()->wait(Platform::RunLoopWaiter::forever);
     }
 
     std::vector<std::string> deliver(const std::vector<SDL_Event>& events)
@@ -560,7 +560,7 @@ TEST_F(WindowDisplayTest, WakeFromAnotherThreadEndsAWait)
         display->waiter()->wake();
     });
     const auto start = std::chrono::steady_clock::now();
-    display->waiter()->wait();
+    display->waiter()->wait(Platform::RunLoopWaiter::forever);
     const auto waited = std::chrono::steady_clock::now() - start;
     waker.join();
     EXPECT_GE(waited, std::chrono::milliseconds(40)) << "the wait slept until woken";
@@ -591,7 +591,7 @@ TEST_F(WindowDisplayTest, ManyWakesQueueOneEvent)
     for (int i = 0; i < 100000; ++i) {
         display->waiter()->wake();
     }
-    display->waiter()->wait();
+    display->waiter()->wait(Platform::RunLoopWaiter::forever);
     SDL_Event event;
     EXPECT_EQ(SDL_PollEvent(&event), 0) << "the wait took the one wake event";
 }

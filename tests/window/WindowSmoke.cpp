@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::size_t said = 0;
     for (;;) {
-        display.waiter()->wait();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
         const std::vector<std::string>& events = scene.events();
         for (; said < events.size(); ++said) {
             std::printf("%s\n", events[said].c_str());

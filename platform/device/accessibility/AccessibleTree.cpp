@@ -23,13 +23,16 @@ Publication publicationOf(const ExposedView& view)
 {
     const AccessibilityTraits traits = view.accessibilityTraits();
     if (view.kind() == ViewKind::Entry) {
-        return {ATK_ROLE_ENTRY, AccessibleNode::component | AccessibleNode::text | AccessibleNode::editableText, {}};
+        return {ATK_ROLE_ENTRY,
+                AccessibleNode::component | AccessibleNode::text | AccessibleNode::editableText,
+                {}};
     }
     if ((traits & AccessibilityTrait::button) != 0) {
         return {ATK_ROLE_PUSH_BUTTON, AccessibleNode::component | AccessibleNode::action, {"click"}};
     }
     if ((traits & AccessibilityTrait::adjustable) != 0) {
-        return {ATK_ROLE_SLIDER, AccessibleNode::component | AccessibleNode::value | AccessibleNode::action,
+        return {ATK_ROLE_SLIDER,
+                AccessibleNode::component | AccessibleNode::value | AccessibleNode::action,
                 {"increment", "decrement"}};
     }
     if ((traits & AccessibilityTrait::staticText) != 0) {
@@ -141,7 +144,8 @@ AccessibleNode& AccessibleTree::nodeFor(const ExposedView& view, Nodes& before)
     if (auto kept = before.find(&view); kept != before.end() && kept->second->role() == publication.role) {
         return *views_.insert(before.extract(kept)).position->second;
     }
-    auto node = std::make_unique<AccessibleNode>(*this, Part::View, publication.role, publication.interfaces, &view);
+    auto node =
+        std::make_unique<AccessibleNode>(*this, Part::View, publication.role, publication.interfaces, &view);
     node->setActions(publication.actions);
     return *views_.emplace(&view, std::move(node)).first->second;
 }
@@ -187,7 +191,8 @@ void AccessibleTree::sync()
     application_->update(application);
 }
 
-void AccessibleTree::syncDialog(const std::optional<ExposedAlert>& alert, std::vector<AccessibleNode*>& frameChildren)
+void AccessibleTree::syncDialog(const std::optional<ExposedAlert>& alert,
+                                std::vector<AccessibleNode*>& frameChildren)
 {
     const bool same = dialog_ && alert && dialogTitle_->snapshot().text == alert->title &&
                       dialogMessage_->snapshot().text == alert->message &&
@@ -206,7 +211,8 @@ void AccessibleTree::syncDialog(const std::optional<ExposedAlert>& alert, std::v
         return;
     }
     if (!dialog_) {
-        dialog_ = std::make_unique<AccessibleNode>(*this, Part::Dialog, ATK_ROLE_DIALOG, AccessibleNode::component);
+        dialog_ =
+            std::make_unique<AccessibleNode>(*this, Part::Dialog, ATK_ROLE_DIALOG, AccessibleNode::component);
         dialogTitle_ = std::make_unique<AccessibleNode>(*this, Part::DialogText, ATK_ROLE_LABEL,
                                                         AccessibleNode::component | AccessibleNode::text);
         dialogMessage_ = std::make_unique<AccessibleNode>(*this, Part::DialogText, ATK_ROLE_LABEL,
@@ -222,7 +228,8 @@ void AccessibleTree::syncDialog(const std::optional<ExposedAlert>& alert, std::v
     dialog.modal = alert->modal;
     dialog.active = true;
     dialog_->update(dialog);
-    for (auto [node, text] : {std::pair{dialogTitle_.get(), alert->title}, std::pair{dialogMessage_.get(), alert->message}}) {
+    for (auto [node, text] :
+         {std::pair{dialogTitle_.get(), alert->title}, std::pair{dialogMessage_.get(), alert->message}}) {
         AccessibleNode::Snapshot label;
         label.name = text;
         label.text = text;

@@ -126,9 +126,9 @@ void instanceInit(GTypeInstance* instance, gpointer)
 
 GType baseType()
 {
-    static const GType type = g_type_register_static_simple(
-        ATK_TYPE_OBJECT, "TavrelAccessible", sizeof(InstanceClass), classInit, sizeof(Instance),
-        instanceInit, GTypeFlags{});
+    static const GType type =
+        g_type_register_static_simple(ATK_TYPE_OBJECT, "TavrelAccessible", sizeof(InstanceClass), classInit,
+                                      sizeof(Instance), instanceInit, GTypeFlags{});
     return type;
 }
 
@@ -147,7 +147,8 @@ void componentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gi
 AtkLayer componentLayer(AtkComponent* component)
 {
     AccessibleNode* node = nodeOf(component);
-    return node != nullptr && node->part() == AccessibleNode::Part::Dialog ? ATK_LAYER_POPUP : ATK_LAYER_WIDGET;
+    return node != nullptr && node->part() == AccessibleNode::Part::Dialog ? ATK_LAYER_POPUP
+                                                                           : ATK_LAYER_WIDGET;
 }
 
 void componentInit(gpointer iface, gpointer)
@@ -265,7 +266,8 @@ void editInsert(AtkEditableText* text, const gchar* string, gint length, gint* p
     if (node == nullptr || string == nullptr || position == nullptr) {
         return;
     }
-    const std::string inserted = length < 0 ? std::string(string) : std::string(string, static_cast<std::size_t>(length));
+    const std::string inserted =
+        length < 0 ? std::string(string) : std::string(string, static_cast<std::size_t>(length));
     node->tree().replaceText(*node, *position, *position, inserted);
     *position += static_cast<gint>(g_utf8_strlen(inserted.c_str(), -1));
 }
@@ -469,7 +471,8 @@ AccessibleNode* AtkAccessible::node(gpointer object)
 AtkRectangle AtkAccessible::extents(Rect frame)
 {
     return {static_cast<gint>(std::lround(frame.minX())), static_cast<gint>(std::lround(frame.minY())),
-            static_cast<gint>(std::lround(frame.size.width)), static_cast<gint>(std::lround(frame.size.height))};
+            static_cast<gint>(std::lround(frame.size.width)),
+            static_cast<gint>(std::lround(frame.size.height))};
 }
 
 } // namespace Device

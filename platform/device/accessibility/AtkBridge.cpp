@@ -53,7 +53,8 @@ void AtkBridge::prepare(std::vector<pollfd>& fds, std::size_t first, Clock::time
     polled_.resize(std::max<std::size_t>(polled_.size(), 8));
     gint needed = 0;
     while ((needed = g_main_context_query(context_, priority_, &timeout, polled_.data(),
-                                          static_cast<gint>(polled_.size()))) > static_cast<gint>(polled_.size())) {
+                                          static_cast<gint>(polled_.size()))) >
+           static_cast<gint>(polled_.size())) {
         polled_.resize(static_cast<std::size_t>(needed));
     }
     polledCount_ = static_cast<std::size_t>(needed);

@@ -1,5 +1,7 @@
 #include "device/terminal/CellGrid.h"
 
+#include "core/Utf8.h"
+
 #include "device/terminal/TerminalText.h"
 
 #include <algorithm>
@@ -52,7 +54,7 @@ std::string CellGrid::rowText(int row) const
     std::string text;
     for (int column = 0; column < columns_; ++column) {
         for (char32_t c : at(column, row).text) {
-            text += TerminalText::encode(c);
+            text += Platform::Utf8::encode(c);
         }
     }
     return text;

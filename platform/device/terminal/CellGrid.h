@@ -19,6 +19,15 @@ struct Cell
     bool underline = false;
     // Foreground and background swapped: a caret on the character after it.
     bool inverse = false;
+    // In a text selection, shown in reverse video; what is written into the cell keeps it.
+    bool selected = false;
+};
+
+struct CellPosition
+{
+    int column = 0;
+    int row = 0;
+    bool operator==(const CellPosition&) const = default;
 };
 
 // The frame the canvas draws into and the display copies to the terminal.
@@ -46,6 +55,9 @@ public:
     void combine(int column, int row, char32_t mark);
     // What one row shows, as UTF-8, the halves of wide characters skipped.
     std::string rowText(int row) const;
+    // Where the terminal's own cursor goes (a text caret), if anywhere.
+    std::optional<CellPosition> cursor() const { return cursor_; }
+    void setCursor(CellPosition position) { cursor_ = position; }
 
 private:
     void breakWide(int column, int row);
@@ -53,6 +65,7 @@ private:
     int columns_;
     int rows_;
     std::vector<Cell> cells_;
+    std::optional<CellPosition> cursor_;
 };
 
 } // namespace Device

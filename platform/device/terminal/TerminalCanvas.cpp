@@ -1,5 +1,6 @@
 #include "device/terminal/TerminalCanvas.h"
 
+#include "core/Utf8.h"
 #include "device/terminal/TerminalText.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
     int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
     int column = mapping_.cells({at, {}}).column;
     int previous = -1;
-    for (char32_t c : TerminalText::decode(utf8)) {
+    for (char32_t c : Platform::Utf8::decode(utf8)) {
         int width = TerminalText::width(c);
         if (width == 0) {
             if (c >= 0x20 && previous >= 0) {
@@ -166,6 +167,27 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
             previous = -1;
         }
         column += width;
+    }
+}
+
+void TerminalCanvas::fillSelection(Rect rect, Color)
+{
+    const CellRect cells =
+        cellsOf(rect).intersection(state_.clip()).intersection({0, 0, grid_.columns(), grid_.rows()});
+    for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+        for (int column = cells.column; column < cells.column + cells.columns; ++column) {
+            grid_.at(column, row).selected = true;
+        }
+    }
+}
+
+void TerminalCanvas::drawCaret(Rect rect, Color, bool)
+{
+    // The cell whose left edge is nearest the caret, on the row of its middle, as text is placed.
+    const Point at{rect.minX() + state_.origin().x, rect.center().y + state_.origin().y};
+    const CellPosition cell{mapping_.cells({at, {}}).column, mapping_.rowAt(at.y)};
+    if (state_.clip().contains(cell.column, cell.row) && grid_.contains(cell.column, cell.row)) {
+        grid_.setCursor(cell);
     }
 }
 

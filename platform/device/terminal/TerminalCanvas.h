@@ -18,6 +18,10 @@ public:
     void fillRoundedRect(Rect rect, double radius, Color color) override;
     void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) override;
     void drawText(std::string_view utf8, Point origin, Font font, Color color) override;
+    // Selected cells show in reverse video, whatever the colours.
+    void fillSelection(Rect rect, Color color) override;
+    // The terminal's cursor goes to the cell the caret stands before, lit or not: it blinks itself.
+    void drawCaret(Rect rect, Color color, bool lit) override;
 
     void save() override;
     void restore() override;

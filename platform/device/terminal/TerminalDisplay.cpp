@@ -125,13 +125,17 @@ void TerminalDisplay::catchUp()
     }
 }
 
-void TerminalDisplay::wait()
+void TerminalDisplay::wait(Clock::time_point deadline)
 {
     idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
     bool readsInput = session_.isEntered() && !inputClosed_;
-    int ready =
-        poll(fds, readsInput ? 2 : 1, readsInput && decoder_.isWaiting() ? escapeDelayMilliseconds : -1);
+    // Until the next timer, or a half-read escape sequence's end, whichever comes first.
+    int timeout = millisecondsUntil(deadline);
+    if (readsInput && decoder_.isWaiting() && (timeout < 0 || timeout > escapeDelayMilliseconds)) {
+        timeout = escapeDelayMilliseconds;
+    }
+    int ready = poll(fds, readsInput ? 2 : 1, timeout);
     char drain[64];
     while (read(wakePipe_[0], drain, sizeof drain) > 0) {
     }

@@ -46,7 +46,7 @@ public:
 
 private:
     // Redraws if asked to, then sleeps until input, a resize or wake().
-    void wait() override;
+    void wait(Clock::time_point deadline) override;
     // Redraws if asked to, so that each step of a script shows.
     void idle() override;
     // Async-signal-safe: one byte into the self-pipe.

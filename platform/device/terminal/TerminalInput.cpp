@@ -33,6 +33,13 @@ std::vector<const ExposedView*> TerminalInput::focusRing() const
 const ExposedView* TerminalInput::focused() const
 {
     auto ring = focusRing();
+    // The entry the app is editing has the keys, however it came to (a script, a tap, Tab).
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (ring[i]->isFocused()) {
+            focus_ = static_cast<int>(i);
+            return ring[i];
+        }
+    }
     return focus_ >= 0 && focus_ < static_cast<int>(ring.size()) ? ring[static_cast<std::size_t>(focus_)]
                                                                  : nullptr;
 }
@@ -48,12 +55,19 @@ void TerminalInput::moveFocus(int step)
     if (ring.empty() || person_.seesAlert()) {
         return;
     }
+    const ExposedView* current = focused();
     int count = static_cast<int>(ring.size());
     focus_ = focus_ < 0 || focus_ >= count ? (step > 0 ? 0 : count - 1) : (focus_ + step + count) % count;
     const ExposedView& view = *ring[static_cast<std::size_t>(focus_)];
-    // The app's own field becomes first responder the way a finger makes it so.
+    if (current != nullptr && current->isFocused() && view.kind() != ViewKind::Entry) {
+        // Leaving the entry being edited ends its editing, as Return does.
+        scene_.keyPressed(Key::Return);
+    }
+    // The app's own field becomes first responder the way a finger makes it so, ready to go on
+    // typing at its end.
     if (view.kind() == ViewKind::Entry) {
         person_.tap(view);
+        scene_.keyPressed(Key::End);
     }
 }
 

@@ -45,7 +45,8 @@ private:
 
     Scene& scene_;
     Person person_;
-    int focus_ = -1;
+    // Follows the app's first responder when there is one (see focused()).
+    mutable int focus_ = -1;
     bool pressed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "device/terminal/TerminalInputDecoder.h"
 
+#include "core/Utf8.h"
+
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -217,7 +219,7 @@ void TerminalInputDecoder::decode(bool atEnd, std::vector<Event>& events)
         if (c < 0) {
             // The first bytes of a character whose rest has not come yet wait for it.
             const std::uint8_t lead = bytes[start];
-            const std::int32_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            const auto needed = static_cast<std::int32_t>(Platform::Utf8::sequenceLength(lead));
             if (!atEnd && i == size && start + needed > size && needed > 1) {
                 i = start;
                 break;

@@ -20,6 +20,14 @@ void TerminalPainter::paint(const Scene& scene, const ExposedView* focused)
             put(column, row, grid_.at(column, row));
         }
     }
+    // The real cursor at a field's caret, so that the person (and a screen reader) sees where
+    // typing goes; hidden otherwise.
+    if (const std::optional<CellPosition> cursor = grid_.cursor()) {
+        wmove(stdscr, cursor->row, cursor->column);
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
     wnoutrefresh(stdscr);
     doupdate();
 }
@@ -53,7 +61,7 @@ void TerminalPainter::put(int column, int row, const Cell& cell) const
     if (cell.underline) {
         attributes |= A_UNDERLINE;
     }
-    if (cell.inverse) {
+    if (cell.inverse || cell.selected) {
         attributes |= A_REVERSE;
     }
     if (palette_.hasColors()) {

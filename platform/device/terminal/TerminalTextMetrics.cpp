@@ -11,6 +11,27 @@ Size TerminalTextMetrics::measure(std::string_view utf8, Font font) const
     return {TerminalText::columns(utf8) * mapping_.pointsPerColumn(), lineHeight(font)};
 }
 
+std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
+                                                        const std::vector<std::size_t>& offsets, Font) const
+{
+    // Counted on from the previous offset while they ascend: one pass over a long text.
+    std::vector<double> positions;
+    positions.reserve(offsets.size());
+    std::size_t from = 0;
+    int columns = 0;
+    for (std::size_t offset : offsets) {
+        offset = std::min(offset, utf8.size());
+        if (offset < from) {
+            from = 0;
+            columns = 0;
+        }
+        columns += TerminalText::columns(utf8.substr(from, offset - from));
+        from = offset;
+        positions.push_back(columns * mapping_.pointsPerColumn());
+    }
+    return positions;
+}
+
 double TerminalTextMetrics::lineHeight(Font font) const
 {
     // On a terminal of few rows a row is taller than any phone layout expects a line to be: the

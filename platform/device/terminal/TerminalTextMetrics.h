@@ -14,6 +14,8 @@ public:
 
     Size measure(std::string_view utf8, Font font) const override;
     double lineHeight(Font font) const override;
+    std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
+                                       Font font) const override;
 
 private:
     // The display's mapping, which changes when the terminal is resized.

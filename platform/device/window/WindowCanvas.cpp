@@ -1,12 +1,9 @@
 #include "device/window/WindowCanvas.h"
 
 #include "core/InvalidOperationError.h"
-#include "device/ScriptFormat.h"
 #include "device/window/WindowFonts.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -173,80 +170,63 @@ void WindowCanvas::strokeRoundedRect(Rect rect, double radius, double lineWidth,
     cover(outer, inner.empty() ? nullptr : &inner, color);
 }
 
-std::string_view WindowCanvas::visiblePart(TTF_Font& font, std::string_view text, int& x) const
-{
-    // A margin of glyphs on either side, so that what the clip cuts is drawn as the whole text
-    // would draw it.
-    const int margin = 2 * TTF_FontHeight(&font);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::size_t start = std::string_view::npos;
-    std::size_t end = text.size();
-    int pen = x;
-    int startPen = x;
-    std::uint32_t previous = 0;
-    for (std::int32_t i = 0; i < length;) {
-        const std::int32_t at = i;
-        std::int32_t c = 0;
-        U8_NEXT(bytes, i, length, c);
-        const auto character = static_cast<std::uint32_t>(c < 0 ? 0xFFFD : c);
-        int advance = 0;
-        TTF_GlyphMetrics32(&font, character, nullptr, nullptr, nullptr, nullptr, &advance);
-        if (previous != 0) {
-            pen += TTF_GetFontKerningSizeGlyphs32(&font, previous, character);
-        }
-        if (pen >= state_.clip().x1 + margin) {
-            end = static_cast<std::size_t>(at);
-            break;
-        }
-        if (start == std::string_view::npos && pen + advance > state_.clip().x0 - margin) {
-            start = static_cast<std::size_t>(at);
-            startPen = pen;
-        }
-        pen += advance;
-        previous = character;
-    }
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    x = startPen;
-    return text.substr(start, end - start);
-}
-
 void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
 {
     const PixelBox& clip = state_.clip();
-    const std::string text = WindowFonts::shown(utf8);
-    if (text.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) {
+    if (utf8.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) {
         return;
     }
-    TTF_Font* ttf = fonts_.open(scaled(font));
-    int x = static_cast<int>(std::lround(pixelX(origin.x)));
-    const int y = static_cast<int>(std::lround(pixelY(origin.y)));
-    if (y >= clip.y1 || y + TTF_FontHeight(ttf) <= clip.y0) {
+    // The fonts at the canvas's own scale (a window's pixel density), measured by the fonts.
+    const Font pixelFont = scaled(font);
+    const int top = static_cast<int>(std::lround(pixelY(origin.y)));
+    if (top >= clip.y1 || top + fonts_.height(pixelFont) <= clip.y0) {
         return;
     }
-    // Only what the clip shows is rendered: a field may hold far more than it shows, and SDL_ttf
-    // makes one surface as wide as the whole text.
-    const std::string visible(visiblePart(*ttf, text, x));
-    int width = 0;
-    int height = 0;
-    if (visible.empty() || (TTF_SizeUTF8(ttf, visible.c_str(), &width, &height) == 0 && width == 0)) {
-        // Nothing that shows, e.g. only zero-width characters.
+    const ShapedLine& line = fonts_.shape(utf8, pixelFont);
+    const double startX = pixelX(origin.x);
+    const int baseline = top + fonts_.ascent(pixelFont);
+    // Glyphs wholly outside the clip are not even rendered: a long text costs what shows of it.
+    const double margin = fonts_.height(pixelFont) * 2.0;
+    for (const ShapedLine::Glyph& glyph : line.glyphs) {
+        const double penX = startX + glyph.x;
+        if (penX < clip.x0 - margin || penX > clip.x1 + margin) {
+            continue;
+        }
+        const GlyphImage& image = fonts_.glyph(*glyph.face, glyph.index);
+        const int left = static_cast<int>(std::lround(penX)) + image.left;
+        const int top = baseline + static_cast<int>(std::lround(glyph.y)) - image.top;
+        const int x0 = std::max(left, clip.x0), x1 = std::min(left + image.width, clip.x1);
+        const int y0 = std::max(top, clip.y0), y1 = std::min(top + image.height, clip.y1);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* source =
+                image.pixels.data() +
+                static_cast<std::size_t>((y - top) * image.width * (image.color ? 4 : 1));
+            for (int x = x0; x < x1; ++x) {
+                if (image.color) {
+                    composite(x, y, source + (x - left) * 4);
+                } else if (const std::uint8_t coverage = source[x - left]; coverage != 0) {
+                    blend(x, y, color, coverage / 255.0);
+                }
+            }
+        }
+    }
+}
+
+void WindowCanvas::composite(int x, int y, const std::uint8_t* bgra)
+{
+    // Premultiplied source over an opaque pixel.
+    const int alpha = bgra[3];
+    if (alpha == 0) {
         return;
     }
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
-        TTF_RenderUTF8_Blended(ttf, visible.c_str(), {color.red, color.green, color.blue, color.alpha}),
-        SDL_FreeSurface);
-    if (!rendered) {
-        throw Platform::InvalidOperationError("window canvas: cannot render the text " +
-                                              ScriptFormat::excerpt(utf8) + ": " + TTF_GetError());
-    }
-    SDL_Rect clipRect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
-    SDL_SetClipRect(&surface_, &clipRect);
-    SDL_Rect at{x, y, 0, 0};
-    SDL_BlitSurface(rendered.get(), nullptr, &surface_, &at);
-    SDL_SetClipRect(&surface_, nullptr);
+    std::uint32_t* pixel = row(y) + x;
+    const std::uint32_t old = *pixel;
+    const auto over = [alpha](int source, std::uint32_t destination) {
+        return static_cast<std::uint32_t>(
+            std::min(255, source + (static_cast<int>(destination) * (255 - alpha) + 127) / 255));
+    };
+    *pixel = 0xff000000u | over(bgra[2], (old >> 16) & 0xff) << 16 | over(bgra[1], (old >> 8) & 0xff) << 8 |
+             over(bgra[0], old & 0xff);
 }
 
 void WindowCanvas::save()

@@ -8,7 +8,6 @@
 #include <string_view>
 
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
 
 namespace Device {
 
@@ -16,8 +15,9 @@ class WindowFonts;
 
 // A canvas that draws the screen into a 32-bit surface (ARGB8888, or RGB888 as windows have it)
 // where a placement puts it, at its scale of pixels per point. Shape edges are
-// anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is SDL_ttf's blended
-// rendering, its box as tall as the font's height.
+// anti-aliased by pixel coverage; a stroke lies inside its rectangle; text is shaped (ShapedLine) and
+// its glyphs blended in, the line as tall as the font's height; only glyphs near the clip are
+// rendered, so a long text costs what shows of it.
 class WindowCanvas : public Canvas
 {
 public:
@@ -53,12 +53,11 @@ private:
     double pixelY(double points) const { return placement_.y() + (state_.origin().y + points) * scale_; }
     // The font at the canvas's scale: its metrics are the fonts' own, at their scale.
     Font scaled(Font font) const;
-    // The part of the text whose glyphs fall in the clip (or near it) when the text starts at
-    // pixel x; x becomes where that part starts.
-    std::string_view visiblePart(TTF_Font& font, std::string_view text, int& x) const;
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);
+    // A premultiplied BGRA pixel (a colour glyph's) over the pixel there.
+    void composite(int x, int y, const std::uint8_t* bgra);
     std::uint32_t* row(int y);
     static std::uint32_t opaque(Color color);
 

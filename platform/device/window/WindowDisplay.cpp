@@ -153,6 +153,28 @@ void WindowDisplay::drawChanges()
         changed.assign(1, {0, 0, frame.surface->w, frame.surface->h});
     }
     presenter_.present(changed);
+    placeInputMethod(frame.placement);
+}
+
+void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
+{
+    const std::optional<Rect> caret = scene_->caretRect();
+    if (!caret || caret == inputRect_) {
+        return;
+    }
+    inputRect_ = caret;
+    // In the window's coordinates (its pixels over its density), which SDL hands on to the input
+    // method's candidate window.
+    SDL_Window* window = video_.window();
+    int width = 1, height = 1, pixelWidth = 1, pixelHeight = 1;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    const double density = std::max(1, pixelWidth) / static_cast<double>(std::max(1, width));
+    const ScreenPlacement::Box pixels = placement.pixelsOf(*caret);
+    SDL_Rect rect{static_cast<int>(pixels.x0 / density), static_cast<int>(pixels.y0 / density),
+                  std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),
+                  static_cast<int>((pixels.y1 - pixels.y0) / density)};
+    SDL_SetTextInputRect(&rect);
 }
 
 bool WindowDisplay::drawn(const std::function<void()>& draw)
@@ -217,7 +239,17 @@ void WindowDisplay::setClipboard(const std::string& text)
     }
 }
 
-void WindowDisplay::wait()
+void WindowDisplay::setPrimarySelection(const std::string& text)
+{
+    // Only where there is such a thing (SDL's other drivers keep a copy they never free). Best
+    // effort, as X has it: a PRIMARY that cannot be set is no error.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "x11" || driver == "wayland") {
+        SDL_SetPrimarySelectionText(text.c_str());
+    }
+}
+
+void WindowDisplay::wait(Clock::time_point deadline)
 {
     if (XServer::lost()) {
         lose();
@@ -229,11 +261,16 @@ void WindowDisplay::wait()
         redraw();
     }
     if (source_ != nullptr) {
-        waitPolling();
+        waitPolling(deadline);
         return;
     }
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) {
+    if (deadline != forever) {
+        // Zero is a timeout or an error alike; the loop comes back either way.
+        if (!SDL_WaitEventTimeout(&event, millisecondsUntil(deadline))) {
+            return;
+        }
+    } else if (!SDL_WaitEvent(&event)) {
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
                                               SDL_GetError());
     }
@@ -252,24 +289,17 @@ void WindowDisplay::dispatchQueued()
     }
 }
 
-void WindowDisplay::waitPolling()
+void WindowDisplay::waitPolling(Clock::time_point deadline)
 {
     // What the connection already brought is in SDL's queue after a pump, and a poll would not
     // see it; the pump also sends what was drawn.
     SDL_PumpEvents();
     const bool queued = XServer::lost() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     pollFds_.assign({{wakeFd_, POLLIN, 0}, {connection_, POLLIN, 0}});
-    Platform::WaitSource::Clock::time_point wakeBy = Platform::WaitSource::Clock::time_point::max();
+    Clock::time_point wakeBy = deadline;
     source_->prepare(pollFds_, pollFds_.size(), wakeBy);
-    int timeout = -1;
-    if (queued) {
-        timeout = 0;
-    } else if (wakeBy != Platform::WaitSource::Clock::time_point::max()) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(wakeBy - Platform::WaitSource::Clock::now());
-        timeout = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 86'400'000));
-    }
-    if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) {
+    if (poll(pollFds_.data(), pollFds_.size(), queued ? 0 : millisecondsUntil(wakeBy)) < 0 &&
+        errno != EINTR) {
         const int error = errno;
         source_->dispatch(pollFds_, 2);
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +

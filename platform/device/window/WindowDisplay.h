@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,20 +57,23 @@ public:
     const TextMetrics& textMetrics() const override { return fonts_; }
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
+    void setPrimarySelection(const std::string& text) override;
     int exitStatus() const override { return lost_ ? lostDisplayStatus : 0; }
 
 private:
-    void wait() override;
+    void wait(Clock::time_point deadline) override;
     void wake() override;
     bool setSource(Platform::WaitSource* source) override;
     // One sleep in poll() over the wake descriptor, the window's connection and the source's.
-    void waitPolling();
+    void waitPolling(Clock::time_point deadline);
     void dispatchQueued();
 
     // False, said once in the log, when the frame could not be drawn.
     bool redraw();
     void drawChanges();
     bool drawn(const std::function<void()>& draw);
+    // Tells SDL where the caret is, so that an input method's candidates appear by it.
+    void placeInputMethod(const ScreenPlacement& placement);
     void dispatch(const SDL_Event& event);
     // The X server went away: said once, and the app is asked to terminate.
     void lose();
@@ -80,6 +84,7 @@ private:
     WindowEvents events_;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
+    std::optional<Rect> inputRect_;
     // Everything is to be drawn, not only the damage.
     bool drawAll_ = true;
     DamageRegion damage_;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -29,9 +30,13 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
         return Need::Nothing;
     }
     static const std::pair<Uint32, void (WindowEvents::*)(const SDL_Event&)> handlers[] = {
-        {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},   {SDL_MOUSEMOTION, &WindowEvents::moved},
-        {SDL_MOUSEBUTTONUP, &WindowEvents::released},    {SDL_TEXTINPUT, &WindowEvents::typed},
-        {SDL_KEYDOWN, &WindowEvents::keyDown},           {SDL_QUIT, &WindowEvents::closed},
+        {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},
+        {SDL_MOUSEMOTION, &WindowEvents::moved},
+        {SDL_MOUSEBUTTONUP, &WindowEvents::released},
+        {SDL_TEXTINPUT, &WindowEvents::typed},
+        {SDL_TEXTEDITING, &WindowEvents::composed},
+        {SDL_KEYDOWN, &WindowEvents::keyDown},
+        {SDL_QUIT, &WindowEvents::closed},
         {SDL_WINDOWEVENT, &WindowEvents::windowChanged},
     };
     for (const auto& [type, handler] : handlers) {
@@ -45,15 +50,27 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
 
 void WindowEvents::pressed(const SDL_Event& event)
 {
-    if (event.button.button != SDL_BUTTON_LEFT || touching_) {
+    const bool left = event.button.button == SDL_BUTTON_LEFT;
+    if ((!left && event.button.button != SDL_BUTTON_MIDDLE) || touching_) {
         return;
     }
     // The margins around the screen are no part of the device.
     const Point point = toPoints(event.button.x, event.button.y);
     const Size screen = scene_->screenSize();
-    if (point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height) {
+    if (point.x < 0 || point.y < 0 || point.x >= screen.width || point.y >= screen.height) {
+        return;
+    }
+    if (left) {
         touching_ = true;
         scene_->touchBegan(point);
+        return;
+    }
+    // X's middle click: PRIMARY pasted where the pointer is.
+    scene_->touchBegan(point);
+    scene_->touchEnded(point);
+    std::unique_ptr<char, decltype(&SDL_free)> primary(SDL_GetPrimarySelectionText(), SDL_free);
+    if (primary && *primary) {
+        scene_->textInput(primary.get());
     }
 }
 
@@ -75,6 +92,11 @@ void WindowEvents::released(const SDL_Event& event)
 void WindowEvents::typed(const SDL_Event& event)
 {
     scene_->textInput(event.text.text);
+}
+
+void WindowEvents::composed(const SDL_Event& event)
+{
+    scene_->markedText(event.edit.text);
 }
 
 void WindowEvents::keyDown(const SDL_Event& event)

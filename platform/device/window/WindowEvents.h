@@ -9,7 +9,8 @@ union SDL_Event;
 namespace Device {
 
 // What SDL's events in the window are to the scene: the left mouse button is one finger on the
-// screen where the window shows it, typed text and keys (WindowKeys) go to the keyboard focus
+// screen where the window shows it, the middle one pastes X's PRIMARY selection where it clicks,
+// typed text, an input method's composition and keys (WindowKeys) go to the keyboard focus
 // except Alt+Left and Alt+Right, which turn the device, focus and minimising are lifecycle
 // requests, and closing the window terminates the app.
 class WindowEvents
@@ -34,6 +35,8 @@ private:
     void moved(const SDL_Event& event);
     void released(const SDL_Event& event);
     void typed(const SDL_Event& event);
+    // An input method's composition (preedit).
+    void composed(const SDL_Event& event);
     void keyDown(const SDL_Event& event);
     void closed(const SDL_Event& event);
     void windowChanged(const SDL_Event& event);

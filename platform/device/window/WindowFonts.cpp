@@ -4,64 +4,33 @@
 #include "core/Log.h"
 #include "device/LaunchArgumentError.h"
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <unicode/utf8.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <unistd.h>
 
 namespace Device {
 
-WindowFonts::WindowFonts(double scale) : scale_(scale)
-{
-    if (TTF_Init() != 0) {
-        throw LaunchArgumentError(std::string("window display: cannot start SDL_ttf: ") + TTF_GetError());
-    }
-    // Where fonts-dejavu-core puts the files: found without loading fontconfig's whole configuration,
-    // which costs every launch several milliseconds and a heap of its own.
-    const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    if (access(knownRegular, R_OK) == 0 && access(knownBold, R_OK) == 0) {
-        regularFile_ = knownRegular;
-        boldFile_ = knownBold;
-        return;
-    }
-    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    try {
-        if (!config) {
-            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
-        }
-        regularFile_ = findFile(*config, FontWeight::Regular);
-        boldFile_ = findFile(*config, FontWeight::Bold);
-        FcConfigDestroy(config);
-    } catch (...) {
-        if (config) {
-            FcConfigDestroy(config);
-        }
-        TTF_Quit();
-        throw;
-    }
-}
+namespace {
 
-WindowFonts::~WindowFonts()
-{
-    for (auto& [key, font] : opened_) {
-        TTF_CloseFont(font);
-    }
-    TTF_Quit();
-}
+// Where fonts-dejavu-core puts the files: found without loading fontconfig's whole configuration,
+// which costs a launch several milliseconds and a heap of its own.
+constexpr const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// More shaped lines than a screen shows: beyond it the cache starts again.
+constexpr std::size_t shapedLimit = 512;
 
-std::string WindowFonts::findFile(FcConfig& config, FontWeight weight)
+std::string findFile(FcConfig& config, const char* name)
 {
-    const char* name = weight == FontWeight::Bold ? "DejaVu Sans:bold" : "DejaVu Sans:regular";
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
         FcNameParse(reinterpret_cast<const FcChar8*>(name)), FcPatternDestroy);
     if (!pattern) {
@@ -84,66 +53,296 @@ std::string WindowFonts::findFile(FcConfig& config, FontWeight weight)
     return reinterpret_cast<const char*>(file);
 }
 
-const std::vector<char>& WindowFonts::contents(FontWeight weight) const
+// Shrinks a colour bitmap by averaging the source pixels each target pixel covers.
+std::vector<std::uint8_t> shrink(const std::uint8_t* source, int width, int height, int pitch,
+                                 int targetWidth, int targetHeight)
 {
-    std::vector<char>& contents = weight == FontWeight::Bold ? boldContents_ : regularContents_;
-    if (contents.empty()) {
-        const std::string& file = weight == FontWeight::Bold ? boldFile_ : regularFile_;
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        std::vector<char> read(in ? static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)) : 0);
-        if (!in || read.empty() ||
-            !in.seekg(0).read(read.data(), static_cast<std::streamsize>(read.size()))) {
-            throw Platform::InvalidOperationError("window display: cannot read the font " + file + ": " +
-                                                  std::strerror(errno));
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(targetWidth * targetHeight * 4));
+    for (int y = 0; y < targetHeight; ++y) {
+        const int y0 = y * height / targetHeight, y1 = std::max(y0 + 1, (y + 1) * height / targetHeight);
+        for (int x = 0; x < targetWidth; ++x) {
+            const int x0 = x * width / targetWidth, x1 = std::max(x0 + 1, (x + 1) * width / targetWidth);
+            unsigned sum[4] = {};
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += source[sy * pitch + sx * 4 + c];
+                    }
+                }
+            }
+            const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c) {
+                out[static_cast<std::size_t>((y * targetWidth + x) * 4 + c)] =
+                    static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+            }
         }
-        contents = std::move(read);
     }
-    return contents;
+    return out;
 }
 
-TTF_Font* WindowFonts::open(Font font) const
+} // namespace
+
+WindowFonts::WindowFonts(double scale) : scale_(scale)
 {
-    const int pixels = std::max(1, static_cast<int>(std::lround(font.size * scale_)));
-    const auto key = std::make_pair(pixels, font.weight);
-    if (auto found = opened_.find(key); found != opened_.end()) {
+    if (FT_Init_FreeType(&library_) != 0) {
+        throw LaunchArgumentError("window display: cannot start FreeType");
+    }
+    if (access(knownRegular, R_OK) == 0 && access(knownBold, R_OK) == 0) {
+        regular_.path = knownRegular;
+        bold_.path = knownBold;
+        return;
+    }
+    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    try {
+        if (!config) {
+            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
+        }
+        regular_.path = findFile(*config, "DejaVu Sans:regular");
+        bold_.path = findFile(*config, "DejaVu Sans:bold");
+        FcConfigDestroy(config);
+    } catch (...) {
+        if (config) {
+            FcConfigDestroy(config);
+        }
+        FT_Done_FreeType(library_);
+        throw;
+    }
+}
+
+WindowFonts::~WindowFonts()
+{
+    const auto close = [](File& file) {
+        for (auto& [size, face] : file.sizes) {
+            hb_font_destroy(face->shaper);
+            FT_Done_Face(face->face);
+        }
+        file.sizes.clear();
+    };
+    close(regular_);
+    close(bold_);
+    for (File& file : fallbacks_) {
+        close(file);
+    }
+    if (fontconfig_) {
+        FcConfigDestroy(fontconfig_);
+    }
+    FT_Done_FreeType(library_);
+}
+
+int WindowFonts::pixels(Font font) const
+{
+    return std::max(1, static_cast<int>(std::lround(font.size * scale_)));
+}
+
+const FontFace& WindowFonts::open(File& file, int pixels) const
+{
+    if (auto found = file.sizes.find(pixels); found != file.sizes.end()) {
+        return *found->second;
+    }
+    auto opened = std::make_unique<FontFace>();
+    const auto fail = [&](const std::string& why) {
+        if (opened->face) {
+            FT_Done_Face(opened->face);
+        }
+        throw Platform::InvalidOperationError("window display: cannot open font " + file.path + " at " +
+                                              std::to_string(pixels) + " px: " + why);
+    };
+    if (file.contents.empty()) {
+        std::ifstream in(file.path, std::ios::binary | std::ios::ate);
+        std::vector<unsigned char> read(in ? static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0))
+                                           : 0);
+        if (!in || read.empty() ||
+            !in.seekg(0).read(reinterpret_cast<char*>(read.data()),
+                              static_cast<std::streamsize>(read.size()))) {
+            fail(std::string("cannot read it: ") + std::strerror(errno));
+        }
+        file.contents = std::move(read);
+    }
+    // FreeType reads the face from the bytes kept here for the fonts' lifetime.
+    if (FT_New_Memory_Face(library_, file.contents.data(), static_cast<FT_Long>(file.contents.size()), 0,
+                           &opened->face) != 0) {
+        fail("FreeType cannot read it");
+    }
+    FT_Face face = opened->face;
+    if (FT_IS_SCALABLE(face)) {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+            fail("FreeType cannot scale it");
+        }
+    } else if (face->num_fixed_sizes > 0) {
+        // A bitmap font (colour emoji) has fixed sizes: the nearest, scaled when drawn.
+        int best = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i) {
+            if (std::abs(face->available_sizes[i].height - pixels) <
+                std::abs(face->available_sizes[best].height - pixels)) {
+                best = i;
+            }
+        }
+        if (FT_Select_Size(face, best) != 0) {
+            fail("FreeType cannot select its size");
+        }
+        opened->scale = static_cast<double>(pixels) / (face->available_sizes[best].y_ppem / 64.0);
+    } else {
+        fail("it has no sizes");
+    }
+    opened->color = FT_HAS_COLOR(face);
+    opened->shaper = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(opened->shaper,
+                              FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | (opened->color ? FT_LOAD_COLOR : 0));
+    // The referenced font holds its own reference; ours is given back with the face.
+    const FontFace& result = *opened;
+    file.sizes.emplace(pixels, std::move(opened));
+    return result;
+}
+
+const FontFace& WindowFonts::primary(Font font) const
+{
+    return open(font.weight == FontWeight::Bold ? bold_ : regular_, pixels(font));
+}
+
+bool WindowFonts::has(const FontFace& face, char32_t character)
+{
+    return FT_Get_Char_Index(face.face, character) != 0;
+}
+
+const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
+{
+    const FontFace& main = primary(font);
+    // Controls and joiners belong to whatever they join; the main font stands for them.
+    if (character < 0x20 || (character >= 0x7F && character < 0xA0) || character == 0x200D ||
+        (character >= 0xFE00 && character <= 0xFE0F)) {
+        return main;
+    }
+    // A character shown as an emoji by default comes in colour where a font has it so, even when
+    // the main font has a plain drawing of it.
+    // (None is below U+231A: the common case asks ICU's emoji data nothing.)
+    const bool emoji =
+        character >= 0x231A && u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_PRESENTATION);
+    if (!emoji && has(main, character)) {
+        return main;
+    }
+    File* fallback = fallbackFor(character, emoji);
+    return fallback ? open(*fallback, pixels(font)) : main;
+}
+
+WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) const
+{
+    if (auto known = fallbackOf_.find(character); known != fallbackOf_.end()) {
+        return known->second;
+    }
+    File* found = nullptr;
+    for (File& file : fallbacks_) {
+        if (!file.sizes.empty() && has(*file.sizes.begin()->second, character) &&
+            (!color || file.sizes.begin()->second->color)) {
+            found = &file;
+            break;
+        }
+    }
+    if (!found) {
+        // The first character no open font has: only now is fontconfig's configuration loaded.
+        if (!fontconfig_) {
+            fontconfig_ = FcInitLoadConfigAndFonts();
+        }
+        if (fontconfig_) {
+            std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                            FcPatternDestroy);
+            std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(),
+                                                                           FcCharSetDestroy);
+            FcCharSetAddChar(wanted.get(), character);
+            FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+            if (color) {
+                FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
+            }
+            FcConfigSubstitute(fontconfig_, pattern.get(), FcMatchPattern);
+            FcDefaultSubstitute(pattern.get());
+            FcResult result = FcResultNoMatch;
+            std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
+                FcFontSort(fontconfig_, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+            for (int i = 0; sorted && i < sorted->nfont; ++i) {
+                FcCharSet* characters = nullptr;
+                FcChar8* file = nullptr;
+                FcBool isColor = FcFalse;
+                FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &isColor);
+                if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
+                    FcCharSetHasChar(characters, character) && (!color || isColor) &&
+                    FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                    const std::string path = reinterpret_cast<const char*>(file);
+                    auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
+                                             [&](const File& known) { return known.path == path; });
+                    found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{path, {}});
+                    break;
+                }
+            }
+        }
+    }
+    fallbackOf_.emplace(character, found);
+    return found;
+}
+
+int WindowFonts::ascent(Font font) const
+{
+    const FT_Size_Metrics& metrics = primary(font).face->size->metrics;
+    return static_cast<int>((FT_MulFix(primary(font).face->ascender, metrics.y_scale) + 63) >> 6);
+}
+
+int WindowFonts::height(Font font) const
+{
+    FT_Face face = primary(font).face;
+    const FT_Long span = FT_MulFix(face->ascender - face->descender, face->size->metrics.y_scale);
+    return static_cast<int>((span + 63) >> 6);
+}
+
+const GlyphImage& WindowFonts::glyph(const FontFace& face, unsigned index) const
+{
+    const auto key = std::make_pair(&face, index);
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) {
         return found->second;
     }
-    const std::vector<char>& bytes = contents(font.weight);
-    // SDL_ttf reads the font from the bytes kept here for the fonts' lifetime.
-    TTF_Font* opened =
-        TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixels);
-    if (!opened) {
-        throw Platform::InvalidOperationError("window display: cannot open the font " +
-                                              (font.weight == FontWeight::Bold ? boldFile_ : regularFile_) +
-                                              " at " + std::to_string(pixels) + " px: " + TTF_GetError());
-    }
-    opened_.emplace(key, opened);
-    return opened;
-}
-
-std::string WindowFonts::shown(std::string_view utf8)
-{
-    std::string text;
-    text.reserve(utf8.size());
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(utf8.size(), INT32_MAX));
-    // Runs of characters that stay are copied whole.
-    std::int32_t run = 0;
-    for (std::int32_t i = 0; i < length;) {
-        const std::int32_t start = i;
-        std::int32_t c = 0;
-        U8_NEXT(bytes, i, length, c);
-        const bool control = c >= 0 && (c < 0x20 || (c >= 0x7F && c < 0xA0));
-        if (c < 0 || control) {
-            text.append(utf8.substr(static_cast<std::size_t>(run), static_cast<std::size_t>(start - run)));
-            if (c < 0) {
-                text += "\xEF\xBF\xBD";
+    GlyphImage image;
+    FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | (face.color ? FT_LOAD_COLOR : 0);
+    FT_GlyphSlot slot = face.face->glyph;
+    // A glyph that cannot be drawn is left out, as an empty image, rather than ending the frame.
+    if (FT_Load_Glyph(face.face, index, flags) == 0 &&
+        (slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)) {
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+            image.color = true;
+            image.width = std::max(1, static_cast<int>(std::lround(width * face.scale)));
+            image.height = std::max(1, static_cast<int>(std::lround(height * face.scale)));
+            image.left = static_cast<int>(std::lround(slot->bitmap_left * face.scale));
+            image.top = static_cast<int>(std::lround(slot->bitmap_top * face.scale));
+            image.pixels = shrink(bitmap.buffer, width, height, bitmap.pitch, image.width, image.height);
+        } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            image.width = width;
+            image.height = height;
+            image.left = slot->bitmap_left;
+            image.top = slot->bitmap_top;
+            image.pixels.resize(static_cast<std::size_t>(width * height));
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* row = bitmap.buffer + y * bitmap.pitch;
+                for (int x = 0; x < width; ++x) {
+                    image.pixels[static_cast<std::size_t>(y * width + x)] =
+                        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x]
+                                                                : ((row[x / 8] >> (7 - x % 8)) & 1) * 255;
+                }
             }
-            run = i;
         }
     }
-    text.append(utf8.substr(static_cast<std::size_t>(run), static_cast<std::size_t>(length - run)));
-    return text;
+    return glyphs_.emplace(key, std::move(image)).first->second;
+}
+
+const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font) const
+{
+    std::string key = std::to_string(pixels(font)) + (font.weight == FontWeight::Bold ? "b:" : "r:");
+    key.append(utf8);
+    if (auto found = shaped_.find(key); found != shaped_.end()) {
+        return found->second;
+    }
+    if (shaped_.size() >= shapedLimit) {
+        shaped_.clear();
+    }
+    return shaped_.emplace(std::move(key), ShapedLine::shape(*this, utf8, font)).first->second;
 }
 
 Size WindowFonts::approximately(std::string_view utf8, Font font, const char* what) const
@@ -157,31 +356,48 @@ Size WindowFonts::approximately(std::string_view utf8, Font font, const char* wh
 
 Size WindowFonts::measure(std::string_view utf8, Font font) const
 {
-    TTF_Font* opened = nullptr;
     try {
-        opened = open(font);
+        const double width = utf8.empty() ? 0 : shape(utf8, font).width;
+        return {width / scale_, height(font) / scale_};
     } catch (const Platform::InvalidOperationError& error) {
         return approximately(utf8, font, error.what());
     }
-    int width = 0;
-    const std::string text = shown(utf8);
-    if (!text.empty()) {
-        int height = 0;
-        if (TTF_SizeUTF8(opened, text.c_str(), &width, &height) != 0) {
-            return approximately(
-                utf8, font, (std::string("window display: cannot measure text: ") + TTF_GetError()).c_str());
-        }
-    }
-    return {width / scale_, TTF_FontHeight(opened) / scale_};
 }
 
 double WindowFonts::lineHeight(Font font) const
 {
     try {
-        return TTF_FontHeight(open(font)) / scale_;
+        return height(font) / scale_;
     } catch (const Platform::InvalidOperationError& error) {
         return approximately({}, font, error.what()).height;
     }
+}
+
+std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
+                                                const std::vector<std::size_t>& offsets, Font font) const
+{
+    const ShapedLine* shaped = nullptr;
+    try {
+        shaped = &shape(utf8, font);
+    } catch (const Platform::InvalidOperationError& error) {
+        approximately({}, font, error.what());
+        return approximate_.caretPositions(utf8, offsets, font);
+    }
+    const ShapedLine& line = *shaped;
+    // Each byte's caret once, cluster by cluster: a long text costs one pass, not one per offset.
+    std::vector<double> atByte(line.length + 1, 0);
+    for (const ShapedLine::Cluster& cluster : line.clusters) {
+        for (std::size_t offset = cluster.start; offset < cluster.end && offset < line.length; ++offset) {
+            atByte[offset] = line.caretX(cluster, offset);
+        }
+    }
+    atByte[line.length] = line.caretX(line.length);
+    std::vector<double> positions;
+    positions.reserve(offsets.size());
+    for (std::size_t offset : offsets) {
+        positions.push_back(atByte[std::min(offset, line.length)] / scale_);
+    }
+    return positions;
 }
 
 } // namespace Device

@@ -2,55 +2,109 @@
 
 #include "device/ApproximateTextMetrics.h"
 #include "device/TextMetrics.h"
+#include "device/window/ShapedLine.h"
 
+#include <cstdint>
+#include <list>
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
 typedef struct _FcConfig FcConfig;
 
 namespace Device {
 
-// DejaVu Sans (regular and bold, where Debian installs them or else found through fontconfig) opened
-// with SDL_ttf at the pixel sizes asked for. Metrics are in points: pixel sizes divided by the scale.
-// Each file is read into memory once, when first needed, so that opening another size takes no
-// file descriptor (a process low on them still draws).
+// One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType).
+struct FontFace
+{
+    FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;
+    // Pixels drawn per pixel of the face: 1, except for a bitmap font (colour emoji) whose fixed
+    // size is scaled to the size asked for.
+    double scale = 1;
+    bool color = false;
+};
+
+// A glyph as drawn: an 8-bit coverage mask, or premultiplied BGRA for colour glyphs; left and top
+// from the pen position on the baseline.
+struct GlyphImage
+{
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    bool color = false;
+    std::vector<std::uint8_t> pixels;
+};
+
+// DejaVu Sans (regular and bold) at the pixel sizes asked for, and for characters it lacks the
+// fonts that fontconfig names, asked only when such a character first appears. Text is shaped by
+// ShapedLine; metrics are in points: pixel sizes divided by the scale. Each file is read into
+// memory once, when first needed, so that opening another size takes no file descriptor (a
+// process low on them still draws).
 class WindowFonts : public TextMetrics
 {
 public:
-    // Raises LaunchArgumentError when the font cannot be found or SDL_ttf cannot start.
+    // Raises LaunchArgumentError when the font cannot be found or FreeType cannot start.
     explicit WindowFonts(double scale);
     ~WindowFonts() override;
     WindowFonts(const WindowFonts&) = delete;
     WindowFonts& operator=(const WindowFonts&) = delete;
 
-    // Text as it is drawn (shown()). While the font cannot be opened, text is measured
-    // approximately, said once in the log, so that layout goes on.
+    // Text as it is drawn: controls take no room. While the main font cannot be opened, text is
+    // measured approximately, said once in the log, so that layout goes on.
     Size measure(std::string_view utf8, Font font) const override;
     double lineHeight(Font font) const override;
+    std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
+                                       Font font) const override;
 
-    // The font opened at font.size * scale pixels; kept open for the fonts' lifetime. Raises
+    // The line shaped at font.size * scale pixels; the last few are kept.
+    const ShapedLine& shape(std::string_view utf8, Font font) const;
+    // The main font at the size: every line's height and baseline are its. Raises
     // InvalidOperationError when it cannot be opened.
-    TTF_Font* open(Font font) const;
+    const FontFace& primary(Font font) const;
+    // The face that draws the character: the main font when it has it, else a fallback that does,
+    // else the main font (its missing-glyph box).
+    const FontFace& faceFor(char32_t character, Font font) const;
+    // Pixels from the top of a line to its baseline, and the line's height in pixels.
+    int ascent(Font font) const;
+    int height(Font font) const;
+    const GlyphImage& glyph(const FontFace& face, unsigned index) const;
     double scale() const { return scale_; }
 
-    // What SDL_ttf is given for a text: its characters without controls, which draw nothing, and
-    // U+FFFD for each byte that is not part of a UTF-8 character.
-    static std::string shown(std::string_view utf8);
-
 private:
-    static std::string findFile(FcConfig& config, FontWeight weight);
-    const std::vector<char>& contents(FontWeight weight) const;
+    struct File
+    {
+        std::string path;
+        std::map<int, std::unique_ptr<FontFace>> sizes; // by pixel size
+        std::vector<unsigned char> contents;            // read when first opened, for all sizes
+    };
+
+    int pixels(Font font) const;
+    const FontFace& open(File& file, int pixels) const;
+    // The file of a fallback font that has the character (in colour, if asked), asking fontconfig
+    // on the first miss; nullptr when none has it.
+    File* fallbackFor(char32_t character, bool color) const;
+    static bool has(const FontFace& face, char32_t character);
+    // Approximate metrics while the main font cannot be opened; what went wrong is logged once.
     Size approximately(std::string_view utf8, Font font, const char* what) const;
 
     double scale_;
-    std::string regularFile_;
-    std::string boldFile_;
-    mutable std::vector<char> regularContents_;
-    mutable std::vector<char> boldContents_;
-    mutable std::map<std::pair<int, FontWeight>, TTF_Font*> opened_;
+    FT_Library library_ = nullptr;
+    mutable File regular_;
+    mutable File bold_;
+    // Fallback files in the order they were found, and the characters no font has.
+    mutable std::list<File> fallbacks_;
+    mutable std::unordered_map<char32_t, File*> fallbackOf_;
+    mutable FcConfig* fontconfig_ = nullptr;
+    mutable std::map<std::pair<const FontFace*, unsigned>, GlyphImage> glyphs_;
+    // Recently shaped lines, keyed by font and text.
+    mutable std::unordered_map<std::string, ShapedLine> shaped_;
     ApproximateTextMetrics approximate_;
     mutable bool approximationLogged_ = false;
 };

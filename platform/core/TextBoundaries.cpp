@@ -1,0 +1,120 @@
+#include "core/TextBoundaries.h"
+
+#include "core/InvalidOperationError.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/ubidi.h>
+#include <unicode/ustring.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <numeric>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+// An iterator set to a text for as long as it lives; the iterators themselves are made once per
+// thread and unit (making one loads ICU's rules), since a break iterator is not thread-safe.
+class SetIterator
+{
+public:
+    SetIterator(TextBoundaries::Unit unit, std::string_view utf8) : iterator_(iterator(unit))
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        text_ = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+        iterator_.setText(text_, status);
+        check(status, "cannot set the text");
+    }
+    ~SetIterator() { utext_close(text_); }
+    SetIterator(const SetIterator&) = delete;
+    SetIterator& operator=(const SetIterator&) = delete;
+
+    icu::BreakIterator* operator->() { return &iterator_; }
+
+private:
+    static void check(UErrorCode status, const char* what)
+    {
+        if (U_FAILURE(status)) {
+            throw InvalidOperationError(std::string("text boundaries: ") + what + ": " + u_errorName(status));
+        }
+    }
+
+    static icu::BreakIterator& iterator(TextBoundaries::Unit unit)
+    {
+        thread_local std::array<std::unique_ptr<icu::BreakIterator>, 3> made;
+        auto& slot = made[static_cast<std::size_t>(unit)];
+        if (!slot) {
+            UErrorCode status = U_ZERO_ERROR;
+            const icu::Locale& root = icu::Locale::getRoot();
+            switch (unit) {
+            case TextBoundaries::Unit::Character:
+                slot.reset(icu::BreakIterator::createCharacterInstance(root, status));
+                break;
+            case TextBoundaries::Unit::Word:
+                slot.reset(icu::BreakIterator::createWordInstance(root, status));
+                break;
+            case TextBoundaries::Unit::Line:
+                slot.reset(icu::BreakIterator::createLineInstance(root, status));
+                break;
+            }
+            check(status, "cannot make a break iterator");
+        }
+        return *slot;
+    }
+
+    icu::BreakIterator& iterator_;
+    UText* text_ = nullptr;
+};
+
+} // namespace
+
+std::vector<std::size_t> TextBoundaries::of(Unit unit, std::string_view utf8)
+{
+    std::vector<std::size_t> boundaries;
+    // ASCII without CR has a character at every byte: no need to load ICU's rules for it.
+    if (unit == Unit::Character &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return c > 0 && c < 0x80 && c != '\r'; })) {
+        boundaries.resize(utf8.size() + 1);
+        std::iota(boundaries.begin(), boundaries.end(), std::size_t{0});
+        return boundaries;
+    }
+    SetIterator iterator(unit, utf8);
+    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+        boundaries.push_back(static_cast<std::size_t>(at));
+    }
+    return boundaries;
+}
+
+std::vector<TextBoundaries::Segment> TextBoundaries::wordSegments(std::string_view utf8)
+{
+    std::vector<Segment> segments;
+    SetIterator iterator(Unit::Word, utf8);
+    int32_t start = iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
+        // The rule status of a boundary describes the segment before it.
+        const bool isWord = iterator->getRuleStatus() != UBRK_WORD_NONE;
+        segments.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end), isWord});
+        start = end;
+    }
+    return segments;
+}
+
+bool TextBoundaries::isRightToLeft(std::string_view utf8)
+{
+    std::u16string utf16;
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8WithSub(nullptr, 0, &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
+                         &status);
+    utf16.resize(static_cast<std::size_t>(length));
+    status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(utf16.data(), length, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()),
+                         0xFFFD, nullptr, &status);
+    return U_SUCCESS(status) && ubidi_getBaseDirection(utf16.data(), length) == UBIDI_RTL;
+}
+
+} // namespace Platform

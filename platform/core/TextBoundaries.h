@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// Where UTF-8 text may be divided, as ICU's break iterators find it. Offsets are byte offsets.
+class TextBoundaries
+{
+public:
+    enum class Unit
+    {
+        Character, // a character as a reader sees it (a grapheme cluster: 👨‍👩‍👧, é as e +
+                   // ◌́, 🇫🇷)
+        Word,      // words, and the runs of spaces and punctuation between them
+        Line,      // the places a line may wrap
+    };
+
+    struct Segment
+    {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        bool isWord = false; // letters, digits or ideographs, not spaces or punctuation
+        bool operator==(const Segment&) const = default;
+    };
+
+    // Every boundary of the unit, ascending: 0 and the text's size are always among them.
+    static std::vector<std::size_t> of(Unit unit, std::string_view utf8);
+    // The text cut at word boundaries, in order.
+    static std::vector<Segment> wordSegments(std::string_view utf8);
+    // Whether the text's first strong character is right to left (Arabic, Hebrew).
+    static bool isRightToLeft(std::string_view utf8);
+};
+
+} // namespace Platform

@@ -1,0 +1,216 @@
+#include "device/window/ShapedLine.h"
+
+#include "core/TextBoundaries.h"
+#include "device/window/WindowFonts.h"
+
+#include <hb.h>
+#include <unicode/ubidi.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Device {
+
+namespace {
+
+// A stretch of one bidi run that one face shapes in one script.
+struct Piece
+{
+    std::size_t start = 0;
+    std::size_t end = 0;
+    const FontFace* face = nullptr;
+    hb_script_t script = HB_SCRIPT_COMMON;
+};
+
+char32_t codePointAt(std::string_view utf8, std::size_t offset)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    auto i = static_cast<std::int32_t>(offset);
+    UChar32 c = 0;
+    U8_NEXT_OR_FFFD(bytes, i, static_cast<std::int32_t>(utf8.size()), c);
+    return static_cast<char32_t>(c);
+}
+
+bool isNeutralScript(hb_script_t script)
+{
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+// The run's characters grouped by face and script, in logical order. Spaces and punctuation keep
+// the script of what comes before them (or after, at the start).
+std::vector<Piece> pieces(const WindowFonts& fonts, std::string_view utf8, std::size_t start, std::size_t end,
+                          const std::vector<std::size_t>& characters, Font font)
+{
+    std::vector<Piece> out;
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    auto at = std::upper_bound(characters.begin(), characters.end(), start);
+    for (std::size_t from = start; from < end;) {
+        const std::size_t to = std::min(at == characters.end() ? end : *at, end);
+        const char32_t first = codePointAt(utf8, from);
+        const FontFace* face = &fonts.faceFor(first, font);
+        hb_script_t script = hb_unicode_script(unicode, first);
+        if (!out.empty() && out.back().face == face &&
+            (isNeutralScript(script) || isNeutralScript(out.back().script) || script == out.back().script)) {
+            out.back().end = to;
+            if (isNeutralScript(out.back().script)) {
+                out.back().script = script;
+            }
+        } else {
+            out.push_back({from, to, face, script});
+        }
+        from = to;
+        if (at != characters.end()) {
+            ++at;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Font font)
+{
+    ShapedLine line;
+    line.length = utf8.size();
+    if (utf8.empty()) {
+        return line;
+    }
+    // ICU's bidi works on UTF-16, HarfBuzz here on code points: each unit and code point remembers
+    // the byte it came from, and each code point's start its index. A control is shaped as a zero
+    // width space (it draws nothing and takes no room); a byte that is not UTF-8 as U+FFFD.
+    std::u16string utf16;
+    std::vector<std::size_t> byteOf;
+    std::u32string characters32;
+    std::vector<std::size_t> byteOfCharacter;
+    std::vector<unsigned> characterAt(utf8.size() + 1, 0);
+    utf16.reserve(utf8.size());
+    byteOf.reserve(utf8.size() + 1);
+    characters32.reserve(utf8.size());
+    byteOfCharacter.reserve(utf8.size() + 1);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int32_t>(utf8.size());
+    for (std::int32_t i = 0; i < length;) {
+        const std::size_t start = static_cast<std::size_t>(i);
+        UChar32 c = 0;
+        U8_NEXT_OR_FFFD(bytes, i, length, c);
+        const std::size_t units = U16_LENGTH(c);
+        char16_t pair[2];
+        std::int32_t written = 0;
+        U16_APPEND_UNSAFE(pair, written, c);
+        utf16.append(pair, units);
+        byteOf.insert(byteOf.end(), units, start);
+        characterAt[start] = static_cast<unsigned>(characters32.size());
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        characters32 += control ? U'\u200B' : static_cast<char32_t>(c);
+        byteOfCharacter.push_back(start);
+    }
+    byteOf.push_back(utf8.size());
+    characterAt[utf8.size()] = static_cast<unsigned>(characters32.size());
+    byteOfCharacter.push_back(utf8.size());
+
+    struct Run
+    {
+        std::size_t start, end;
+        bool rightToLeft;
+    };
+    std::vector<Run> runs;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), ubidi_close);
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()),
+                  static_cast<std::int32_t>(utf16.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+    const std::int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
+    if (U_SUCCESS(status) && count > 0) {
+        line.rightToLeft = (ubidi_getParaLevel(bidi.get()) & 1) != 0;
+        for (std::int32_t r = 0; r < count; ++r) {
+            std::int32_t start = 0, size = 0;
+            const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &size);
+            runs.push_back({byteOf[static_cast<std::size_t>(start)],
+                            byteOf[static_cast<std::size_t>(start + size)], direction == UBIDI_RTL});
+        }
+    } else {
+        // Without ICU's answer the text is still shown, left to right.
+        runs.push_back({0, utf8.size(), false});
+    }
+
+    const std::vector<std::size_t> characters =
+        Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, utf8);
+    std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
+    double pen = 0;
+    for (const Run& run : runs) {
+        std::vector<Piece> inRun = pieces(fonts, utf8, run.start, run.end, characters, font);
+        if (run.rightToLeft) {
+            std::reverse(inRun.begin(), inRun.end());
+        }
+        for (const Piece& piece : inRun) {
+            hb_buffer_clear_contents(buffer.get());
+            const unsigned first = characterAt[piece.start];
+            hb_buffer_add_codepoints(buffer.get(),
+                                     reinterpret_cast<const hb_codepoint_t*>(characters32.data()),
+                                     static_cast<int>(characters32.size()), first,
+                                     static_cast<int>(characterAt[piece.end] - first));
+            hb_buffer_set_direction(buffer.get(), run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+            hb_buffer_set_script(buffer.get(), piece.script);
+            hb_buffer_guess_segment_properties(buffer.get());
+            hb_shape(piece.face->shaper, buffer.get(), nullptr, 0);
+            unsigned glyphCount = 0;
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer.get(), &glyphCount);
+            const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer.get(), nullptr);
+            const double toPixels = piece.face->scale / 64.0;
+            // Each cluster's extent on the line, in the order it is met (visual order).
+            std::map<std::size_t, std::size_t> clusterIndex;
+            for (unsigned g = 0; g < glyphCount; ++g) {
+                const double advance = position[g].x_advance * toPixels;
+                line.glyphs.push_back({piece.face, info[g].codepoint, pen + position[g].x_offset * toPixels,
+                                       -position[g].y_offset * toPixels});
+                const std::size_t byte = byteOfCharacter[info[g].cluster];
+                auto [found, added] = clusterIndex.try_emplace(byte, line.clusters.size());
+                if (added) {
+                    line.clusters.push_back({byte, 0, pen, pen + advance, run.rightToLeft});
+                } else {
+                    Cluster& cluster = line.clusters[found->second];
+                    cluster.left = std::min(cluster.left, pen);
+                    cluster.right = std::max(cluster.right, pen + advance);
+                }
+                pen += advance;
+            }
+            // A cluster's bytes run to the next cluster's start in the text.
+            for (auto it = clusterIndex.begin(); it != clusterIndex.end(); ++it) {
+                auto next = std::next(it);
+                line.clusters[it->second].end = next == clusterIndex.end() ? piece.end : next->first;
+            }
+        }
+    }
+    line.width = pen;
+    return line;
+}
+
+double ShapedLine::caretX(const Cluster& cluster, std::size_t offset)
+{
+    const double part =
+        static_cast<double>(offset - cluster.start) / static_cast<double>(cluster.end - cluster.start);
+    const double across = part * (cluster.right - cluster.left);
+    return cluster.rightToLeft ? cluster.right - across : cluster.left + across;
+}
+
+double ShapedLine::caretX(std::size_t offset) const
+{
+    for (const Cluster& cluster : clusters) {
+        if (offset >= cluster.start && offset < cluster.end) {
+            return caretX(cluster, offset);
+        }
+    }
+    // The end: the trailing edge of the last character.
+    for (const Cluster& cluster : clusters) {
+        if (cluster.end == length) {
+            return cluster.rightToLeft ? cluster.left : cluster.right;
+        }
+    }
+    return rightToLeft ? 0 : width;
+}
+
+} // namespace Device

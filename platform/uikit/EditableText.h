@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace UIKit {
+
+// One line of editable text: the text, the selection as an anchor and an active end (the caret,
+// where Shift moves), both always on character (grapheme cluster) boundaries, and the undo history.
+// Text that comes in is made fit for one line first (see oneLine). Offsets are UTF-8 byte offsets.
+class EditableText
+{
+public:
+    struct Range
+    {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        bool empty() const { return start == end; }
+        bool operator==(const Range&) const = default;
+    };
+    enum class Direction
+    {
+        Backward,
+        Forward,
+    };
+    enum class Extent
+    {
+        Character,
+        Word,
+        Line, // to the start or the end of the text
+    };
+    // Typing is undone a word at a time; anything else one edit at a time.
+    enum class Input
+    {
+        Typing,
+        Paste,
+    };
+
+    // Line breaks and tabs become spaces, other control characters are dropped, and bytes that are
+    // not UTF-8 become U+FFFD.
+    static std::string oneLine(std::string_view utf8);
+
+    const std::string& text() const { return text_; }
+    // Replaces the text (made one line), the caret at its end, and forgets the undo history.
+    void setText(std::string_view utf8);
+
+    std::size_t anchor() const { return anchor_; }
+    std::size_t caret() const { return active_; }
+    Range selection() const;
+    bool hasSelection() const { return anchor_ != active_; }
+    std::string selectedText() const;
+    // Character boundaries of the text, ascending, 0 and its size included.
+    const std::vector<std::size_t>& boundaries() const;
+
+    // Moves the caret; extend keeps the anchor where it is (a selection grows or shrinks), else the
+    // selection collapses. A character step with a selection and no extend lands on its edge.
+    void move(Direction direction, Extent extent, bool extend);
+    // Puts the caret at the character boundary nearest offset.
+    void setCaret(std::size_t offset, bool extend);
+    void selectAll();
+    // Selects the word (or the run of spaces or punctuation) at offset.
+    void selectWord(std::size_t offset);
+
+    // Each returns whether the text changed.
+    // Replaces the selection with the text, made one line; the caret after it.
+    bool insert(std::string_view utf8, Input input = Input::Typing);
+    // Deletes the selection, or else from the caret to the boundary in that direction.
+    bool erase(Direction direction, Extent extent);
+    bool undo();
+    bool redo();
+
+private:
+    // One step of the history: what replaced what, and the selection on each side. Only the
+    // changed part is kept, so that a long text costs its length once, not once per step.
+    struct Change
+    {
+        std::size_t at = 0;
+        std::string removed;
+        std::string inserted;
+        Range before;
+        bool beforeForward = true; // the active end was the selection's end
+        std::size_t caretAfter = 0;
+    };
+    enum class LastEdit
+    {
+        None,
+        Typing,
+        Other,
+    };
+    static constexpr std::size_t undoLimit = 100;
+
+    std::size_t boundary(std::size_t from, Direction direction, Extent extent) const;
+    std::size_t nearestBoundary(std::size_t offset) const;
+    // Replaces the range, remembering it as a step of its own or as part of the last one.
+    void change(Range range, std::string_view with, LastEdit edit, bool continuesLast);
+    // Puts the text in, the caret after it (on the boundary that follows).
+    void replace(Range range, std::string_view with);
+
+    std::string text_;
+    std::size_t anchor_ = 0;
+    std::size_t active_ = 0;
+    std::vector<Change> undo_;
+    std::vector<Change> redo_;
+    LastEdit lastEdit_ = LastEdit::None;
+    mutable std::vector<std::size_t> boundaries_{0};
+    mutable bool boundariesValid_ = true;
+};
+
+} // namespace UIKit

@@ -1,0 +1,174 @@
+// What the window canvas draws of text in other scripts, compared with reference renderings.
+#include "device/window/WindowCanvas.h"
+#include "device/window/WindowFonts.h"
+
+#include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Device;
+
+namespace {
+
+constexpr Color black{0, 0, 0, 255};
+constexpr Font font{17, FontWeight::Regular};
+constexpr int width = 600, height = 60;
+// "Marhaba" (hello): five letters that join, read from the right.
+const std::string arabic = "\u0645\u0631\u062D\u0628\u0627";
+
+// Which pixels of a drawing are ink.
+using Mask = std::vector<bool>;
+
+class TextShapingTest : public testing::Test
+{
+protected:
+    WindowFonts fonts{2};
+
+    // The canvas's drawing of each text at its x (points), as a mask.
+    Mask drawn(const std::vector<std::pair<std::string, double>>& texts) const
+    {
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+        SDL_FillRect(surface.get(), nullptr, 0xffffffff);
+        WindowCanvas canvas(*surface, fonts);
+        for (const auto& [text, x] : texts) {
+            canvas.drawText(text, {x, 4}, font, black);
+        }
+        Mask mask(width * height);
+        for (int i = 0; i < width * height; ++i) {
+            mask[i] = (static_cast<const std::uint32_t*>(surface->pixels)[i] & 0xff) < 128;
+        }
+        return mask;
+    }
+
+    // HarfBuzz's own shaping of the text, right to left, drawn glyph by glyph with FreeType at the
+    // positions it gives: the same place as the canvas's text, a baseline at its ascent.
+    Mask reference(const std::string& text) const
+    {
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        FT_Init_FreeType(&library);
+        FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face);
+        FT_Set_Pixel_Sizes(face, 0, 34);
+        hb_font_t* shaper = hb_ft_font_create_referenced(face);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, -1);
+        hb_buffer_set_direction(buffer, HB_DIRECTION_RTL);
+        hb_buffer_set_script(buffer, HB_SCRIPT_ARABIC);
+        hb_shape(shaper, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, nullptr);
+        Mask mask(width * height);
+        const int baseline = 8 + fonts.ascent(font);
+        double pen = 0;
+        for (unsigned g = 0; g < count; ++g) {
+            FT_Load_Glyph(face, info[g].codepoint, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const int left =
+                static_cast<int>(std::lround(pen + position[g].x_offset / 64.0)) + face->glyph->bitmap_left;
+            const int top = baseline - face->glyph->bitmap_top;
+            for (unsigned y = 0; y < bitmap.rows; ++y) {
+                for (unsigned x = 0; x < bitmap.width; ++x) {
+                    const int px = left + static_cast<int>(x), py = top + static_cast<int>(y);
+                    if (px >= 0 && px < width && py >= 0 && py < height &&
+                        bitmap.buffer[y * bitmap.pitch + x] >= 128) {
+                        mask[py * width + px] = true;
+                    }
+                }
+            }
+            pen += position[g].x_advance / 64.0;
+        }
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(shaper);
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return mask;
+    }
+
+    // Shared ink over all ink: 1 for the same drawing.
+    static double overlap(const Mask& a, const Mask& b)
+    {
+        int both = 0, either = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            both += a[i] && b[i];
+            either += a[i] || b[i];
+        }
+        return either == 0 ? 0 : static_cast<double>(both) / either;
+    }
+};
+
+} // namespace
+
+TEST_F(TextShapingTest, ArabicIsJoinedAndRunsRightToLeftAsHarfBuzzShapesIt)
+{
+    const Mask canvas = drawn({{arabic, 0}});
+    EXPECT_GT(overlap(canvas, reference(arabic)), 0.9);
+
+    // The letters one by one, left to right in the order they are stored: unjoined forms, in the
+    // wrong order. The canvas must not look like that.
+    std::vector<std::pair<std::string, double>> unjoined;
+    double x = 0;
+    for (const std::string letter : {"\u0645", "\u0631", "\u062D", "\u0628", "\u0627"}) {
+        unjoined.emplace_back(letter, x);
+        x += fonts.measure(letter, font).width;
+    }
+    EXPECT_LT(overlap(canvas, drawn(unjoined)), 0.5);
+
+    // The caret before the first letter stands at the right end, the end at the left.
+    const std::vector<double> carets = fonts.caretPositions(arabic, {0, arabic.size()}, font);
+    EXPECT_NEAR(carets[0], fonts.measure(arabic, font).width, 0.01);
+    EXPECT_NEAR(carets[1], 0, 0.01);
+}
+
+TEST_F(TextShapingTest, MixedDirectionsKeepEachRunInItsOwnOrder)
+{
+    // "abc " then the Arabic word then " xyz": Latin on both sides, the Arabic between them.
+    const std::string mixed = "abc " + arabic + " xyz";
+    const std::size_t arabicStart = 4, arabicEnd = 4 + arabic.size();
+    const std::vector<double> carets =
+        fonts.caretPositions(mixed, {0, 3, arabicStart, arabicEnd, mixed.size()}, font);
+    const double latin = fonts.measure("abc ", font).width;
+    EXPECT_NEAR(carets[0], 0, 0.01);
+    EXPECT_LT(carets[1], latin);
+    // Logically first of the Arabic, visually its right end.
+    EXPECT_NEAR(carets[2], latin + fonts.measure(arabic, font).width, 0.5);
+    EXPECT_NEAR(carets[4], fonts.measure(mixed, font).width, 0.01);
+}
+
+TEST_F(TextShapingTest, ChineseAndEmojiComeFromFallbackFontsNotTheMissingGlyphBox)
+{
+    const FontFace& main = fonts.primary(font);
+    for (const char32_t character : {U'\u4E2D', U'\uD55C', U'\U0001F600'}) {
+        const FontFace& face = fonts.faceFor(character, font);
+        EXPECT_NE(&face, &main) << "U+" << std::hex << static_cast<unsigned>(character);
+        EXPECT_NE(FT_Get_Char_Index(face.face, character), 0u);
+    }
+    // Drawn, neither is the main font's missing-glyph box.
+    const Mask box = drawn({{"\U000E0FFF", 0}}); // a code point no font has
+    for (const std::string text : {"\u4E2D", "\U0001F600"}) {
+        EXPECT_LT(overlap(drawn({{text, 0}}), box), 0.5) << text;
+    }
+    // The emoji is in colour.
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    SDL_FillRect(surface.get(), nullptr, 0xffffffff);
+    WindowCanvas(*surface, fonts).drawText("\U0001F600", {0, 4}, font, black);
+    int coloured = 0;
+    for (int i = 0; i < width * height; ++i) {
+        const std::uint32_t p = static_cast<const std::uint32_t*>(surface->pixels)[i];
+        const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        coloured += std::abs(r - b) > 60 || std::abs(r - g) > 60;
+    }
+    EXPECT_GT(coloured, 100) << "a yellow face, not a black outline";
+}
