@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WaitSource.h"
+#include "device/Display.h"
 #include "device/Scene.h"
 
 #include <memory>
@@ -23,9 +24,10 @@ public:
 // What the accessibility module exports as `tavrel_accessibility_module`.
 struct AccessibilityModuleEntry
 {
-    // The bridge of the scene, named as the app is; raises InvalidOperationError when the
-    // accessibility bus cannot be joined.
-    std::unique_ptr<AccessibilityBridge> (*open)(Scene& scene, const std::string& appName);
+    // The bridge of the scene shown on the display, named as the app is; raises
+    // InvalidOperationError when the accessibility bus cannot be joined.
+    std::unique_ptr<AccessibilityBridge> (*open)(Scene& scene, const Display& display,
+                                                 const std::string& appName);
 };
 
 } // namespace Device

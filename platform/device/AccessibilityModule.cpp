@@ -42,7 +42,7 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
                                    " is not there); nothing is published");
             return nullptr;
         }
-        return get()->open(scene, appName);
+        return get()->open(scene, display, appName);
     } catch (const std::exception& error) {
         Platform::Log::warning(std::string("accessibility: ") + error.what() + "; nothing is published");
         return nullptr;

@@ -1,5 +1,6 @@
 #include "device/accessibility/AccessibleNode.h"
 
+#include "device/accessibility/AccessibleTree.h"
 #include "device/accessibility/AtkAccessible.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ void AccessibleNode::update(Snapshot now)
         g_signal_emit_by_name(atk_, "value-changed", after.value, after.valueText.c_str());
     }
     if (before.frame != after.frame && (interfaces_ & component) != 0) {
-        AtkRectangle bounds = AtkAccessible::extents(after.frame);
+        AtkRectangle bounds = tree_.extents(after.frame, ATK_XY_SCREEN);
         g_signal_emit_by_name(atk_, "bounds-changed", &bounds);
     }
     tellState(ATK_STATE_ENABLED, before.enabled, after.enabled);

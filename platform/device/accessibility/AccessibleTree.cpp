@@ -3,6 +3,7 @@
 #include "core/RunLoop.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Device {
 
@@ -56,8 +57,8 @@ std::size_t byteOffset(const std::string& text, long characters)
 
 } // namespace
 
-AccessibleTree::AccessibleTree(Scene& scene, const std::string& appName)
-    : scene_(scene), person_(scene), appName_(appName),
+AccessibleTree::AccessibleTree(Scene& scene, const Display& display, const std::string& appName)
+    : scene_(scene), display_(display), person_(scene), appName_(appName),
       application_(std::make_unique<AccessibleNode>(*this, Part::Application, ATK_ROLE_APPLICATION, 0)),
       frame_(std::make_unique<AccessibleNode>(*this, Part::Frame, ATK_ROLE_FRAME,
                                               AccessibleNode::component | AccessibleNode::window)),
@@ -245,6 +246,20 @@ void AccessibleTree::syncDialog(const std::optional<ExposedAlert>& alert,
     dialog_->setChildren({dialogTitle_.get(), dialogMessage_.get(), dialogButton_.get()});
     dialogButton_->update(button);
     frameChildren.push_back(dialog_.get());
+}
+
+AtkRectangle AccessibleTree::extents(Rect area, AtkCoordType coordinates) const
+{
+    Rect placed = area;
+    if (std::optional<Display::DesktopArea> desktop = display_.onDesktop(area)) {
+        placed = desktop->inWindow;
+        if (coordinates == ATK_XY_SCREEN) {
+            placed.origin.x += desktop->windowOrigin.x;
+            placed.origin.y += desktop->windowOrigin.y;
+        }
+    }
+    const auto whole = [](double units) { return static_cast<gint>(std::lround(units)); };
+    return {whole(placed.minX()), whole(placed.minY()), whole(placed.size.width), whole(placed.size.height)};
 }
 
 bool AccessibleTree::perform(AccessibleNode& node, const std::string& action)

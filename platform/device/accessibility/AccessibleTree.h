@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Display.h"
 #include "device/Person.h"
 #include "device/Scene.h"
 #include "device/accessibility/AccessibleNode.h"
@@ -21,7 +22,7 @@ namespace Device {
 class AccessibleTree
 {
 public:
-    AccessibleTree(Scene& scene, const std::string& appName);
+    AccessibleTree(Scene& scene, const Display& display, const std::string& appName);
     ~AccessibleTree();
     AccessibleTree(const AccessibleTree&) = delete;
     AccessibleTree& operator=(const AccessibleTree&) = delete;
@@ -29,6 +30,9 @@ public:
     AccessibleNode& application() { return *application_; }
     AccessibleNode& frame() { return *frame_; }
     void sync();
+    // Where an area of the screen (points) is, as ATK gives extents: on the desktop, or in the
+    // window (the points themselves where the display shows no window).
+    AtkRectangle extents(Rect area, AtkCoordType coordinates) const;
 
     // An action by its name; false for one the node does not have.
     bool perform(AccessibleNode& node, const std::string& action);
@@ -61,6 +65,7 @@ private:
     bool stillShows(const ExposedView* view) const;
 
     Scene& scene_;
+    const Display& display_;
     Person person_;
     std::string appName_;
     std::unique_ptr<AccessibleNode> application_;

@@ -134,10 +134,12 @@ GType baseType()
 
 // AtkComponent
 
-void componentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType)
+void componentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                      AtkCoordType coordinates)
 {
-    const auto* now = snapshotOf(component);
-    const AtkRectangle box = AtkAccessible::extents(now != nullptr ? now->frame : Rect{});
+    AccessibleNode* node = nodeOf(component);
+    const AtkRectangle box = node != nullptr ? node->tree().extents(node->snapshot().frame, coordinates)
+                                             : AtkRectangle{0, 0, 0, 0};
     *x = box.x;
     *y = box.y;
     *width = box.width;
@@ -466,13 +468,6 @@ AccessibleNode* AtkAccessible::node(gpointer object)
         return nullptr;
     }
     return static_cast<Instance*>(object)->node;
-}
-
-AtkRectangle AtkAccessible::extents(Rect frame)
-{
-    return {static_cast<gint>(std::lround(frame.minX())), static_cast<gint>(std::lround(frame.minY())),
-            static_cast<gint>(std::lround(frame.size.width)),
-            static_cast<gint>(std::lround(frame.size.height))};
 }
 
 } // namespace Device

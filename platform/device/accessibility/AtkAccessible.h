@@ -1,7 +1,5 @@
 #pragma once
 
-#include "device/Geometry.h"
-
 #include <atk/atk.h>
 
 namespace Device {
@@ -19,8 +17,6 @@ public:
     static void forget(AtkObject* object);
     // The node an object of these types answers for; nullptr for a defunct one or another object.
     static AccessibleNode* node(gpointer object);
-    // A rectangle of screen points as ATK gives extents.
-    static AtkRectangle extents(Rect frame);
 };
 
 } // namespace Device

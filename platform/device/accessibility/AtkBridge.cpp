@@ -23,8 +23,8 @@ GMainContext* acquiredContext()
 
 } // namespace
 
-AtkBridge::AtkBridge(Scene& scene, const std::string& appName)
-    : context_(acquiredContext()), tree_(scene, appName)
+AtkBridge::AtkBridge(Scene& scene, const Display& display, const std::string& appName)
+    : context_(acquiredContext()), tree_(scene, display, appName)
 {
     AtkToolkit::install(tree_.application().atk());
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {

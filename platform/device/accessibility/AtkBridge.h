@@ -19,7 +19,7 @@ class AtkBridge : public AccessibilityBridge, private Platform::WaitSource
 {
 public:
     // Joins the accessibility bus; raises InvalidOperationError when there is none to join.
-    AtkBridge(Scene& scene, const std::string& appName);
+    AtkBridge(Scene& scene, const Display& display, const std::string& appName);
     ~AtkBridge() override;
     AtkBridge(const AtkBridge&) = delete;
     AtkBridge& operator=(const AtkBridge&) = delete;

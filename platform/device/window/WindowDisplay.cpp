@@ -100,6 +100,26 @@ void WindowDisplay::detach()
     }
 }
 
+std::optional<Display::DesktopArea> WindowDisplay::onDesktop(Rect area) const
+{
+    if (!scene_ || XServer::lost()) {
+        return std::nullopt;
+    }
+    SDL_Window& window = *video_.window();
+    const ScreenPlacement placement = WindowPresenter::placement(window, scene_->screenSize());
+    // The placement is in the window's pixels, which a high-density output has more of than units.
+    int width = 0, pixelWidth = 0, height = 0, pixelHeight = 0, x = 0, y = 0;
+    SDL_GetWindowSize(&window, &width, &height);
+    SDL_GetWindowSizeInPixels(&window, &pixelWidth, &pixelHeight);
+    SDL_GetWindowPosition(&window, &x, &y);
+    const double density = width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1;
+    const double perPoint = placement.scale() / density;
+    return DesktopArea{
+        {{placement.x() / density + area.minX() * perPoint, placement.y() / density + area.minY() * perPoint},
+         {area.size.width * perPoint, area.size.height * perPoint}},
+        {static_cast<double>(x), static_cast<double>(y)}};
+}
+
 void WindowDisplay::setNeedsDisplay()
 {
     needsDisplay_ = true;

@@ -47,6 +47,7 @@ public:
 
     std::string name() const override { return "window"; }
     bool isDesktopWindow() const override { return true; }
+    std::optional<DesktopArea> onDesktop(Rect area) const override;
     void attach(Scene& scene) override;
     void detach() override;
     void setNeedsDisplay() override;

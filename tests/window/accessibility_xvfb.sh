@@ -1,0 +1,142 @@
+#!/bin/sh
+# The app published to assistive technology on AT-SPI, under a private Xvfb and a private D-Bus
+# session (dbus-run-session) with at-spi2-core's bus launcher and registry: an AT-SPI client
+# (accessibility_client.py, through python3-pyatspi) reads the tree, follows focus and operates
+# every control and the alert; the app's script dumps the screen once the client is done. Without an accessibility bus, and with -SimulatorAccessibility off, nothing of the bridge is
+# loaded. Every daemon started here is ended by its process id.
+# Usage: accessibility_xvfb.sh PATH-TO-TavreliOS
+set -u
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+launcher=/usr/libexec/at-spi-bus-launcher
+
+if [ "${2:-}" = "--in-session" ]; then
+    # Inside the private session: $3 is the work folder.
+    work=$3
+    name=accessibility_xvfb
+    launcher_pid="" bus_pid="" registry_pid="" app_pid=""
+    fail() {
+        echo "$name: $*" >&2
+        [ -f "$work/out" ] && sed "s/^/  app: /" "$work/out" >&2
+        exit 1
+    }
+    # The daemons by their process ids, the app first, then the registry, its bus and the launcher.
+    stop_all() {
+        for pid in $app_pid $registry_pid $bus_pid $launcher_pid; do
+            kill "$pid" 2>/dev/null
+        done
+        for pid in $registry_pid $bus_pid $launcher_pid; do
+            for _ in $(seq 100); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.05
+            done
+        done
+    }
+    trap stop_all EXIT
+    owned() {
+        dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
+    }
+    # pid_of_window: the app's window id, once it is visible.
+    window_of() {
+        for _ in $(seq 200); do
+            window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
+            [ -n "$window" ] && return 0
+            kill -0 "$1" 2>/dev/null || fail "the app ended before its window appeared"
+            sleep 0.05
+        done
+        fail "no window named TavreliOS became visible"
+    }
+    bridge_loaded() {
+        grep -Eq 'libTavrelAccessibility|libatk-bridge' "/proc/$1/maps"
+    }
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+
+    # A session bus without an accessibility bus: the default loads nothing.
+    "$program" -AppleLocale en_US -SimulatorDisplay window >"$work/out" 2>&1 &
+    app_pid=$!
+    window_of "$app_pid"
+    bridge_loaded "$app_pid" && fail "the bridge was loaded with no accessibility bus on the session bus"
+    kill "$app_pid"
+    wait "$app_pid" || fail "the app without an accessibility bus ended with status $?"
+    owned org.a11y.Bus && fail "the app started an accessibility bus"
+    app_pid=""
+
+    "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+    launcher_pid=$!
+    for _ in $(seq 200); do
+        owned org.a11y.Bus && break
+        sleep 0.05
+    done
+    owned org.a11y.Bus || fail "the bus launcher did not take org.a11y.Bus: $(cat "$work/launcher.log")"
+    bus_pid=$(ps -o pid= --ppid "$launcher_pid" | tr -d ' ')
+    [ -n "$bus_pid" ] || fail "the bus launcher started no bus"
+    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
+        tr -d ' ')
+
+    # Off is off, whatever the desktop has.
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorAccessibility off >"$work/out" 2>&1 &
+    app_pid=$!
+    window_of "$app_pid"
+    bridge_loaded "$app_pid" && fail "-SimulatorAccessibility off loaded the bridge"
+    kill "$app_pid"
+    wait "$app_pid" || fail "the app with accessibility off ended with status $?"
+    app_pid=""
+
+    # The client's last step tells the script that it is done.
+    cat >"$work/script" <<'SCRIPT'
+expect entry[2] "done" within 120
+dump
+SCRIPT
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
+    app_pid=$!
+    window_of "$app_pid"
+    bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
+    /usr/bin/python3 "$here/accessibility_client.py" "$window" || fail "the AT-SPI client's checks failed"
+    registry_pid=$(dbus-send --bus="$address" --print-reply=literal --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry 2>/dev/null |
+        sed 's/.* //')
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the app did not end once its script had seen every effect"
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the app ended with status $status"
+    grep -qx '  entry\[1\] text="Hello, AT-SPI" placeholder="Second"' "$work/out" ||
+        fail "the dump does not show the text set through AT-SPI"
+    grep -qx '  label\[0\] text="0.50"' "$work/out" || fail "the dump does not show the readout 0.50"
+    grep -q '^alert' "$work/out" && fail "an alert is still there at the end"
+    grep -qx '  entry\[0\] text="GYße" placeholder="First"' "$work/out" ||
+        fail "the dump does not show the first entry's edits"
+    [ -n "$registry_pid" ] || fail "no registry answered on the accessibility bus"
+    exit 0
+fi
+
+name=accessibility_xvfb label=app
+. "$here/xvfb.sh"
+start_xvfb
+command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed"
+[ -x "$launcher" ] || fail "at-spi2-core's $launcher is not installed"
+
+# No session bus at all: nothing is loaded, and no bus is started.
+runtime="$work/runtime"
+mkdir -m 700 "$runtime"
+env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+    "$program" -AppleLocale en_US -SimulatorDisplay window >"$work/out" 2>&1 &
+program_pid=$!
+wait_for_window
+grep -Eq 'libTavrelAccessibility|libatk-bridge' "/proc/$program_pid/maps" &&
+    fail "the bridge was loaded with no session bus"
+kill "$program_pid"
+wait "$program_pid" || fail "the app without a session bus ended with status $?"
+program_pid=""
+
+# The session's own runtime folder, where the bus launcher puts the accessibility bus's socket.
+session_runtime="$work/session"
+mkdir -m 700 "$session_runtime"
+env -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$session_runtime" dbus-run-session -- "$0" "$program" --in-session "$work" ||
+    exit 1
+echo "$name: passed"
