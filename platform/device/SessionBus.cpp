@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Device {
@@ -22,7 +23,8 @@ struct Dbus
 {
     decltype(&dbus_error_init) errorInit;
     decltype(&dbus_error_free) errorFree;
-    decltype(&dbus_bus_get_private) connect;
+    decltype(&dbus_connection_open_private) open;
+    decltype(&dbus_bus_register) registerOn;
     decltype(&dbus_connection_set_exit_on_disconnect) setExitOnDisconnect;
     decltype(&dbus_bus_name_has_owner) nameHasOwner;
     decltype(&dbus_connection_close) close;
@@ -44,7 +46,8 @@ struct Dbus
             };
             bind(dbus.errorInit, "dbus_error_init");
             bind(dbus.errorFree, "dbus_error_free");
-            bind(dbus.connect, "dbus_bus_get_private");
+            bind(dbus.open, "dbus_connection_open_private");
+            bind(dbus.registerOn, "dbus_bus_register");
             bind(dbus.setExitOnDisconnect, "dbus_connection_set_exit_on_disconnect");
             bind(dbus.nameHasOwner, "dbus_bus_name_has_owner");
             bind(dbus.close, "dbus_connection_close");
@@ -57,32 +60,45 @@ struct Dbus
 
 } // namespace
 
-bool SessionBus::isAnnounced()
+std::optional<std::string> SessionBus::address()
 {
     if (const char* address = variable("DBUS_SESSION_BUS_ADDRESS")) {
-        return std::strcmp(address, "disabled:") != 0;
+        if (std::strcmp(address, "disabled:") == 0 || std::strstr(address, "autolaunch:") != nullptr) {
+            return std::nullopt;
+        }
+        return address;
     }
     const char* runtime = variable("XDG_RUNTIME_DIR");
-    return runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+    if (runtime == nullptr) {
+        return std::nullopt;
+    }
+    // As libdbus takes it: a socket of the user's, nothing else.
+    const std::string socket = std::string(runtime) + "/bus";
+    struct stat status
+    {
+    };
+    if (stat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) || status.st_uid != getuid()) {
+        return std::nullopt;
+    }
+    return "unix:path=" + socket;
 }
 
 bool SessionBus::hasOwner(const std::string& name)
 {
-    if (!isAnnounced()) {
-        return false;
-    }
-    const Dbus* dbus = Dbus::load();
+    const std::optional<std::string> bus = address();
+    const Dbus* dbus = bus ? Dbus::load() : nullptr;
     if (dbus == nullptr) {
         return false;
     }
     DBusError error;
     dbus->errorInit(&error);
-    // A private connection, closed at once: SDL's shared one is none of this question's business.
-    DBusConnection* connection = dbus->connect(DBUS_BUS_SESSION, &error);
+    // A private connection to that address, closed at once: SDL's shared one is none of this
+    // question's business.
+    DBusConnection* connection = dbus->open(bus->c_str(), &error);
     bool owned = false;
     if (connection != nullptr) {
         dbus->setExitOnDisconnect(connection, false);
-        owned = dbus->nameHasOwner(connection, name.c_str(), &error);
+        owned = dbus->registerOn(connection, &error) && dbus->nameHasOwner(connection, name.c_str(), &error);
         dbus->close(connection);
         dbus->unref(connection);
     }

@@ -79,7 +79,10 @@ protected:
         LaunchedApp::settle();
         tree_.sync();
     }
-    Platform::Ptr<Forms::Entry> entry(const char* name) { return Forms::FindByName<Forms::Entry>(&app_.page(), name); }
+    Platform::Ptr<Forms::Entry> entry(const char* name)
+    {
+        return Forms::FindByName<Forms::Entry>(&app_.page(), name);
+    }
 
     LaunchedApp app_;
     UIKit::WindowScene scene_{[](Device::LifecycleRequest) {}};
@@ -100,8 +103,8 @@ TEST_F(AccessibleTreeTest, ThePageReadsAsAFrameAndAPanelOfItsElementsInOrder)
     EXPECT_EQ(atk_object_get_parent(panel()), frame());
 
     const std::vector<std::pair<AtkRole, std::string>> expected = {
-        {ATK_ROLE_ENTRY, "First"},  {ATK_ROLE_ENTRY, "Second"}, {ATK_ROLE_ENTRY, "Third"},
-        {ATK_ROLE_LABEL, "0.00"},   {ATK_ROLE_SLIDER, ""},      {ATK_ROLE_PUSH_BUTTON, "Show alert"},
+        {ATK_ROLE_ENTRY, "First"}, {ATK_ROLE_ENTRY, "Second"}, {ATK_ROLE_ENTRY, "Third"},
+        {ATK_ROLE_LABEL, "0.00"},  {ATK_ROLE_SLIDER, ""},      {ATK_ROLE_PUSH_BUTTON, "Show alert"},
     };
     ASSERT_EQ(atk_object_get_n_accessible_children(panel()), static_cast<gint>(expected.size()));
     for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
@@ -154,8 +157,9 @@ TEST_F(AccessibleTreeTest, TheSlidersValueSetIsADragWhoseHandlerFormatsTheReadou
 TEST_F(AccessibleTreeTest, TextSetInsertedAndDeletedIsTheEntrysOwnEditInCharacters)
 {
     std::vector<std::string> changes;
-    entry("secondEntry")->TextChanged.Subscribe(
-        [&](const auto&, const Forms::TextChangedEventArgs& e) { changes.push_back(e.NewTextValue().value_or("")); });
+    entry("secondEntry")->TextChanged.Subscribe([&](const auto&, const Forms::TextChangedEventArgs& e) {
+        changes.push_back(e.NewTextValue().value_or(""));
+    });
     AtkEditableText* second = ATK_EDITABLE_TEXT(element(1));
     atk_editable_text_set_text_contents(second, "Grüße");
     settle();
@@ -215,9 +219,10 @@ protected:
     AccessibleTreeEventsTest()
     {
         Device::AtkToolkit::install(tree_.application().atk());
-        for (const char* signal : {"TavreliOS:AtkObject:state-change", "TavreliOS:AtkObject:children-changed",
-                                   "TavreliOS:AtkText:text-insert", "TavreliOS:AtkText:text-remove",
-                                   "TavreliOS:AtkText:text-caret-moved", "TavreliOS:AtkValue:value-changed"}) {
+        for (const char* signal :
+             {"TavreliOS:AtkObject:state-change", "TavreliOS:AtkObject:children-changed",
+              "TavreliOS:AtkText:text-insert", "TavreliOS:AtkText:text-remove",
+              "TavreliOS:AtkText:text-caret-moved", "TavreliOS:AtkValue:value-changed"}) {
             EXPECT_NE(atk_add_global_event_listener(&AccessibleTreeEventsTest::hear, signal), 0U) << signal;
         }
         heard().clear();
@@ -273,12 +278,14 @@ TEST_F(AccessibleTreeEventsTest, FocusValueTextAndCaretChangesAreTold)
 
     scene_.textInput("ab");
     tree_.sync();
-    EXPECT_EQ(heard(), (std::vector<std::string>{"text-insert=0,2,ab on Second", "text-caret-moved=2 on Second"}));
+    EXPECT_EQ(heard(),
+              (std::vector<std::string>{"text-insert=0,2,ab on Second", "text-caret-moved=2 on Second"}));
     heard().clear();
 
     scene_.keyPressed({Device::Key::BackSpace});
     tree_.sync();
-    EXPECT_EQ(heard(), (std::vector<std::string>{"text-remove=1,1,b on Second", "text-caret-moved=1 on Second"}));
+    EXPECT_EQ(heard(),
+              (std::vector<std::string>{"text-remove=1,1,b on Second", "text-caret-moved=1 on Second"}));
     heard().clear();
 
     atk_value_set_value(ATK_VALUE(element(4)), 0.25);
