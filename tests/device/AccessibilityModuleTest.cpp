@@ -68,13 +68,14 @@ TEST(AccessibilityModule, AsksTheSessionBusOnlyWhereOneIsAnnouncedAndNeverStarts
     const std::string nowhere = "unix:path=" + (runtime / "no-bus").string();
     const BusCase cases[] = {
         {"nothing announced", std::nullopt, RuntimeBus::None, std::nullopt, false, false},
-        {"the bus refused, as the window display refuses it", "disabled:", RuntimeBus::Socket, std::nullopt, false,
-         false},
+        {"the bus refused, as the window display refuses it", "disabled:", RuntimeBus::Socket, std::nullopt,
+         false, false},
         {"a bus to be started is none", "autolaunch:", RuntimeBus::None, std::nullopt, false, false},
         {"a bus announced that is not there", nowhere, RuntimeBus::None, std::nullopt, true, false},
         {"the socket at its usual place", std::nullopt, RuntimeBus::Socket, std::nullopt, true, false},
         {"a file at that place is no bus", std::nullopt, RuntimeBus::File, std::nullopt, false, false},
-        {"an accessibility bus announced itself", "disabled:", RuntimeBus::None, "unix:path=/nowhere", false, true},
+        {"an accessibility bus announced itself", "disabled:", RuntimeBus::None, "unix:path=/nowhere", false,
+         true},
         {"an empty accessibility address is none", "disabled:", RuntimeBus::None, "", false, false},
     };
     for (const BusCase& c : cases) {
