@@ -104,7 +104,8 @@ TEST_F(SceneFixture, TextReplacedThroughTheSceneIsAnEditOfTheFieldsOwn)
     auto& field = add<UIKit::UITextField>({{0, 0}, {200, 34}});
     auto& label = add<UIKit::UILabel>({{0, 40}, {200, 20}});
     std::vector<std::string> edits;
-    field.addAction(UIKit::UIControlEvent::EditingChanged, [&](UIKit::UIControl&) { edits.push_back(field.text()); });
+    field.addAction(UIKit::UIControlEvent::EditingChanged,
+                    [&](UIKit::UIControl&) { edits.push_back(field.text()); });
     field.setText("one two");
     EXPECT_TRUE(scene.replaceText(field, 4, 7, "three"));
     EXPECT_EQ(field.caret(), std::string("one three").size());
