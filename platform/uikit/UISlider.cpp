@@ -1,5 +1,6 @@
 #include "uikit/UISlider.h"
 
+#include "core/NumberFormatter.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
@@ -34,12 +35,19 @@ double roundestIn(double value, double low, double high)
 }
 // The step of increment and decrement, as a share of the range.
 constexpr double accessibilityStep = 0.1;
+constexpr const char* valuePattern = "#,##0.##";
 } // namespace
 
 UISlider::UISlider(Device::Rect frame) : UIControl(frame)
 {
     setIsAccessibilityElement(true);
     setAccessibilityTraits(UIAccessibilityTraitAdjustable);
+}
+
+std::string UISlider::accessibilityValue() const
+{
+    std::string set = UIControl::accessibilityValue();
+    return set.empty() ? Platform::NumberFormatter::format(value_, valuePattern) : set;
 }
 
 void UISlider::accessibilityIncrement()

@@ -44,6 +44,9 @@ public:
     void touchesBegan(Device::Point windowPoint) override;
     void touchesMoved(Device::Point windowPoint) override;
 
+    // What was set, or else the value under the current locale ("0.5"), made when it is read, so
+    // that nothing is formatted for a reader that is not there.
+    std::string accessibilityValue() const override;
     void accessibilityIncrement() override;
     void accessibilityDecrement() override;
 

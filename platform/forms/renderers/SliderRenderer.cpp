@@ -1,13 +1,6 @@
 #include "forms/renderers/SliderRenderer.h"
 
-#include "core/NumberFormatter.h"
-
 namespace Forms {
-
-namespace {
-// The value as it is read out under the current locale: its range is told apart.
-constexpr const char* valuePattern = "#,##0.##";
-} // namespace
 
 SliderRenderer::SliderRenderer(Slider& slider)
     : ViewRenderer(slider, std::make_unique<UIKit::UISlider>()), slider_(slider),
@@ -20,7 +13,6 @@ SliderRenderer::SliderRenderer(Slider& slider)
         native_.setMinimumValue(slider_.Minimum());
         native_.setMaximumValue(slider_.Maximum());
         native_.setValue(slider_.Value());
-        native_.setAccessibilityValue(Platform::NumberFormatter::format(slider_.Value(), valuePattern));
     });
 }
 
