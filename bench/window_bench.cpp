@@ -47,6 +47,7 @@ public:
     std::vector<ExposedAlert> alerts() const override { return {}; }
     Size screenSize() const override { return {375, 667}; }
     void draw(Canvas& canvas) const override { drawPage(canvas); }
+    bool isActive() const override { return true; }
     void touchBegan(Point) override {}
     void touchMoved(Point) override {}
     void touchEnded(Point) override {}
@@ -54,6 +55,7 @@ public:
     void textInput(std::string_view) override {}
     void keyPressed(KeyPress) override {}
     void lifecycle(LifecycleRequest) override {}
+    void textMetricsChanged() override {}
     void rotate(Rotation) override {}
 };
 

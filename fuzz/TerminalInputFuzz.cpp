@@ -1,13 +1,26 @@
 // Decodes the input as the bytes a terminal sends, in pieces as reads would bring them, and hands
-// every event to the terminal's input as the terminal display does, over a scene of a page (an
-// entry, a slider and a button; an alert after the button). Nothing may escape, crash or hang.
+// every event to the terminal's input as the terminal display does, over UIKit's window scene of a
+// page (an entry, a slider and a button whose press shows an alert), so that the keys reach the
+// focus, the controls and the alert as they do in the app; the frame is then drawn on cells.
+// Nothing may escape, crash or hang.
+#include "core/RunLoop.h"
+#include "device/HeadlessDisplay.h"
+#include "device/terminal/CellGrid.h"
+#include "device/terminal/CellMapping.h"
+#include "device/terminal/TerminalCanvas.h"
 #include "device/terminal/TerminalInput.h"
 #include "device/terminal/TerminalInputDecoder.h"
+#include "device/terminal/TerminalTextMetrics.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UISlider.h"
+#include "uikit/UITextField.h"
+#include "uikit/UIWindow.h"
+#include "uikit/WindowScene.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,92 +28,40 @@ namespace {
 
 using namespace Device;
 
-class FuzzView : public ExposedView
+struct Page
 {
-public:
-    FuzzView(ViewKind kind, Rect frame) : kind_(kind), frame_(frame) {}
-    ViewKind kind() const override { return kind_; }
-    std::string text() const override { return text_; }
-    double value() const override { return value_; }
-    double maximumValue() const override { return 1; }
-    Point pointForValue(double value) const override
-    {
-        return {frame_.minX() + value * frame_.size.width, frame_.center().y};
-    }
-    Rect frameOnScreen() const override { return frame_; }
-    bool isHittable() const override { return true; }
-    std::size_t subviewCount() const override { return children_.size(); }
-    const ExposedView& subview(std::size_t index) const override { return *children_.at(index); }
+    UIKit::UIWindow window;
+    UIKit::WindowScene scene{[](LifecycleRequest) {}};
 
-    ViewKind kind_;
-    Rect frame_;
-    std::string text_;
-    double value_ = 0;
-    std::vector<const FuzzView*> children_;
-};
-
-// Follows the touches and text as the app would, closely enough that every branch of the input is
-// reached: a tap on the button shows an alert, one on its cancel button dismisses it.
-class FuzzScene : public Scene
-{
-public:
-    FuzzScene() { root_.children_ = {&entry_, &slider_, &button_}; }
-    const ExposedView* rootView() const override { return &root_; }
-    std::vector<ExposedAlert> alerts() const override
+    Page()
     {
-        if (!alert_) {
-            return {};
-        }
-        return {{"Alert", "You tapped", "OK", {{150, 400}, {75, 40}}, true}};
-    }
-    Size screenSize() const override { return {375, 667}; }
-    void draw(Canvas&) const override {}
-    void touchBegan(Point point) override { began_ = point; }
-    void touchMoved(Point point) override
-    {
-        if (slider_.frame_.contains(began_)) {
-            slider_.value_ =
-                std::clamp((point.x - slider_.frame_.minX()) / slider_.frame_.size.width, 0.0, 1.0);
-        }
-    }
-    void touchEnded(Point point) override
-    {
-        if (alert_) {
-            alert_ = !Rect{{150, 400}, {75, 40}}.contains(point);
-        } else if (button_.frame_.contains(point)) {
-            alert_ = true;
-        }
-    }
-    void touchCancelled() override {}
-    void textInput(std::string_view utf8) override
-    {
+        auto& field = window.addSubview(std::make_unique<UIKit::UITextField>(Rect{{20, 40}, {335, 40}}));
         // As a field keeps what it is given; kept short, so that long runs stay fast.
-        entry_.text_ = std::string(utf8.substr(0, 64));
+        field.addAction(UIKit::UIControlEvent::EditingChanged, [](UIKit::UIControl& sender) {
+            auto& edited = static_cast<UIKit::UITextField&>(sender);
+            if (edited.text().size() > 64) {
+                edited.setText(edited.text().substr(0, 64));
+            }
+        });
+        window.addSubview(std::make_unique<UIKit::UISlider>(Rect{{20, 200}, {335, 30}}));
+        auto& button = window.addSubview(std::make_unique<UIKit::UIButton>(Rect{{20, 300}, {335, 40}}));
+        button.setText("Show alert");
+        button.addAction(UIKit::UIControlEvent::TouchUpInside, [this](UIKit::UIControl&) {
+            window.presentAlert(std::make_unique<UIKit::UIAlertController>("Alert", "You tapped"));
+        });
+        window.makeKeyAndVisible();
     }
-    void keyPressed(KeyPress) override {}
-    void lifecycle(LifecycleRequest request) override
-    {
-        terminated_ = terminated_ || request == LifecycleRequest::Terminate;
-    }
-    void rotate(Rotation) override {}
-
-private:
-    FuzzView root_{ViewKind::Other, {{0, 0}, {375, 667}}};
-    FuzzView entry_{ViewKind::Entry, {{20, 40}, {335, 40}}};
-    FuzzView slider_{ViewKind::Slider, {{20, 200}, {335, 30}}};
-    FuzzView button_{ViewKind::Button, {{20, 300}, {335, 40}}};
-    Point began_;
-    bool alert_ = false;
-    bool terminated_ = false;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static HeadlessDisplay display;
+    UIKit::UIScreen::mainScreen().setDisplay(&display);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    FuzzScene scene;
-    TerminalInput input(scene);
+    Page page;
+    TerminalInput input(page.scene);
     TerminalInputDecoder decoder;
     using Kind = TerminalInputDecoder::Event::Kind;
     using Phase = TerminalInputDecoder::Event::Phase;
@@ -111,11 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 input.text(event.text);
                 break;
             case Kind::Key:
-                // Ctrl+C and Ctrl+Z end and suspend the app on the display; here both end it.
-                if (event.key == KeyPress{Key::C, Modifiers::Ctrl} ||
-                    event.key == KeyPress{Key::Z, Modifiers::Ctrl}) {
-                    input.interrupt();
-                } else {
+                // Ctrl+Z suspends the app on the display; the page stays here.
+                if (event.key != KeyPress{Key::Z, Modifiers::Ctrl}) {
                     input.key(event.key);
                 }
                 break;
@@ -137,5 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         deliver(decoder.feed(bytes.substr(at, piece)));
     }
     deliver(decoder.flush());
+
+    // A small terminal: the page's fill of every cell would take most of each run.
+    const CellMapping mapping(40, 16, {375, 667});
+    const TerminalTextMetrics metrics(mapping);
+    CellGrid grid(mapping.terminalColumns(), mapping.terminalRows());
+    TerminalCanvas canvas(grid, mapping, metrics);
+    page.scene.draw(canvas);
+    // What the views posted (redraw requests) goes before the next input.
+    Platform::RunLoop::main().runUntilIdle();
     return 0;
 }

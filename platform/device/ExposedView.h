@@ -36,7 +36,7 @@ public:
     virtual double maximumValue() const { return 0; }
     // Where on screen a touch makes a slider take exactly this value (within its range).
     virtual Point pointForValue(double) const { return frameOnScreen().center(); }
-    // Whether the view has the keyboard focus (an entry being edited).
+    // Whether the view has the keyboard focus: the keys go to it.
     virtual bool isFocused() const { return false; }
     // An entry's selected text; empty when nothing is selected and for other kinds.
     virtual std::string selectedText() const { return {}; }

@@ -15,14 +15,20 @@ constexpr std::string_view localeKey = "-AppleLocale";
 constexpr std::string_view displayKey = "-SimulatorDisplay";
 constexpr std::string_view scriptKey = "-SimulatorScript";
 constexpr std::string_view accessibilityKey = "-SimulatorAccessibility";
-constexpr std::string_view helpFlag = "--help";
+constexpr std::string_view clockKey = "-SimulatorClock";
+constexpr std::array<std::string_view, 3> helpFlags = {"--help", "-h", "-help"};
 constexpr std::string_view versionFlag = "--version";
 constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
 
+bool isHelp(std::string_view argument)
+{
+    return std::find(helpFlags.begin(), helpFlags.end(), argument) != helpFlags.end();
+}
+
 bool isKnown(std::string_view argument)
 {
-    return argument == localeKey || argument == displayKey || argument == scriptKey ||
-           argument == accessibilityKey || argument == helpFlag || argument == versionFlag;
+    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == clockKey ||
+           argument == accessibilityKey || isHelp(argument) || argument == versionFlag;
 }
 
 bool isAlphanumeric(char c)
@@ -104,6 +110,22 @@ std::string checkedValue(std::string_view key, const std::string& value)
     return value;
 }
 
+// "HH:MM" on a 24-hour clock: minutes after midnight.
+int clockMinutes(const std::string& value)
+{
+    auto digit = [&](std::size_t at) { return value[at] >= '0' && value[at] <= '9' ? value[at] - '0' : -1; };
+    if (value.size() == 5 && value[2] == ':' && digit(0) >= 0 && digit(1) >= 0 && digit(3) >= 0 &&
+        digit(4) >= 0) {
+        int hour = digit(0) * 10 + digit(1);
+        int minute = digit(3) * 10 + digit(4);
+        if (hour < 24 && minute < 60) {
+            return hour * 60 + minute;
+        }
+    }
+    throw LaunchArgumentError(std::string(clockKey) + " " + ScriptFormat::excerpt(value) +
+                              ": the time of day is HH:MM from 00:00 to 23:59");
+}
+
 } // namespace
 
 LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments)
@@ -115,8 +137,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
     std::optional<LaunchArgumentError> mistake;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == helpFlag || argument == versionFlag) {
-            (argument == helpFlag ? result.help : result.version) = true;
+        if (isHelp(argument) || argument == versionFlag) {
+            (isHelp(argument) ? result.help : result.version) = true;
             continue;
         }
         if (!isKnown(argument)) {
@@ -135,6 +157,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
             std::string value = checkedValue(argument, raw);
             if (argument == localeKey) {
                 result.locale = value;
+            } else if (argument == clockKey) {
+                result.clock = clockMinutes(value);
             } else if (argument == displayKey) {
                 result.display = value;
             } else if (argument == accessibilityKey) {
@@ -167,7 +191,7 @@ std::string LaunchArguments::usage(const std::string& programName)
 {
     return "Usage: " + programName +
            " [-AppleLocale ID] [-SimulatorDisplay headless|window|terminal] [-SimulatorScript FILE]\n"
-           "       [-SimulatorAccessibility on|off]\n"
+           "       [-SimulatorClock HH:MM] [-SimulatorAccessibility on|off]\n"
            "\n"
            "  -AppleLocale ID        the current locale, e.g. de_DE. Without it: the first non-empty of\n"
            "                         LC_ALL, LC_NUMERIC, LANG; C and POSIX are en_US_POSIX\n"
@@ -180,10 +204,30 @@ std::string LaunchArguments::usage(const std::string& programName)
            "  -SimulatorAccessibility on|off\n"
            "                         publishes the window's views to screen readers over AT-SPI;\n"
            "                         default: on when an accessibility bus is there\n"
-           "  --help                 prints this and exits\n"
+           "  -SimulatorClock HH:MM  the status bar shows this time of day, which stays (for pictures\n"
+           "                         that do not change from run to run); without it, the time now\n"
+           "  --help, -h, -help      prints this and exits\n"
            "  --version              prints the name and version and exits\n"
            "\n"
            "Other arguments are ignored. The simulated screen is 375 x 667 points.\n"
+           "\n"
+           "Keys, in the window and in the terminal alike (the focus is marked: a ring in the window, a\n"
+           "triangle in the terminal):\n"
+           "  Tab, Shift+Tab         the next or the previous control: the entries, the slider, the button\n"
+           "  Left, Right, Home, End, BackSpace, Delete (Ctrl: by words; Shift: selecting), Ctrl+A,\n"
+           "  Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, Ctrl+Y\n"
+           "                         edit the focused entry (typed text goes there); Return ends editing\n"
+           "  Left/Down, Right/Up    move the focused slider by a hundredth of its range; Page_Down and\n"
+           "                         Page_Up by a tenth; Home and End to its ends\n"
+           "  Space, Return          press the focused button\n"
+           "  Return, Space, Escape  dismiss the alert\n"
+           "A mouse click or drag is a touch on either display.\n"
+           "Window: Alt+Left and Alt+Right turn the device; closing the window ends the app; losing its\n"
+           "focus makes the app inactive, minimising it sends it to the background.\n"
+           "Terminal: Ctrl+C ends the app (a key in raw mode) unless the focused entry has a selection,\n"
+           "which it then copies; Ctrl+Z suspends the app (fg resumes it); the last row lists the main\n"
+           "keys where there is room.\n"
+           "\n"
            "The manual page tells more: man TavreliOS\n";
 }
 

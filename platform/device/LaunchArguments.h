@@ -13,7 +13,8 @@ struct LaunchArguments
     std::optional<std::string> display; // -SimulatorDisplay headless|window|terminal
     std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
     std::optional<bool> accessibility;  // -SimulatorAccessibility on|off
-    bool help = false;                  // --help
+    std::optional<int> clock;           // -SimulatorClock HH:MM, in minutes after midnight
+    bool help = false;                  // --help, -h, -help
     bool version = false;               // --version
     std::string programName;            // the first argument's file name, as error lines begin
 
@@ -22,7 +23,7 @@ struct LaunchArguments
     static LaunchArguments parse(const std::vector<std::string>& arguments);
     // The file name of the first argument, without its folder; "TavreliOS" when there is none.
     static std::string programNameOf(const std::vector<std::string>& arguments);
-    // The text --help prints.
+    // The text --help prints: the arguments and the keys of each display.
     static std::string usage(const std::string& programName);
     // The line --version prints: the product's name and version.
     static std::string versionLine();

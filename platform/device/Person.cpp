@@ -63,6 +63,29 @@ bool Person::seesAlert() const
     return front && front->shown;
 }
 
+std::string Person::focusName() const
+{
+    if (seesAlert()) {
+        return "alert";
+    }
+    for (const CountedView& counted : countedViews()) {
+        if (counted.view->isFocused()) {
+            return counted.reference.name();
+        }
+    }
+    return "none";
+}
+
+const ExposedView* Person::focusedView() const
+{
+    for (const CountedView& counted : countedViews()) {
+        if (counted.view->isFocused()) {
+            return counted.view;
+        }
+    }
+    return nullptr;
+}
+
 void Person::tap(Point point)
 {
     scene_.touchBegan(point);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Device {
@@ -34,6 +35,11 @@ public:
     std::optional<ExposedAlert> frontAlert() const;
     // An alert is shown over the page.
     bool seesAlert() const;
+    // What has the keyboard focus, as a script names it: a counted view ("entry[0]"), "alert"
+    // while an alert is shown (its button has it), or "none".
+    std::string focusName() const;
+    // The counted view that has the keyboard focus, or nullptr.
+    const ExposedView* focusedView() const;
 
     // Whether a finger can touch the point: it lies on the app window.
     bool reaches(Point point) const;

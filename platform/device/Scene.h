@@ -32,6 +32,9 @@ public:
     // Draws the whole screen (a canvas may clip it to what changed).
     virtual void draw(Canvas& canvas) const = 0;
 
+    // Only an active app takes touches, text and keys: while it is not (in the background, or
+    // inactive after resigning), they are dropped, as on a device.
+    virtual bool isActive() const = 0;
     // One finger; points in screen coordinates.
     virtual void touchBegan(Point point) = 0;
     virtual void touchMoved(Point point) = 0;
@@ -57,6 +60,9 @@ public:
     // that typing sends; false, with nothing changed, for other views or an entry that an alert
     // covers.
     virtual bool replaceText(const ExposedView&, std::size_t, std::size_t, std::string_view) { return false; }
+    // The display's text metrics changed (a terminal of another size): every view is laid out
+    // again, as it would be at a launch on that display.
+    virtual void textMetricsChanged() = 0;
     // The device turned a quarter; the screen turns with it.
     virtual void rotate(Rotation rotation) = 0;
 };

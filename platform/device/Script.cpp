@@ -299,7 +299,8 @@ private:
         if (tokens_.size() < 2) {
             throw LineError{
                 "usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | selection entry[N] \"TEXT\" | "
-                "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert [within SECONDS]"};
+                "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert | focus WHAT "
+                "[within SECONDS]"};
         }
         ScriptCommand command = expectationWithoutTime();
         command.within = within;
@@ -333,6 +334,8 @@ private:
             for (std::size_t i = 2; i < 5; ++i) {
                 command.strings.push_back(string(i));
             }
+        } else if (!what.quoted && what.text == "focus") {
+            command = focusExpectation();
         } else if (!what.quoted && what.text == "selection") {
             requireCount(3, "expect selection entry[N] \"TEXT\" [within SECONDS]");
             command.verb = Verb::ExpectSelection;
@@ -354,11 +357,32 @@ private:
                 withView(Verb::ExpectText, ViewKind::Label, "expect label[N] \"TEXT\" [within SECONDS]");
             command.strings.push_back(string(2));
         } else {
-            throw LineError{
-                "expect: expected label[N], entry[N], selection, clipboard, alert or no-alert, got " +
-                shown(what)};
+            throw LineError{"expect: expected label[N], entry[N], selection, clipboard, alert, no-alert or "
+                            "focus, got " +
+                            shown(what)};
         }
         return command;
+    }
+
+    // What has the focus: a view that can take it, the alert, or nothing.
+    ScriptCommand focusExpectation()
+    {
+        const std::string usage = "expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]";
+        requireCount(2, usage);
+        ScriptCommand command;
+        command.verb = Verb::ExpectFocus;
+        const Token& what = tokens_[2];
+        if (!what.quoted && (what.text == "alert" || what.text == "none")) {
+            command.strings.push_back(what.text);
+            return command;
+        }
+        for (ViewKind kind : {ViewKind::Entry, ViewKind::Slider, ViewKind::Button}) {
+            if (!what.quoted && what.text.starts_with(ViewReference::kindName(kind) + "[")) {
+                command.strings.push_back(view(2, kind).name());
+                return command;
+            }
+        }
+        throw LineError{"usage: " + usage};
     }
 
     ScriptCommand withView(Verb verb, ViewKind kind, const std::string& usage)

@@ -31,6 +31,7 @@ struct ScriptCommand
         ExpectNoAlert,   // expect no-alert
         ExpectSelection, // expect selection entry[N] "TEXT"
         ExpectClipboard, // expect clipboard "TEXT"
+        ExpectFocus,     // expect focus entry[N]|slider[N]|button[N]|alert|none
         Dump,            // dump
         Screenshot,      // screenshot FILE.png
         Quit,            // quit
@@ -52,7 +53,7 @@ struct ScriptCommand
     // An expectation's `within SECONDS`: it is checked again until it holds or this time is up.
     std::optional<double> within;
     // type's, expect-text's, expect-selection's and expect-clipboard's TEXT; expect-alert's TITLE, MESSAGE
-    // and CANCEL; screenshot's FILE.
+    // and CANCEL; screenshot's FILE; expect-focus's view name, "alert" or "none".
     std::vector<std::string> strings;
 };
 

@@ -36,6 +36,10 @@ const char* verbName(Verb verb)
         return "slide";
     case Verb::Type:
         return "type";
+    case Verb::Key:
+        return "key";
+    case Verb::Dismiss:
+        return "dismiss";
     default:
         return "the command";
     }
@@ -46,6 +50,13 @@ const char* verbName(Verb verb)
 CommandFailure notOnScreen(const ScriptCommand& command)
 {
     return {std::string(verbName(command.verb)) + ": " + command.view.name() + " is not on screen"};
+}
+
+// Commands that act on a view, which only an active app lets them do.
+bool actsOnView(Verb verb)
+{
+    return verb == Verb::Tap || verb == Verb::Slide || verb == Verb::Type || verb == Verb::Key ||
+           verb == Verb::Dismiss;
 }
 
 // Raises CommandFailure unless what was read is the text the script expects.
@@ -207,6 +218,10 @@ void ScriptRunner::perform(const ScriptCommand& command)
         scene_.lifecycle(*request);
         return;
     }
+    if (actsOnView(command.verb) && !scene_.isActive()) {
+        // The input would be dropped: the command would silently do nothing.
+        throw CommandFailure{std::string(verbName(command.verb)) + ": the app is not active"};
+    }
     switch (command.verb) {
     case Verb::Tap: {
         const ExposedView& tapped = view(command.view);
@@ -267,6 +282,7 @@ void ScriptRunner::perform(const ScriptCommand& command)
     case Verb::ExpectText:
     case Verb::ExpectAlert:
     case Verb::ExpectNoAlert:
+    case Verb::ExpectFocus:
     case Verb::ExpectSelection:
     case Verb::ExpectClipboard:
         check(command);
@@ -314,6 +330,14 @@ void ScriptRunner::check(const ScriptCommand& command) const
     case Verb::ExpectNoAlert: {
         if (std::optional<ExposedAlert> front = person_.frontAlert()) {
             throw CommandFailure{"expected no alert, got " + alertText(*front)};
+        }
+        break;
+    }
+    case Verb::ExpectFocus: {
+        const std::string& expected = command.strings.at(0);
+        std::string actual = person_.focusName();
+        if (actual != expected) {
+            throw CommandFailure{"expected focus " + expected + ", got " + actual};
         }
         break;
     }

@@ -73,6 +73,7 @@ struct Simulator::State
     std::string programName;
     std::optional<bool> accessibility;
     std::unique_ptr<AccessibilityBridge> bridge;
+    std::optional<int> clock;
     bool attached = false;
 };
 
@@ -109,7 +110,13 @@ bool Simulator::configure(const LaunchArguments& arguments, const std::function<
     state_->script = std::move(script);
     state_->programName = arguments.programName;
     state_->accessibility = arguments.accessibility;
+    state_->clock = arguments.clock;
     return true;
+}
+
+std::optional<int> Simulator::fixedClock() const
+{
+    return state_->clock;
 }
 
 int Simulator::exitStatus() const

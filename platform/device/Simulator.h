@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Device {
 
@@ -34,6 +35,8 @@ public:
     void start(Scene& scene);
     // Stops the script and gives the display back.
     void stop();
+    // The time of day the status bar shows, in minutes after midnight, when the arguments fixed it.
+    std::optional<int> fixedClock() const;
     // 0, or the status that the script's end asks for (1 for a failed command), else the one the
     // display asks for (it went away).
     int exitStatus() const;

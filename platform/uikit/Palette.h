@@ -18,6 +18,8 @@ struct Palette
     static constexpr Device::Color alertBackground{0xF2, 0xF2, 0xF7};
     static constexpr Device::Color separator{0xC6, 0xC6, 0xC8};
     static constexpr Device::Color statusBar{0xF9, 0xF9, 0xF9};
+    // The tint, half covering what is behind.
+    static constexpr Device::Color focusRing{0x00, 0x7A, 0xFF, 0x99};
     // The band behind selected text: the tint, light enough to read dark text on.
     static constexpr Device::Color selection{0x00, 0x7A, 0xFF, 0x40};
 

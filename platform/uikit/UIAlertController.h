@@ -30,7 +30,7 @@ public:
     // Where the alert sits centred over the screen, and its cancel button.
     Device::Rect frame(Device::Rect screen, const Device::TextMetrics& metrics) const;
     Device::Rect cancelButtonFrame(Device::Rect screen, const Device::TextMetrics& metrics) const;
-    // The dimmed page and the alert box, in screen coordinates.
+    // The dimmed page and the alert box, its button with the focus ring, in screen coordinates.
     void draw(Device::Canvas& canvas, Device::Rect screen) const;
 
     // The message broken into lines that fit the alert's width.

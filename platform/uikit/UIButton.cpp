@@ -49,13 +49,30 @@ void UIButton::draw(Device::Canvas& canvas) const
     Device::Point origin{(bounds().size.width - size.width) / 2,
                          (bounds().size.height - metrics.lineHeight(font_)) / 2};
     canvas.drawText(text_, origin, font_, isHighlighted() ? Palette::darker(tintColor_) : tintColor_);
+    if (isFocused()) {
+        canvas.markFocus({origin.x, origin.y + metrics.lineHeight(font_) / 2});
+    }
 }
 
 void UIButton::endTracking(Device::Point point)
 {
     if (pointInside(point)) {
+        becomeFirstResponder();
         sendActions(UIControlEvent::TouchUpInside);
     }
+}
+
+void UIButton::keyPressed(Device::KeyPress press)
+{
+    if (press == Device::Key::Space || press == Device::Key::Return) {
+        sendActions(UIControlEvent::TouchUpInside);
+    }
+}
+
+Device::Rect UIButton::focusRingRect() const
+{
+    double width = std::min(sizeThatFits(bounds().size).width, bounds().size.width);
+    return {{(bounds().size.width - width) / 2, 0}, {width, bounds().size.height}};
 }
 
 } // namespace UIKit

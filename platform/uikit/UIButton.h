@@ -7,7 +7,8 @@
 
 namespace UIKit {
 
-// A caption that sends TouchUpInside when a touch ends inside it (not when dragged out first).
+// A caption that sends TouchUpInside when a touch ends inside it (not when dragged out first), which
+// also gives it the focus, and when it has the focus and Space or Return is pressed.
 class UIButton : public UIControl
 {
 public:
@@ -19,6 +20,11 @@ public:
     void setTintColor(Device::Color color);
     Device::Font font() const { return font_; }
     void setFont(Device::Font font);
+
+    bool canBecomeFirstResponder() const override { return true; }
+    void keyPressed(Device::KeyPress press) override;
+    // Around the caption, however wide the button is laid out.
+    Device::Rect focusRingRect() const override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
     void draw(Device::Canvas& canvas) const override;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace UIKit {
 
@@ -33,7 +34,7 @@ double roundestIn(double value, double low, double high)
     }
     return value;
 }
-// The step of increment and decrement, as a share of the range.
+// The step of increment and decrement, as a share of the range: Page_Up's and Page_Down's.
 constexpr double accessibilityStep = 0.1;
 constexpr const char* valuePattern = "#,##0.##";
 } // namespace
@@ -52,21 +53,12 @@ std::string UISlider::accessibilityValue() const
 
 void UISlider::accessibilityIncrement()
 {
-    change(value_ + accessibilityStep * (maximum_ - minimum_));
+    step(accessibilityStep);
 }
 
 void UISlider::accessibilityDecrement()
 {
-    change(value_ - accessibilityStep * (maximum_ - minimum_));
-}
-
-void UISlider::change(double value)
-{
-    const double before = value_;
-    setValue(value);
-    if (value_ != before) {
-        sendActions(UIControlEvent::ValueChanged);
-    }
+    step(-accessibilityStep);
 }
 
 void UISlider::setValue(double value)
@@ -174,6 +166,7 @@ double UISlider::thumbCentreX() const
 
 void UISlider::touchesBegan(Device::Point windowPoint)
 {
+    becomeFirstResponder();
     UIControl::touchesBegan(windowPoint);
     track(windowPoint);
 }
@@ -189,6 +182,46 @@ void UISlider::touchesMoved(Device::Point windowPoint)
 void UISlider::track(Device::Point windowPoint)
 {
     change(valueForLocation(windowPoint));
+}
+
+void UISlider::keyPressed(Device::KeyPress press)
+{
+    using Device::Key;
+    // Each key's step as a share of the range; an infinite one goes to that end.
+    static const std::pair<Key, double> steps[] = {
+        {Key::Left, -0.01},    {Key::Down, -0.01}, {Key::Right, 0.01},     {Key::Up, 0.01},
+        {Key::PageDown, -0.1}, {Key::PageUp, 0.1}, {Key::Home, -infinity}, {Key::End, infinity},
+    };
+    for (const auto& [key, share] : steps) {
+        if (press != key) {
+            continue;
+        }
+        if (std::isinf(share)) {
+            change(share < 0 ? minimum_ : maximum_);
+            return;
+        }
+        step(share);
+        return;
+    }
+}
+
+void UISlider::step(double share)
+{
+    double step = share * (maximum_ - minimum_);
+    double target = value_ + step;
+    // Steps that add up land on round values (0.03, not 0.030000000000000002), as a person
+    // reading the readout expects.
+    double slack = std::abs(step) * 1e-6;
+    change(roundestIn(target, target - slack, target + slack));
+}
+
+void UISlider::change(double value)
+{
+    double before = value_;
+    setValue(value);
+    if (value_ != before) {
+        sendActions(UIControlEvent::ValueChanged);
+    }
 }
 
 Device::Size UISlider::sizeThatFits(Device::Size size) const
@@ -209,6 +242,9 @@ void UISlider::draw(Device::Canvas& canvas) const
     Device::Rect thumb{{thumbX - thumbRadius, middle - thumbRadius}, {thumbDiameter, thumbDiameter}};
     canvas.fillRoundedRect(thumb, thumbRadius, Palette::white);
     canvas.strokeRoundedRect(thumb, thumbRadius, 0.5, Palette::thumbBorder);
+    if (isFocused()) {
+        canvas.markFocus({thumbX, middle});
+    }
 }
 
 } // namespace UIKit

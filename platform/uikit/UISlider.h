@@ -5,8 +5,10 @@
 
 namespace UIKit {
 
-// A thumb on a track between a minimum and a maximum. Touches move the value and send
-// ValueChanged when it changed; setting it in code sends nothing.
+// A thumb on a track between a minimum and a maximum. Touches and keys move the value and send
+// ValueChanged when it changed; setting it in code sends nothing. A touch gives it the focus;
+// Left/Down and Right/Up step by a hundredth of the range, Page_Down and Page_Up by a tenth,
+// Home and End go to the minimum and the maximum.
 class UISlider : public UIControl
 {
 public:
@@ -27,6 +29,9 @@ public:
 
     // The value a touch at this window point gives.
     double valueForLocation(Device::Point windowPoint) const;
+
+    bool canBecomeFirstResponder() const override { return true; }
+    void keyPressed(Device::KeyPress press) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
     void draw(Device::Canvas& canvas) const override;
@@ -54,6 +59,8 @@ private:
     void track(Device::Point windowPoint);
     // Sets the value as a person does: ValueChanged when it changed.
     void change(double value);
+    // Moves the value by that share of the range, as a person's key does.
+    void step(double share);
     // x in the slider's bounds.
     double linearValueAt(double x) const;
     double thumbCentreX() const;

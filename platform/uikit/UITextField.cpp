@@ -3,7 +3,6 @@
 #include "core/TextBoundaries.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,19 +15,6 @@ constexpr double padding = 8;
 constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
-
-void collectTextFields(UIView& view, std::vector<UITextField*>& fields)
-{
-    if (view.isHidden() || !view.isUserInteractionEnabled()) {
-        return;
-    }
-    if (auto* field = dynamic_cast<UITextField*>(&view)) {
-        fields.push_back(field);
-    }
-    for (const auto& subview : view.subviews()) {
-        collectTextFields(*subview, fields);
-    }
-}
 
 bool applicationIsActive()
 {
@@ -142,8 +128,6 @@ void UITextField::keyPressed(Device::KeyPress press)
         {{Key::Z, ctrl}, [](UITextField& f) { f.undo(); }},
         {{Key::Z, ctrlShift}, [](UITextField& f) { f.redo(); }},
         {{Key::Y, ctrl}, [](UITextField& f) { f.redo(); }},
-        {{Key::Tab}, [](UITextField& f) { f.focusNeighbour(true); }},
-        {{Key::Tab, shift}, [](UITextField& f) { f.focusNeighbour(false); }},
         {{Key::Return}, [](UITextField& f) { f.resignFirstResponder(); }},
         {{Key::Space}, [](UITextField& f) { f.insertText(" "); }},
         {{Key::Space, shift}, [](UITextField& f) { f.insertText(" "); }},
@@ -250,28 +234,6 @@ void UITextField::edited()
     sendActions(UIControlEvent::EditingChanged);
 }
 
-void UITextField::focusNeighbour(bool forward)
-{
-    UIWindow* owner = window();
-    if (owner == nullptr) {
-        return;
-    }
-    std::vector<UITextField*> fields;
-    collectTextFields(*owner, fields);
-    auto self = std::find(fields.begin(), fields.end(), this);
-    if (self == fields.end()) {
-        return;
-    }
-    std::size_t index = static_cast<std::size_t>(self - fields.begin());
-    std::size_t next = forward ? (index + 1) % fields.size() : (index + fields.size() - 1) % fields.size();
-    UITextField& neighbour = *fields[next];
-    if (neighbour.becomeFirstResponder()) {
-        // Tabbed into, a field is ready to go on typing at its end.
-        neighbour.editing_.move(Direction::Forward, Extent::Line, false);
-        neighbour.selectionChanged();
-    }
-}
-
 double UITextField::visibleScroll() const
 {
     // Not being edited, a field shows the start of its text.
@@ -353,6 +315,13 @@ void UITextField::continueTracking(Device::Point point)
     }
 }
 
+void UITextField::didFocusByTab()
+{
+    // Tabbed into, a field is ready to go on typing at its end.
+    editing_.move(Direction::Forward, Extent::Line, false);
+    selectionChanged();
+}
+
 void UITextField::endTracking(Device::Point point)
 {
     if (pointInside(point)) {
@@ -412,7 +381,8 @@ void UITextField::draw(Device::Canvas& canvas) const
                              Palette::fieldBorder);
 
     const Device::Rect textArea = textBox();
-    const bool focused = isFirstResponder();
+    // Not while an alert holds the focus: one focus shows at a time.
+    const bool focused = isFocused();
     canvas.save();
     canvas.clip({{textArea.minX(), 0}, {textArea.size.width, box.size.height}});
     const std::string& text = editing_.text();

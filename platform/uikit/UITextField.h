@@ -47,6 +47,7 @@ public:
     void replaceText(std::size_t start, std::size_t end, std::string_view text);
 
     bool canBecomeFirstResponder() const override { return true; }
+    bool takesText() const override { return true; }
     void insertText(std::string_view utf8) override;
     void setMarkedText(std::string_view utf8) override;
     std::optional<Device::Rect> caretRectOnScreen() const override;
@@ -60,7 +61,6 @@ public:
     Device::ViewKind kind() const override { return Device::ViewKind::Entry; }
     std::string text() const override { return editing_.text(); }
     std::string placeholder() const override { return placeholder_; }
-    bool isFocused() const override { return isFirstResponder(); }
     std::string selectedText() const override { return editing_.selectedText(); }
     std::optional<Device::Point> pointForCharacter(std::size_t index) const override;
     std::optional<TextCaret> textCaret() const override
@@ -75,6 +75,7 @@ protected:
     void endTracking(Device::Point point) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
+    void didFocusByTab() override;
 
 private:
     using Direction = EditableText::Direction;
@@ -95,7 +96,6 @@ private:
     void selectionChanged();
     // After the text changed as well: EditingChanged.
     void edited();
-    void focusNeighbour(bool forward);
     // The caret's rectangle in the field's bounds, after the marked text if there is some.
     Device::Rect caretBox() const;
     // Where the text starts and how it lies in the field's bounds.

@@ -234,15 +234,7 @@ bool UIView::becomeFirstResponder()
     if (!canBecomeFirstResponder() || owner == nullptr) {
         return false;
     }
-    if (owner->firstResponder() == this) {
-        return true;
-    }
-    if (UIView* current = owner->firstResponder()) {
-        current->resignFirstResponder();
-    }
     owner->setFirstResponder(this);
-    didBecomeFirstResponder();
-    setNeedsDisplay();
     return true;
 }
 
@@ -251,8 +243,6 @@ bool UIView::resignFirstResponder()
     UIWindow* owner = window();
     if (owner != nullptr && owner->firstResponder() == this) {
         owner->setFirstResponder(nullptr);
-        didResignFirstResponder();
-        setNeedsDisplay();
     }
     return true;
 }
@@ -261,6 +251,12 @@ bool UIView::isFirstResponder() const
 {
     UIWindow* owner = window();
     return owner != nullptr && owner->firstResponder() == this;
+}
+
+bool UIView::isFocused() const
+{
+    UIWindow* owner = window();
+    return owner != nullptr && owner->focusedView() == this;
 }
 
 void UIView::insertText(std::string_view) {}

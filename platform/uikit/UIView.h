@@ -86,17 +86,21 @@ public:
     virtual void touchesEnded(Device::Point windowPoint);
     virtual void touchesCancelled();
 
-    // The first responder gets typed text and keys; only a view in a window can become it.
+    // The first responder has the keyboard focus and gets the keys; only a view in a window can
+    // become it. A view that takes text gets typed text as well.
     virtual bool canBecomeFirstResponder() const { return false; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;
+    virtual bool takesText() const { return false; }
     virtual void insertText(std::string_view utf8);
     // An input method's text being composed, shown at the caret; empty ends it.
     virtual void setMarkedText(std::string_view) {}
     // Where on screen the caret is, for a view that edits text.
     virtual std::optional<Device::Rect> caretRectOnScreen() const { return std::nullopt; }
     virtual void keyPressed(Device::KeyPress press);
+    // What the focus ring surrounds, in the view's bounds.
+    virtual Device::Rect focusRingRect() const { return bounds(); }
     // The first responder hears when the app becomes or stops being active.
     virtual void applicationDidChangeActivity(bool) {}
 
@@ -121,6 +125,8 @@ public:
     // What the device sees.
     Device::ViewKind kind() const override { return Device::ViewKind::Other; }
     std::string text() const override { return {}; }
+    // The keys go to it: the window's focused view.
+    bool isFocused() const override;
     Device::Rect frameOnScreen() const override;
     bool isHittable() const override;
     std::size_t subviewCount() const override { return subviews_.size(); }
@@ -132,8 +138,13 @@ protected:
     // Called when the first responder status changes.
     virtual void didBecomeFirstResponder() {}
     virtual void didResignFirstResponder() {}
+    // Called after Tab or Shift+Tab made it the first responder.
+    virtual void didFocusByTab() {}
 
 private:
+    // It tells a view that it became or resigned first responder.
+    friend class UIWindow;
+
     void adoptSubview(std::unique_ptr<UIView> view);
     void notifyMovedToWindow();
 

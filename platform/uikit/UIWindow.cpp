@@ -6,7 +6,7 @@
 #include "uikit/Palette.h"
 #include "uikit/UIScreen.h"
 
-#include <ctime>
+#include <algorithm>
 
 namespace UIKit {
 
@@ -18,6 +18,17 @@ UIWindow*& keyWindowSlot()
 }
 
 constexpr Device::Font statusFont{12, Device::FontWeight::Bold};
+
+// Keys that the alert's one button takes, as it would take a tap.
+bool dismissesAlert(Device::KeyPress press)
+{
+    using Device::Key;
+    return press == Key::Return || press == Key::Space || press == Key::Escape;
+}
+
+constexpr Device::KeyPress nextFocus{Device::Key::Tab};
+constexpr Device::KeyPress previousFocus{Device::Key::Tab, Device::Modifiers::Shift};
+constexpr double focusRingRadius = 6;
 
 bool contains(const UIView& subtree, const UIView* view)
 {
@@ -84,11 +95,7 @@ void UIWindow::draw(Device::Canvas& canvas) const
 {
     Device::Rect bar{{0, 0}, {bounds().size.width, statusBarHeight}};
     canvas.fillRect(bar, Palette::statusBar);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char clock[8];
-    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    const std::string clock = clock_.drawnText();
     const Device::TextMetrics& metrics = canvas.metrics();
     canvas.drawText(clock,
                     {(bar.size.width - metrics.measure(clock, statusFont).width) / 2,
@@ -96,9 +103,20 @@ void UIWindow::draw(Device::Canvas& canvas) const
                     statusFont, Palette::text);
 }
 
+void UIWindow::setStatusBarNeedsDisplay() const
+{
+    if (isKeyWindow()) {
+        UIScreen::mainScreen().setNeedsDisplay({frame().origin, {bounds().size.width, statusBarHeight}});
+    }
+}
+
 void UIWindow::drawScreen(Device::Canvas& canvas) const
 {
     drawHierarchy(canvas);
+    // Above every view, so that no clip cuts it.
+    if (const UIView* focused = focusedView(); focused != nullptr && focused->isHittable()) {
+        canvas.drawFocusRing(focusRingOnScreen(*focused), focusRingRadius, Palette::focusRing);
+    }
     if (const UIAlertController* alert = visibleAlert()) {
         canvas.save();
         canvas.translate(frame().origin.x, frame().origin.y);
@@ -161,8 +179,14 @@ void UIWindow::sendTouchCancelled()
 
 void UIWindow::sendText(std::string_view utf8)
 {
-    if (visibleAlert() == nullptr && firstResponder_ != nullptr) {
-        firstResponder_->insertText(utf8);
+    if (UIView* focused = focusedView(); focused != nullptr && focused->takesText()) {
+        focused->insertText(utf8);
+        return;
+    }
+    for (char c : utf8) {
+        if (c == ' ') {
+            sendKey(Device::Key::Space);
+        }
     }
 }
 
@@ -176,14 +200,109 @@ void UIWindow::sendMarkedText(std::string_view utf8)
 void UIWindow::sendKey(Device::KeyPress press)
 {
     if (visibleAlert() != nullptr) {
-        if (press == Device::KeyPress{Device::Key::Return} ||
-            press == Device::KeyPress{Device::Key::Escape}) {
+        if (dismissesAlert(press)) {
             dismissAlert();
         }
         return;
     }
-    if (firstResponder_ != nullptr) {
+    if (press == nextFocus || press == previousFocus) {
+        moveFocus(press == nextFocus);
+    } else if (firstResponder_ != nullptr) {
         firstResponder_->keyPressed(press);
+    }
+}
+
+UIView* UIWindow::focusedView() const
+{
+    return visibleAlert() == nullptr ? firstResponder_ : nullptr;
+}
+
+std::vector<UIView*> UIWindow::focusableViews() const
+{
+    std::vector<UIView*> focusable;
+    // Iterative, so that a deep tree cannot exhaust the stack.
+    std::vector<UIView*> pending;
+    for (auto it = subviews().rbegin(); it != subviews().rend(); ++it) {
+        pending.push_back(it->get());
+    }
+    while (!pending.empty()) {
+        UIView* view = pending.back();
+        pending.pop_back();
+        if (view->isHidden() || !view->isUserInteractionEnabled()) {
+            continue;
+        }
+        if (view->canBecomeFirstResponder()) {
+            focusable.push_back(view);
+        }
+        for (auto it = view->subviews().rbegin(); it != view->subviews().rend(); ++it) {
+            pending.push_back(it->get());
+        }
+    }
+    return focusable;
+}
+
+void UIWindow::moveFocus(bool forward)
+{
+    std::vector<UIView*> focusable = focusableViews();
+    if (focusable.empty()) {
+        return;
+    }
+    std::size_t count = focusable.size();
+    auto current = std::find(focusable.begin(), focusable.end(), firstResponder_);
+    std::size_t next = forward ? 0 : count - 1;
+    if (current != focusable.end()) {
+        auto index = static_cast<std::size_t>(current - focusable.begin());
+        next = forward ? (index + 1) % count : (index + count - 1) % count;
+    }
+    if (focusable[next]->becomeFirstResponder()) {
+        focusable[next]->didFocusByTab();
+    }
+}
+
+void UIWindow::addFocusObserver(FocusObserver observer)
+{
+    focusObservers_.push_back(std::move(observer));
+}
+
+void UIWindow::setFirstResponder(UIView* view)
+{
+    if (view == firstResponder_) {
+        return;
+    }
+    UIView* previous = std::exchange(firstResponder_, view);
+    if (previous != nullptr) {
+        previous->didResignFirstResponder();
+    }
+    // Unless what the old one did on resigning moved the focus on already.
+    if (view != nullptr && firstResponder_ == view) {
+        view->didBecomeFirstResponder();
+    }
+    // Where the ring was and where it is now.
+    for (const UIView* ringed : {previous, view}) {
+        if (ringed != nullptr && isKeyWindow()) {
+            Device::Rect ring = focusRingOnScreen(*ringed);
+            constexpr double reach = Device::Canvas::focusRingReach;
+            UIScreen::mainScreen().setNeedsDisplay(
+                {{ring.minX() - reach, ring.minY() - reach},
+                 {ring.size.width + 2 * reach, ring.size.height + 2 * reach}});
+        }
+    }
+    focusChanged();
+}
+
+Device::Rect UIWindow::focusRingOnScreen(const UIView& view) const
+{
+    Device::Rect ring = view.focusRingRect();
+    Device::Point origin = view.convertToWindow(ring.origin);
+    return {{frame().origin.x + origin.x, frame().origin.y + origin.y}, ring.size};
+}
+
+void UIWindow::focusChanged()
+{
+    // A copy: an observer may add observers.
+    std::vector<FocusObserver> observers = focusObservers_;
+    for (const FocusObserver& observer : observers) {
+        observer(*this);
     }
 }
 
@@ -197,6 +316,7 @@ void UIWindow::presentAlert(std::unique_ptr<UIAlertController> alert)
         // The page loses the touch that is going on: the alert covers it now.
         sendTouchCancelled();
         setNeedsDisplay();
+        focusChanged();
     }
 }
 
@@ -230,6 +350,8 @@ void UIWindow::dismissAlert()
         Platform::RunLoop::main().post(alert->cancelHandler());
     }
     setNeedsDisplay();
+    // To the next alert, or back to the first responder the page kept meanwhile.
+    focusChanged();
 }
 
 } // namespace UIKit

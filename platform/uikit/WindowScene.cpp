@@ -2,6 +2,7 @@
 
 #include "core/MissingArgumentError.h"
 #include "uikit/Palette.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UITextField.h"
 #include "uikit/UIWindow.h"
@@ -17,6 +18,20 @@ UIWindow* laidOutKeyWindow()
         window->layoutIfNeeded();
     }
     return window;
+}
+
+void needLayoutEverywhere(UIView& view)
+{
+    // Iterative, so that a deep tree cannot exhaust the stack.
+    std::vector<UIView*> pending{&view};
+    while (!pending.empty()) {
+        UIView* next = pending.back();
+        pending.pop_back();
+        next->setNeedsLayout();
+        for (const auto& subview : next->subviews()) {
+            pending.push_back(subview.get());
+        }
+    }
 }
 
 Device::Point toWindow(const UIWindow& window, Device::Point point)
@@ -104,35 +119,35 @@ void WindowScene::draw(Device::Canvas& canvas) const
 
 void WindowScene::touchBegan(Device::Point point)
 {
-    if (UIWindow* window = laidOutKeyWindow()) {
+    if (UIWindow* window = inputWindow()) {
         window->sendTouchBegan(toWindow(*window, point));
     }
 }
 
 void WindowScene::touchMoved(Device::Point point)
 {
-    if (UIWindow* window = laidOutKeyWindow()) {
+    if (UIWindow* window = inputWindow()) {
         window->sendTouchMoved(toWindow(*window, point));
     }
 }
 
 void WindowScene::touchEnded(Device::Point point)
 {
-    if (UIWindow* window = laidOutKeyWindow()) {
+    if (UIWindow* window = inputWindow()) {
         window->sendTouchEnded(toWindow(*window, point));
     }
 }
 
 void WindowScene::touchCancelled()
 {
-    if (UIWindow* window = laidOutKeyWindow()) {
+    if (UIWindow* window = inputWindow()) {
         window->sendTouchCancelled();
     }
 }
 
 void WindowScene::textInput(std::string_view utf8)
 {
-    if (UIWindow* window = laidOutKeyWindow()) {
+    if (UIWindow* window = inputWindow()) {
         window->sendText(utf8);
     }
 }
@@ -155,14 +170,37 @@ std::optional<Device::Rect> WindowScene::caretRect() const
 
 void WindowScene::keyPressed(Device::KeyPress press)
 {
-    if (UIWindow* window = laidOutKeyWindow()) {
+    if (UIWindow* window = inputWindow()) {
         window->sendKey(press);
     }
+}
+
+bool WindowScene::isActive() const
+{
+    const UIApplication* application = UIApplication::shared();
+    return application == nullptr || application->state() == UIApplication::State::Active;
+}
+
+UIWindow* WindowScene::inputWindow() const
+{
+    return isActive() ? laidOutKeyWindow() : nullptr;
 }
 
 void WindowScene::lifecycle(Device::LifecycleRequest request)
 {
     lifecycle_(request);
+    // A finger on the screen when the app stops being active is lifted elsewhere.
+    if (UIWindow* window = UIWindow::keyWindow(); window != nullptr && !isActive()) {
+        window->sendTouchCancelled();
+    }
+}
+
+void WindowScene::textMetricsChanged()
+{
+    if (UIWindow* window = UIWindow::keyWindow()) {
+        needLayoutEverywhere(*window);
+        window->setNeedsDisplay();
+    }
 }
 
 bool WindowScene::accessibilityAction(const Device::ExposedView& exposed, Device::AccessibilityAction action)

@@ -6,8 +6,11 @@
 
 namespace UIKit {
 
+class UIWindow;
+
 // The device's view of the app: the key window, its alerts, input and lifecycle requests.
-// Lays out the key window before it answers, draws or delivers a touch.
+// Lays out the key window before it answers, draws or delivers a touch. Input reaches the window
+// only while the application is active (or, for views tested alone, when there is none).
 class WindowScene : public Device::Scene
 {
 public:
@@ -21,6 +24,7 @@ public:
     void layoutIfNeeded() override;
     void draw(Device::Canvas& canvas) const override;
 
+    bool isActive() const override;
     void touchBegan(Device::Point point) override;
     void touchMoved(Device::Point point) override;
     void touchEnded(Device::Point point) override;
@@ -33,9 +37,13 @@ public:
     bool accessibilityAction(const Device::ExposedView& view, Device::AccessibilityAction action) override;
     bool replaceText(const Device::ExposedView& entry, std::size_t start, std::size_t end,
                      std::string_view text) override;
+    void textMetricsChanged() override;
     void rotate(Device::Rotation rotation) override;
 
 private:
+    // The key window, laid out, while the app takes input; else nullptr.
+    UIWindow* inputWindow() const;
+
     LifecycleHandler lifecycle_;
 };
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -290,22 +291,33 @@ TEST_F(AccessibleTreeEventsTest, FocusValueTextAndCaretChangesAreTold)
 
     atk_value_set_value(ATK_VALUE(element(4)), 0.25);
     settle();
-    EXPECT_EQ(heard(), (std::vector<std::string>{"text-remove=2,2,00 on 0.25", "text-insert=2,2,25 on 0.25",
-                                                 "value-changed=0.25,0.25 on "}))
-        << "the readout's text, then the slider's value";
+    EXPECT_EQ(heard(),
+              (std::vector<std::string>{"state-change:focused=focused,0 on Second",
+                                        "text-remove=2,2,00 on 0.25", "text-insert=2,2,25 on 0.25",
+                                        "value-changed=0.25,0.25 on ", "state-change:focused=focused,1 on "}))
+        << "a drag of the slider gives it the focus; the readout's text, the slider's value, then its focus";
 }
 
-TEST_F(AccessibleTreeEventsTest, TheAlertComesAndGoesAsAChildOfTheFrame)
+TEST_F(AccessibleTreeEventsTest, TheAlertComesAndGoesAsAChildOfTheFrameWithTheFocus)
 {
     atk_action_do_action(ATK_ACTION(element(5)), 0);
     settle();
-    ASSERT_FALSE(heard().empty());
-    EXPECT_EQ(heard().back(), "children-changed:add=1,object on TavreliOS");
+    // The tap gave the button the focus, which the alert then took: the dialog is in the tree before
+    // its button has the focus.
+    const std::vector<std::string> shown = heard();
+    ASSERT_GE(shown.size(), 2U);
+    EXPECT_EQ(shown[shown.size() - 2], "children-changed:add=1,object on TavreliOS");
+    EXPECT_EQ(shown.back(), "state-change:focused=focused,1 on OK");
     heard().clear();
+
     app_.window().dismissAlert();
     settle();
-    ASSERT_FALSE(heard().empty());
-    EXPECT_EQ(heard().front(), "children-changed:remove=1,object on TavreliOS");
+    // The dialog goes (its parts defunct), then the focus comes back to the button.
+    const std::vector<std::string> gone = heard();
+    ASSERT_GE(gone.size(), 2U);
+    EXPECT_EQ(gone.front(), "children-changed:remove=1,object on TavreliOS");
+    EXPECT_EQ(std::count(gone.begin(), gone.end(), "state-change:defunct=defunct,1 on "), 4);
+    EXPECT_EQ(gone.back(), "state-change:focused=focused,1 on Show alert");
 }
 
 } // namespace

@@ -188,6 +188,19 @@ INSTANTIATE_TEST_SUITE_P(Program, Arguments,
                                                        "/nonexistent/script"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Program, EachHelpFlagPrintsTheArgumentsAndTheKeysAndDoesNotLaunch)
+{
+    for (const char* flag : {"--help", "-h", "-help"}) {
+        SCOPED_TRACE(flag);
+        // A display that does not exist would refuse a launch; help comes first.
+        auto run = ProgramRun::withArguments({"-SimulatorDisplay", "paper", flag});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(run.out.starts_with("Usage: ")) << run.out;
+        EXPECT_NE(run.out.find("Tab, Shift+Tab"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 TEST(Program, VersionPrintsTheNameAndTheProjectVersionAndDoesNotLaunch)
 {
     auto run = ProgramRun::withArguments({"-SimulatorDisplay", "paper", "--version"});

@@ -28,8 +28,8 @@ protected:
     }
 };
 
-// A slide asks for the slider's and the readout's areas only, however the page lays itself out
-// again for the readout's new text.
+// A slide asks for the slider's and the readout's areas only (the slider's with the focus ring
+// that the touch gives it), however the page lays itself out again for the readout's new text.
 TEST_F(ScreenChanges, ASlideAsksToDrawOnlyTheSliderAndTheReadout)
 {
     scene.layoutIfNeeded();
@@ -41,8 +41,14 @@ TEST_F(ScreenChanges, ASlideAsksToDrawOnlyTheSliderAndTheReadout)
     LaunchedApp::settle();
     scene.layoutIfNeeded();
     ASSERT_FALSE(display.areas.empty());
+    const Device::Rect track = frameOf(Device::ViewKind::Slider);
+    const double reach = Device::Canvas::focusRingReach;
+    auto aroundSlider = [&](Device::Rect area) {
+        return area.minX() >= track.minX() - reach && area.maxX() <= track.maxX() + reach &&
+               area.minY() >= track.minY() - reach && area.maxY() <= track.maxY() + reach;
+    };
     for (const Device::Rect& area : display.areas) {
-        EXPECT_TRUE(area == frameOf(Device::ViewKind::Slider) || area == frameOf(Device::ViewKind::Label))
+        EXPECT_TRUE(aroundSlider(area) || area == frameOf(Device::ViewKind::Label))
             << area.origin.x << "," << area.origin.y << " " << area.size.width << "x" << area.size.height;
     }
 }

@@ -60,6 +60,9 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
         // The last of a repeated key wins.
         {{"app", "-AppleLocale", "de_DE", "-AppleLocale", "fr_FR"}, "fr_FR", {}, {}},
         {{"app", "--help"}, {}, {}, {}, true},
+        {{"app", "-h"}, {}, {}, {}, true},
+        {{"app", "-help"}, {}, {}, {}, true},
+        {{"app", "-AppleLocale", "-h"}, {}, {}, {}, true},
         // --help wins over a mistake elsewhere: asking for help never ends in an error.
         {{"app", "-SimulatorDisplay", "nonsense", "--help"}, {}, {}, {}, true},
         {{"app", "--help", "-SimulatorScript"}, {}, {}, {}, true},
@@ -127,13 +130,35 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
     }
 }
 
-TEST(LaunchArguments, UsageNamesTheProgramEveryKeyAndTheManualPage)
+TEST(LaunchArguments, AClockIsATimeOfDayOnATwentyFourHourClock)
+{
+    const std::pair<const char*, int> good[] = {
+        {"00:00", 0}, {"09:41", 9 * 60 + 41}, {"23:59", 23 * 60 + 59}};
+    for (const auto& [value, minutes] : good) {
+        EXPECT_EQ(LaunchArguments::parse({"app", "-SimulatorClock", value}).clock, minutes) << value;
+    }
+    EXPECT_EQ(LaunchArguments::parse({"app"}).clock, std::nullopt);
+    for (const char* bad : {"24:00", "12:60", "9:41", "09:41:00", "09.41", "0a:41", " 9:41", ""}) {
+        SCOPED_TRACE(bad);
+        try {
+            LaunchArguments::parse({"app", "-SimulatorClock", bad});
+            ADD_FAILURE() << "accepted";
+        } catch (const LaunchArgumentError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("-SimulatorClock \"")) << error.what();
+            EXPECT_TRUE(std::string(error.what()).ends_with("HH:MM from 00:00 to 23:59")) << error.what();
+        }
+    }
+    EXPECT_THROW(LaunchArguments::parse({"app", "-SimulatorClock"}), LaunchArgumentError);
+}
+
+TEST(LaunchArguments, UsageNamesTheProgramEveryArgumentTheKeysAndTheManualPage)
 {
     std::string usage = LaunchArguments::usage("TavreliOS");
     EXPECT_TRUE(usage.starts_with("Usage: TavreliOS ")) << usage;
     for (const char* key :
          {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal", "-SimulatorScript FILE",
-          "-SimulatorAccessibility on|off", "--help", "--version", "man TavreliOS"}) {
+          "-SimulatorAccessibility on|off", "--help, -h, -help", "--version", "Tab, Shift+Tab", "Page_Up",
+          "Space, Return", "Escape", "Alt+Left", "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
         EXPECT_NE(usage.find(key), std::string::npos) << key;
     }
 }

@@ -221,6 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "s:2: expected no alert, got alert \"Alert\" \"You tapped Show alert.\" \"OK\" (waited "
                     "0.1 s)"},
         FailureCase{"NoViewWithinTime", "expect entry[5] \"\" within 0", "s:1: no entry[5] (waited 0 s)"},
+        FailureCase{"NothingFocused", "expect focus entry[0]", "s:1: expected focus entry[0], got none"},
+        FailureCase{"OtherFocus", "type entry[0] \"x\"\nexpect focus button[0]",
+                    "s:2: expected focus button[0], got entry[0]"},
+        FailureCase{"FocusOnTheAlert", "tap button[0]\nexpect focus none",
+                    "s:2: expected focus none, got alert"},
+        // The app takes no input while not active: the command fails instead of doing nothing.
+        FailureCase{"TapInTheBackground", "background\ntap button[0]", "s:2: tap: the app is not active"},
+        FailureCase{"KeyInTheBackground", "background\nkey Tab", "s:2: key: the app is not active"},
         FailureCase{"EscapedText", "type entry[0] \"say \\\"hi\\\"\\n\"\nexpect entry[0] \"say hi\"",
                     "s:2: expected entry[0] \"say hi\", got \"say \\\"hi\\\"\\n\""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });

@@ -140,6 +140,10 @@ TEST(Script, ParsesEveryCommand)
          0},
         {"expect no-alert within 1.5 # soon", Verb::ExpectNoAlert, ViewKind::Other, 0, 0, {}, 1.5},
         {"expect label[0] \"within\"", Verb::ExpectText, ViewKind::Label, 0, 0, {"within"}},
+        // What has the focus, by the name the check compares with (its index as a number).
+        {"expect focus slider[007]", Verb::ExpectFocus, ViewKind::Other, 0, 0, {"slider[7]"}},
+        {"expect focus alert within 2", Verb::ExpectFocus, ViewKind::Other, 0, 0, {"alert"}, 2},
+        {"expect focus none", Verb::ExpectFocus, ViewKind::Other, 0, 0, {"none"}},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -262,9 +266,18 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"key \"Tab\"", "s:1: key: the string \"Tab\" names no key (xdotool's names, modifiers first: Tab, "
                         "shift+Tab, ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
         {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | selection entry[N] \"TEXT\" | "
-                   "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert [within SECONDS]"},
-        {"expect slider[0] \"1\"", "s:1: expect: expected label[N], entry[N], selection, clipboard, alert or "
-                                   "no-alert, got \"slider[0]\""},
+                   "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert | focus WHAT "
+                   "[within SECONDS]"},
+        {"expect slider[0] \"1\"", "s:1: expect: expected label[N], entry[N], selection, clipboard, alert, "
+                                   "no-alert or focus, got \"slider[0]\""},
+        {"expect focus", "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
+        {"expect focus label[0]",
+         "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
+        {"expect focus \"none\"",
+         "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
+        {"expect focus button[x]", "s:1: expect: \"button[x]\": the index must be a whole number from 0"},
+        {"expect focus entry[0] entry[1]",
+         "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
         {"expect label[0]", "s:1: usage: expect label[N] \"TEXT\" [within SECONDS]"},
         {"expect labels[0] \"x\"", "s:1: expect: expected label[N], got \"labels[0]\""},
         {"expect alert \"A\" \"B\"",

@@ -74,7 +74,7 @@ TEST_F(SimulatorTest, RunsTheScriptOnceStartedAndKeepsItsExitStatus)
 
     ASSERT_FALSE(watchdog.fired());
     // Prefixed with the program's name, as its other error lines are.
-    EXPECT_EQ(errors, "app: " + scriptPath.string() + ":2: no button[0]\n");
+    EXPECT_EQ(errors, "app: " + scriptPath.string() + ":2: tap: the app is not active\n");
     EXPECT_EQ(simulator.exitStatus(), 1);
     EXPECT_EQ(scene.events(), (std::vector<std::string>{"lifecycle ResignActive", "lifecycle Terminate"}));
 

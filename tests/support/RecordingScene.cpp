@@ -114,6 +114,9 @@ void RecordingScene::drawViews(Canvas& canvas) const
         const TestView* next = pending.back();
         pending.pop_back();
         drawView(canvas, *next);
+        if (next->focused_) {
+            canvas.drawFocusRing(next->frameOnScreen(), 5, tint);
+        }
         for (auto child = next->children().rbegin(); child != next->children().rend(); ++child) {
             pending.push_back(child->get());
         }
@@ -187,11 +190,7 @@ void RecordingScene::touchEnded(Point point)
     TestView* pressed = std::exchange(pressed_, nullptr);
     if (!alerts_.empty()) {
         if (alerts_.front().cancelFrame.contains(point)) {
-            alerts_.erase(alerts_.begin());
-            if (!alerts_.empty()) {
-                alerts_.front().shown = true;
-            }
-            record("alert dismissed");
+            dismissAlert();
         }
         return;
     }
@@ -238,6 +237,10 @@ void RecordingScene::textInput(std::string_view utf8)
 void RecordingScene::keyPressed(KeyPress press)
 {
     record("key " + press.name());
+    if ((press == Key::Escape || press == Key::Return) && !alerts_.empty()) {
+        dismissAlert();
+        return;
+    }
     if (press == KeyPress{Key::Return} && focused_ != nullptr) {
         // Return ends editing, as in UIKit.
         focused_->focused_ = false;
@@ -256,9 +259,23 @@ void RecordingScene::keyPressed(KeyPress press)
 void RecordingScene::lifecycle(LifecycleRequest request)
 {
     record(std::string("lifecycle ") + lifecycleName(request));
+    if (request == LifecycleRequest::ResignActive || request == LifecycleRequest::EnterBackground) {
+        active_ = false;
+    } else if (request == LifecycleRequest::BecomeActive || request == LifecycleRequest::EnterForeground) {
+        active_ = true;
+    }
     if (request == LifecycleRequest::Terminate) {
         Platform::RunLoop::main().stop();
     }
+}
+
+void RecordingScene::dismissAlert()
+{
+    alerts_.erase(alerts_.begin());
+    if (!alerts_.empty()) {
+        alerts_.front().shown = true;
+    }
+    record("alert dismissed");
 }
 
 Device::Size RecordingScene::screenSize() const

@@ -12,12 +12,15 @@ namespace TestSupport {
 
 // The app as a small fixture that records everything the device sends it, one line each:
 //   began X,Y  moved X,Y  ended X,Y  cancelled  text TEXT  key NAME  lifecycle NAME  rotate left|right
+//   metrics changed
 // (numbers and key names as scripts write them), and then what it did about it:
 //   entry focused  button tapped  slider VALUE (two decimals)  alert dismissed
 // It behaves enough like the app for the device to observe effects: a touch goes to the deepest
-// view under it; an entry tapped takes the focus and then text and Backspace; a slider follows a
-// drag; a button tapped runs its action; the front alert swallows touches outside its cancel
-// button, which dismisses it. Terminate stops the main run loop, as the application does.
+// view under it; an entry tapped takes the focus (drawn as a focus ring) and then text and
+// Backspace; a slider follows a drag; a button tapped runs its action; the front alert swallows
+// touches outside its cancel button, which dismisses it, as Return and Escape do. It is active until it
+// resigns or goes to the background, and again once it becomes active or comes to the foreground; it takes
+// input either way. Terminate stops the main run loop, as the application does.
 class RecordingScene : public Device::Scene
 {
 public:
@@ -35,6 +38,7 @@ public:
     // The test's drawing when it set one, else the views by kind and the front alert.
     void draw(Device::Canvas& canvas) const override;
 
+    bool isActive() const override { return active_; }
     void touchBegan(Device::Point point) override;
     void touchMoved(Device::Point point) override;
     void touchEnded(Device::Point point) override;
@@ -42,6 +46,7 @@ public:
     void textInput(std::string_view utf8) override;
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
+    void textMetricsChanged() override { record("metrics changed"); }
     void rotate(Device::Rotation rotation) override;
 
     // A plain view over the screen, to which the test adds the page's views.
@@ -70,6 +75,7 @@ private:
     void record(const char* touch, Device::Point point);
     TestView* viewAt(Device::Point point) const;
     void focus(TestView* view);
+    void dismissAlert();
     void drawViews(Device::Canvas& canvas) const;
 
     std::unique_ptr<TestView> root_;
@@ -77,6 +83,7 @@ private:
     TestView* pressed_ = nullptr;
     TestView* focused_ = nullptr;
     std::string failingText_;
+    bool active_ = true;
     std::vector<std::string> events_;
     std::function<void(const std::string&)> observer_;
     mutable int draws_ = 0;

@@ -31,6 +31,7 @@ public:
     // The value a touch at this point gives a slider, clamped into its range.
     double valueAt(Device::Point point) const;
     bool isFocused() const override { return focused_; }
+    std::string selectedText() const override { return selected_; }
     Device::Rect frameOnScreen() const override { return frame_; }
     bool isHittable() const override { return true; }
     std::size_t subviewCount() const override { return children_.size(); }
@@ -42,6 +43,7 @@ public:
     double minimum_ = 0;
     double maximum_ = 1;
     bool focused_ = false;
+    std::string selected_;
     // A button's action when tapped; a slider's after a drag moved it.
     std::function<void()> onTap;
     std::function<void()> onValueChanged;

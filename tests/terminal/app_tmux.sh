@@ -49,7 +49,9 @@ expect_cooked() { within has_flags icanon echo || fail "$1: the terminal was not
 start_shell() {
     [ -n "$socket" ] && tm kill-server 2>/dev/null
     size="$1x$2"
-    socket="tavrel-app-test-$$-$size"
+    # A name of its own each time: a server just killed may still hold the last one's.
+    shells=$((${shells:-0} + 1))
+    socket="tavrel-app-test-$$-$shells-$size"
     tm new-session -d -s app -x "$1" -y "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' sh" ||
         exit 1
     tty=$(tm display-message -p -t app '#{pane_tty}')
@@ -81,15 +83,20 @@ use_page() {
     expect_gone "First"
     tm send-keys -t app Tab Tab Tab
     expect_line "▸.*─"
-    tm send-keys -t app Right Right Right
-    expect_screen "0.30"
+    tm send-keys -t app PPage PPage PPage Right
+    expect_screen "0.31"
     expect_gone "0.00"
     tm send-keys -t app Tab Enter
     expect_screen "You tapped Show alert."
-    expect_screen "OK"
+    expect_line "▸.*OK"
     tm send-keys -t app Enter
     expect_gone "You tapped Show alert."
-    expect_screen "Show alert"
+    # The focus is back on the button, which a space presses.
+    expect_line "▸.*Show alert"
+    tm send-keys -t app Space
+    expect_screen "You tapped Show alert."
+    tm send-keys -t app Escape
+    expect_gone "You tapped Show alert."
 }
 
 start_shell 80 24
@@ -196,6 +203,79 @@ else
     echo "note: this build cannot run under a memory limit (sanitizers reserve address space);" \
         "the unhandled-error check is left to terminal_tmux"
 fi
+
+# The status bar's clock in the locale's hour cycle, fixed by -SimulatorClock.
+start_shell 80 24
+for case in "de_DE 21:41" "en_US 9:41" "fi_FI 21.41"; do
+    set -- $case
+    launch -SimulatorDisplay terminal -AppleLocale "$1" -SimulatorClock 21:41
+    expect_page
+    pane | head -n 1 | grep -q "^ *$2 *\$" || fail "under $1 the clock does not show $2"
+    tm send-keys -t app C-c
+    expect_exit 0 "after Ctrl+C"
+done
+
+# Launched on a tiny terminal and grown: the page is laid out again for the new size, the same
+# picture as a launch at that size (the clock's line aside, which may tick in between).
+page_lines() { pane | sed 1d; }
+start_shell 80 24
+launch -SimulatorDisplay terminal
+expect_page
+page_lines >"$work/fresh"
+tm send-keys -t app C-c
+expect_exit 0 "after Ctrl+C"
+start_shell 12 5
+launch -SimulatorDisplay terminal
+expect_screen "First"
+tm resize-window -t app -x 80 -y 24
+expect_page
+same_as_fresh() { page_lines | cmp -s - "$work/fresh"; }
+within same_as_fresh || fail "grown from 12 x 5 to 80 x 24, the page is not as a launch at 80 x 24 lays it out"
+# The keys on the last row, where there is room.
+pane | tail -n 1 | grep -qF "Tab next · Enter press · Esc close · Ctrl+C quit" || fail "no key line on the last row"
+tm resize-window -t app -x 80 -y 11
+expect_gone "Ctrl+C quit"
+expect_screen "Show alert"
+tm resize-window -t app -x 80 -y 24
+expect_screen "Ctrl+C quit"
+# Focus and caret on the same control: the marker on the entry's line and the terminal's cursor
+# (which stands at the caret) shown on that line; Tab on to the slider takes both away from the
+# entry.
+tm send-keys -t app Tab Tab
+tm send-keys -t app -l "hi"
+expect_line "▸.*\[hi "
+cursor() { tm display-message -p -t app '#{cursor_flag} #{cursor_y}'; }
+marked_row() { pane | grep -n "▸" | head -n 1 | cut -d: -f1; }
+caret_on_marked_row() { [ "$(cursor)" = "1 $(($(marked_row) - 1))" ]; }
+within caret_on_marked_row || fail "the cursor ($(cursor)) is not on the focused entry's row"
+# The cursor follows the focus on, for a screen reader in the terminal: on the slider's row, at its
+# thumb (at 0, the track's start); on the button, at its caption's first letter; on the alert, at
+# its button's; hidden with nothing focused.
+cursor_at() { tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+# The character under the shown cursor, and the rest of its line from there.
+under_cursor() {
+    set -- $(cursor_at)
+    [ "$1" = 1 ] || return 1
+    pane | sed -n "$(($3 + 1))p" | python3 -c "import sys; print(sys.stdin.read()[$2:].rstrip())"
+}
+tm send-keys -t app Tab Tab
+expect_line "▸.*─"
+on_thumb() { under_cursor | grep -qE '^(\[\]|\])─'; }
+within on_thumb || fail "the cursor ($(cursor_at)) is not at the focused slider's thumb"
+expect_line "^ *\[hi *\]"
+tm send-keys -t app Tab
+expect_line "▸.*Show alert"
+on_caption() { under_cursor | grep -qx "Show alert"; }
+within on_caption || fail "the cursor ($(cursor_at)) is not at the focused button's first letter"
+tm send-keys -t app Enter
+expect_screen "You tapped Show alert."
+on_ok() { under_cursor | grep -qE "^OK"; }
+within on_ok || fail "the cursor ($(cursor_at)) is not at the alert's button"
+tm send-keys -t app Escape
+expect_gone "You tapped Show alert."
+within on_caption || fail "the cursor ($(cursor_at)) did not come back to the button with the focus"
+tm send-keys -t app C-c
+expect_exit 0 "after Ctrl+C"
 
 if [ $failures -ne 0 ]; then
     echo "$failures checks failed"

@@ -69,7 +69,7 @@ env kill -CONT -- "-$group"
 tm send-keys -t app "fg" Enter
 within shows "Show alert" || fail "the page was not drawn again after the continue"
 within has_flags -icanon -echo || fail "raw mode was not restored after the continue"
-tm send-keys -t app Tab Tab Tab Tab Right Right Right Right Right
+tm send-keys -t app Tab Tab Tab Tab PPage PPage PPage PPage PPage
 within test -s "$work/status" || fail "the keys after the continue did not reach the app"
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status $(cat "$work/status" 2>/dev/null), expected 0"
 [ $failures -eq 0 ] && echo "ok: $case"

@@ -56,6 +56,12 @@ expect_ended() {
 # encoding that the tmux terminal type declares.
 mouse_byte() { printf "\\$(printf %o $(($1 + 32)))"; }
 mouse() { tm send-keys -l "$(printf '\033[M')$(mouse_byte "$1")$(mouse_byte $(($2 + 1)))$(mouse_byte $(($3 + 1)))"; }
+# A press and a release of button 1 on a cell: at 100 x 40 the entry is on row 9, the button on
+# row 18, both across column 49.
+click() {
+    mouse 0 "$1" "$2"
+    mouse 3 "$1" "$2"
+}
 
 tm new-session -d -x 100 -y 40 "env TERM=tmux-256color PS1='$ ' sh" || exit 1
 tty=$(tm display-message -p '#{pane_tty}')
@@ -68,7 +74,12 @@ for text in "Value 0.00" "[First" "Show alert"; do
 done
 settings=$(stty -a <"$tty")
 echo "$settings" | grep -q -- "-icanon" || fail "the terminal is not in raw mode while the app runs"
+# The keyboard focus is the app's: the display sends Tab on as a key, and marks what the app
+# says is focused (here the entry a click focused).
 tm send-keys Tab
+expect_event "key Tab"
+grep -q "^began" "$events" && fail "Tab touched a view"
+click 49 9
 expect_event "entry focused"
 expect_screen "▸[First"
 tm send-keys -l "hé日"
@@ -86,12 +97,10 @@ for name in ctrl+Left shift+Right alt+Left ctrl+shift+Right shift+Home shift+End
 done
 grep -q "^text [^hé日]" "$events" && fail "a key's sequence was typed as text"
 expect_screen "[hé "
-tm send-keys Tab
-within shows_line "▸ *─" || fail "the focus marker is not on the slider's line"
-tm send-keys Right
-expect_event "slider 0.10"
-expect_screen "Value 0.10"
-tm send-keys Tab Enter
+tm send-keys Right Enter
+expect_event "key Right"
+expect_event "key Return"
+click 49 18
 expect_event "button tapped"
 expect_screen "You tapped Show alert."
 expect_screen "╭─"
@@ -99,17 +108,21 @@ expect_screen "╰─"
 tm send-keys Escape
 expect_event "alert dismissed"
 expect_gone "You tapped Show alert."
-# The slider's track is on row 14, the screen from column 27: drag the thumb to the middle.
-mouse 0 29 14
-mouse 32 49 14
-mouse 3 49 14
-expect_event "slider 0.50"
-expect_screen "Value 0.50"
+# The slider's track is on row 13 (the last row is the key line's), the screen from column 28:
+# drag the thumb past the track's right end.
+mouse 0 30 13
+mouse 32 75 13
+mouse 3 75 13
+expect_event "slider 1.00"
+expect_screen "Value 1.00"
 tm resize-window -x 60 -y 20
 expect_screen "[hé "
 tm resize-window -x 100 -y 40
 # Redrawn for the size: the label back in its column of 100 x 40.
-within shows_line "^ \{29\}Value 0.50" || fail "the screen was not redrawn for 100 x 40"
+within shows_line "^ \{30\}Value 1.00" || fail "the screen was not redrawn for 100 x 40"
+# The scene is told of each new size (to lay the page out again); the key line is back.
+[ "$(grep -c "^metrics changed$" "$events")" -ge 3 ] || fail "the scene was not told of each new size"
+pane | tail -n 1 | grep -qF "Ctrl+C quit" || fail "no key line on the last row"
 tm send-keys C-c
 expect_event "lifecycle Terminate"
 expect_exit 0 "after Ctrl+C"
@@ -141,7 +154,7 @@ expect_ended "after Ctrl+Z and fg"
 
 # An unhandled error: the report is readable and the terminal cooked.
 launch fail "'!'"
-tm send-keys Tab
+click 49 9
 expect_event "entry focused"
 tm send-keys -l "!"
 expect_exit 134 "after an unhandled error"
@@ -152,7 +165,7 @@ pane | grep -qx "terminal test app: printed while attached" || fail "standard ou
 
 # exit() with the display still attached.
 launch exit "'%'"
-tm send-keys Tab
+click 49 9
 expect_event "entry focused"
 tm send-keys -l "%"
 expect_exit 3 "after exit() while attached"

@@ -1,5 +1,9 @@
 #include "ApplicationFixture.h"
+#include "support/TestDisplay.h"
 #include "support/Watchdog.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIWindow.h"
+#include "uikit/WindowScene.h"
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
@@ -199,6 +203,47 @@ TEST_F(Lifecycle, TerminationStopsTheMainRunLoop)
     EXPECT_THAT(RecordingDelegate::current().messagesAfterLaunch(),
                 ElementsAreArray({WillResign, DidEnterBackground, WillTerminate}));
     EXPECT_EQ(application->state(), State::NotRunning);
+}
+
+// As on a device, only an active app takes input: in the background or inactive after resigning,
+// the scene drops touches, text and keys, and a touch going on is cancelled.
+TEST_F(Lifecycle, OnlyAnActiveAppTakesInput)
+{
+    TestSupport::TestDisplay display;
+    UIKit::UIApplication* application = launch();
+    UIKit::UIWindow window;
+    auto& button = window.addSubview(std::make_unique<UIKit::UIButton>(Device::Rect{{20, 40}, {335, 44}}));
+    int presses = 0;
+    button.addAction(UIKit::UIControlEvent::TouchUpInside, [&](auto&) { ++presses; });
+    window.makeKeyAndVisible();
+    UIKit::WindowScene scene([application](Request request) { application->handle(request); });
+    const Device::Point centre = button.frameOnScreen().center();
+    auto tap = [&] {
+        scene.touchBegan(centre);
+        scene.touchEnded(centre);
+    };
+
+    scene.touchBegan(centre);
+    EXPECT_TRUE(button.isHighlighted());
+    for (Request away : {Request::ResignActive, Request::EnterBackground}) {
+        scene.lifecycle(away);
+        EXPECT_FALSE(scene.isActive());
+        EXPECT_FALSE(button.isHighlighted()) << "the touch going on is cancelled";
+        scene.touchEnded(centre);
+        tap();
+        button.becomeFirstResponder();
+        scene.keyPressed(Device::Key::Return);
+        scene.textInput(" ");
+        EXPECT_EQ(presses, 0);
+        scene.lifecycle(Request::BecomeActive);
+        EXPECT_TRUE(scene.isActive());
+        tap();
+        scene.keyPressed(Device::Key::Return);
+        EXPECT_EQ(presses, 2);
+        presses = 0;
+        scene.touchBegan(centre);
+    }
+    Platform::RunLoop::main().runUntilIdle();
 }
 
 } // namespace

@@ -30,6 +30,10 @@ public:
     {
         record("strokeRoundedRect", rect, color);
     }
+    void drawFocusRing(Device::Rect rect, double, Device::Color color) override
+    {
+        record("drawFocusRing", rect, color);
+    }
     void drawText(std::string_view utf8, Device::Point origin, Device::Font font,
                   Device::Color color) override
     {
@@ -57,6 +61,14 @@ public:
     }
     const Device::TextMetrics& metrics() const override { return metrics_; }
 
+    // The calls of one operation.
+    std::vector<Call> of(const std::string& operation) const
+    {
+        std::vector<Call> found;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
+                     [&](const Call& call) { return call.operation == operation; });
+        return found;
+    }
     // The text calls showing exactly this text.
     std::vector<Call> texts(const std::string& text) const
     {

@@ -27,6 +27,9 @@ constexpr int firstEntryLeft = 44, firstEntryRight = 704, firstEntryTop = 84, fi
 constexpr Band labelBand{350, 420};
 constexpr Band sliderBand{430, 500};
 constexpr Band buttonBand{520, 590};
+// The slider with the focus ring around it, which a slide gives it.
+constexpr Band focusedSliderBand{424, 508};
+constexpr Color focusRing{102, 175, 255};
 
 constexpr Color white{255, 255, 255};
 constexpr Color alertBackground{0xF2, 0xF2, 0xF7};
@@ -153,11 +156,15 @@ TEST_F(AppPixelsTest, ASlideChangesTheLabelWhereTheLabelIsAndTheSliderButNothing
     EXPECT_GT(count(slid, 0, labelBand.top, 750, labelBand.bottom, isDark), 100) << "the label's 0.50";
     EXPECT_GT(differing(page, slid, sliderBand.top, sliderBand.bottom), 50);
     EXPECT_GT(count(slid, 0, sliderBand.top, 375, sliderBand.bottom, isTinted), 500) << "the tinted track";
+    EXPECT_GT(count(slid, 0, focusedSliderBand.top, 750, sliderBand.top,
+                    [](Color c) { return near(c, focusRing); }),
+              1000)
+        << "the focus ring's top edge";
     // The status bar's clock may have ticked between the two.
     EXPECT_EQ(differing(page, slid, statusBarBottom, 1334,
                         [](int y) {
                             return (y >= labelBand.top && y < labelBand.bottom) ||
-                                   (y >= sliderBand.top && y < sliderBand.bottom);
+                                   (y >= focusedSliderBand.top && y < focusedSliderBand.bottom);
                         }),
               0);
 }

@@ -127,7 +127,7 @@ expect(action.nActions == 1 and action.getName(0) == "click",
        "the button's actions are %r" % [action.getName(i) for i in range(action.nActions)])
 expect(not any(pyatspi.STATE_FOCUSED in states(child) for child in panel), "something is focused at launch")
 
-# Focus follows the keyboard: a click on the first entry, then Tab and Tab.
+# Focus follows the keyboard: a click on the first entry, then Tab through the page.
 subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 click(first)
 until("the first entry focused", lambda: pyatspi.STATE_FOCUSED in states(first))
@@ -136,9 +136,21 @@ until("the focus on the second entry", lambda: pyatspi.STATE_FOCUSED in states(s
 expect(pyatspi.STATE_FOCUSED not in states(first), "the first entry kept the focus")
 key("Tab")
 until("the focus on the third entry", lambda: pyatspi.STATE_FOCUSED in states(third))
+key("Tab")
+until("the focus on the slider", lambda: pyatspi.STATE_FOCUSED in states(slider))
+key("Tab")
+until("the focus on the button", lambda: pyatspi.STATE_FOCUSED in states(button))
 focus_events = [(name, on) for (kind, name, on) in events if kind == "object:state-changed:focused"]
-expect(focus_events[-5:] == [("First", 1), ("First", 0), ("Second", 1), ("Second", 0), ("Third", 1)],
+expect(focus_events[-9:] == [("First", 1), ("First", 0), ("Second", 1), ("Second", 0), ("Third", 1), ("Third", 0),
+                             ("", 1), ("", 0), ("Show alert", 1)],
        "the focus events were %r" % focus_events)
+# The slider's keys are a person's: Page_Up, then back to its start.
+key("shift+Tab")
+until("the focus back on the slider", lambda: pyatspi.STATE_FOCUSED in states(slider))
+key("Page_Up")
+until("the readout 0.10", lambda: text_of(label) == "0.10")
+key("Home")
+until("the readout 0.00", lambda: text_of(label) == "0.00")
 
 # Text set through EditableText is the entry's, as typing makes it: the app's script dumps it.
 second.queryEditableText().setTextContents("Hello, AT-SPI")

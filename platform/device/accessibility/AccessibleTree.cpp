@@ -160,6 +160,12 @@ void AccessibleTree::sync()
     }
     shownAlert_ = alert ? std::optional<ShownAlert>(ShownAlert{alert->title, alert->message, alert->cancel})
                         : std::nullopt;
+    // An alert that went goes first, so that a reader hears it go before the focus comes back.
+    if (dialog_ && (!alert || dialogTitle_->snapshot().text != alert->title ||
+                    dialogMessage_->snapshot().text != alert->message ||
+                    dialogButton_->snapshot().name != alert->cancel)) {
+        removeDialog();
+    }
 
     Nodes gone;
     gone.swap(views_);
@@ -172,45 +178,43 @@ void AccessibleTree::sync()
     // Those that went leave the panel before they go.
     panel_->setChildren(children);
     gone.clear();
-
     const ExposedView* root = scene_.rootView();
     AccessibleNode::Snapshot panel;
     panel.frame = root != nullptr ? root->frameOnScreen() : Rect{};
     panel_->update(panel);
 
-    std::vector<AccessibleNode*> frameChildren{panel_.get()};
-    syncDialog(alert, frameChildren);
-    frame_->setChildren(frameChildren);
+    if (alert) {
+        showDialog(*alert);
+    }
 
     AccessibleNode::Snapshot frame;
     frame.name = appName_;
     frame.frame = {{0, 0}, scene_.screenSize()};
-    frame.active = true;
+    frame.active = scene_.isActive();
+    const bool wasActive = frame_->snapshot().active;
     frame_->update(frame);
+    // The window's own events, by which a reader knows which window it is in.
+    if (frame.active != wasActive) {
+        g_signal_emit_by_name(frame_->atk(), frame.active ? "activate" : "deactivate");
+    }
     AccessibleNode::Snapshot application;
     application.name = appName_;
     application_->update(application);
 }
 
-void AccessibleTree::syncDialog(const std::optional<ExposedAlert>& alert,
-                                std::vector<AccessibleNode*>& frameChildren)
+void AccessibleTree::removeDialog()
 {
-    const bool same = dialog_ && alert && dialogTitle_->snapshot().text == alert->title &&
-                      dialogMessage_->snapshot().text == alert->message &&
-                      dialogButton_->snapshot().name == alert->cancel;
-    if (dialog_ && !same) {
-        // The frame lets it go before it goes.
-        std::vector<AccessibleNode*> without{panel_.get()};
-        frame_->setChildren(without);
-        dialog_->setChildren({});
-        dialogButton_.reset();
-        dialogMessage_.reset();
-        dialogTitle_.reset();
-        dialog_.reset();
-    }
-    if (!alert) {
-        return;
-    }
+    // The frame lets it go before it goes.
+    frame_->setChildren({panel_.get()});
+    dialog_->setChildren({});
+    dialogButton_.reset();
+    dialogMessage_.reset();
+    dialogTitle_.reset();
+    dialog_.reset();
+}
+
+void AccessibleTree::showDialog(const ExposedAlert& alert)
+{
     if (!dialog_) {
         dialog_ =
             std::make_unique<AccessibleNode>(*this, Part::Dialog, ATK_ROLE_DIALOG, AccessibleNode::component);
@@ -223,29 +227,30 @@ void AccessibleTree::syncDialog(const std::optional<ExposedAlert>& alert,
         dialogButton_->setActions({"click"});
     }
     AccessibleNode::Snapshot dialog;
-    dialog.name = alert->title;
-    dialog.description = alert->message;
-    dialog.frame = alert->frame;
-    dialog.modal = alert->modal;
+    dialog.name = alert.title;
+    dialog.description = alert.message;
+    dialog.frame = alert.frame;
+    dialog.modal = alert.modal;
     dialog.active = true;
     dialog_->update(dialog);
     for (auto [node, text] :
-         {std::pair{dialogTitle_.get(), alert->title}, std::pair{dialogMessage_.get(), alert->message}}) {
+         {std::pair{dialogTitle_.get(), alert.title}, std::pair{dialogMessage_.get(), alert.message}}) {
         AccessibleNode::Snapshot label;
         label.name = text;
         label.text = text;
-        label.frame = alert->frame;
+        label.frame = alert.frame;
         node->update(label);
     }
-    AccessibleNode::Snapshot button;
-    button.name = alert->cancel;
-    button.frame = alert->cancelFrame;
-    button.focusable = true;
-    // The alert holds the keys while it is shown: Return and Escape dismiss it.
-    button.focused = true;
     dialog_->setChildren({dialogTitle_.get(), dialogMessage_.get(), dialogButton_.get()});
+    frame_->setChildren({panel_.get(), dialog_.get()});
+    AccessibleNode::Snapshot button;
+    button.name = alert.cancel;
+    button.frame = alert.cancelFrame;
+    button.focusable = true;
+    // The alert holds the keys while it is shown (Return, Space and Escape dismiss it); its button
+    // takes the focus once the dialog is in the tree.
+    button.focused = true;
     dialogButton_->update(button);
-    frameChildren.push_back(dialog_.get());
 }
 
 AtkRectangle AccessibleTree::extents(Rect area, AtkCoordType coordinates) const

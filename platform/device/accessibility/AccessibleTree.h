@@ -57,7 +57,9 @@ private:
     // The view's node, kept from `before` where it is there and published alike, or new.
     AccessibleNode& nodeFor(const ExposedView& view, Nodes& before);
     AccessibleNode::Snapshot snapshotOf(const ExposedView& view) const;
-    void syncDialog(const std::optional<ExposedAlert>& alert, std::vector<AccessibleNode*>& frameChildren);
+    // The alert in front as a dialog in the frame, made when it is first shown.
+    void showDialog(const ExposedAlert& alert);
+    void removeDialog();
     // Runs the work on the run loop's next turn, while the tree lives; with the view, only if the
     // scene still shows it.
     void later(std::function<void()> work);

@@ -32,8 +32,10 @@ AtkBridge::AtkBridge(Scene& scene, const Display& display, const std::string& ap
         g_main_context_release(context_);
         throw Platform::InvalidOperationError("no accessibility bus could be joined");
     }
-    // The window is the active one: readers take their place in it from this.
-    g_signal_emit_by_name(tree_.frame().atk(), "activate");
+    // Readers take their place in the active window from this; later changes the tree tells.
+    if (tree_.frame().snapshot().active) {
+        g_signal_emit_by_name(tree_.frame().atk(), "activate");
+    }
 }
 
 AtkBridge::~AtkBridge()

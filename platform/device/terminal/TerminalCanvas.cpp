@@ -144,6 +144,22 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
     putLine(right, bottom, rounded ? U'╯' : U'┘', color);
 }
 
+void TerminalCanvas::drawFocusRing(Rect rect, double, Color)
+{
+    CellRect cells = cellsOf(rect).intersection(mapping_.screenCells());
+    for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+        for (int column = cells.column; column < cells.column + cells.columns; ++column) {
+            grid_.at(column, row).underline = true;
+        }
+    }
+    if (!cells.isEmpty() && cells.column > 0) {
+        // On the row of the middle, where a view's text or track is drawn.
+        int row = std::clamp(mapping_.rowAt(rect.center().y + state_.origin().y), cells.row,
+                             cells.row + cells.rows - 1);
+        grid_.put(cells.column - 1, row, U'▸', 1, std::nullopt, true);
+    }
+}
+
 void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
 {
     Point at{origin.x + state_.origin().x, origin.y + state_.origin().y};
@@ -183,8 +199,14 @@ void TerminalCanvas::fillSelection(Rect rect, Color)
 
 void TerminalCanvas::drawCaret(Rect rect, Color, bool)
 {
-    // The cell whose left edge is nearest the caret, on the row of its middle, as text is placed.
-    const Point at{rect.minX() + state_.origin().x, rect.center().y + state_.origin().y};
+    // On the row of its middle.
+    markFocus({rect.minX(), rect.center().y});
+}
+
+void TerminalCanvas::markFocus(Point point)
+{
+    // The cell whose left edge is nearest the point, as text is placed: a caption's first letter.
+    const Point at{point.x + state_.origin().x, point.y + state_.origin().y};
     const CellPosition cell{mapping_.cells({at, {}}).column, mapping_.rowAt(at.y)};
     if (state_.clip().contains(cell.column, cell.row) && grid_.contains(cell.column, cell.row)) {
         grid_.setCursor(cell);

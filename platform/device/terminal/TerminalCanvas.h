@@ -8,7 +8,8 @@
 namespace Device {
 
 // A canvas over character cells: fills become cell backgrounds (thin ones a line of box
-// characters), strokes box characters, text whole cells.
+// characters), strokes box characters, text whole cells; the focus is underlined with a marker
+// on its left, so that it shows without colours too.
 class TerminalCanvas : public Canvas
 {
 public:
@@ -17,6 +18,8 @@ public:
     void fillRect(Rect rect, Color color) override;
     void fillRoundedRect(Rect rect, double radius, Color color) override;
     void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) override;
+    void drawFocusRing(Rect rect, double radius, Color color) override;
+    void markFocus(Point point) override;
     void drawText(std::string_view utf8, Point origin, Font font, Color color) override;
     // Selected cells show in reverse video, whatever the colours.
     void fillSelection(Rect rect, Color color) override;

@@ -19,9 +19,11 @@ namespace {
 // before a lone ESC is the Escape key.
 constexpr int escapeDelayMilliseconds = 25;
 
+// The screen takes the rows that the key line leaves.
 CellMapping mappingFor(TerminalSession::Cells cells, Size screen)
 {
-    return CellMapping(cells.columns, cells.rows, screen);
+    bool keyLine = TerminalPainter::fitsKeyLine(cells.columns, cells.rows);
+    return CellMapping(cells.columns, cells.rows - (keyLine ? 1 : 0), screen);
 }
 
 template <class F> void delivering(F&& deliver)
@@ -37,7 +39,8 @@ template <class F> void delivering(F&& deliver)
 
 } // namespace
 
-TerminalDisplay::TerminalDisplay() : mapping_(mappingFor(session_.size(), Simulator::screenSize))
+TerminalDisplay::TerminalDisplay()
+    : cells_(session_.size()), mapping_(mappingFor(cells_, Simulator::screenSize))
 {
     if (pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
         throw LaunchArgumentError(std::string("the terminal display cannot make its wake-up pipe: ") +
@@ -60,6 +63,8 @@ void TerminalDisplay::attach(Scene& scene)
     enter();
     scene_ = &scene;
     input_ = std::make_unique<TerminalInput>(scene);
+    // Laid out for the terminal as it is now, whatever size it had when the display was made.
+    scene.textMetricsChanged();
 }
 
 void TerminalDisplay::detach()
@@ -86,8 +91,19 @@ void TerminalDisplay::screenshot(const std::string&)
 
 void TerminalDisplay::resize()
 {
-    mapping_ = mappingFor(session_.resize(), screen_);
+    cells_ = session_.resize();
+    remap();
+}
+
+void TerminalDisplay::remap()
+{
+    mapping_ = mappingFor(cells_, screen_);
+    painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells_.columns, cells_.rows));
     needsDisplay_ = true;
+    // Text takes cells of the new size: the page is laid out as a launch at this size lays it out.
+    if (scene_ != nullptr) {
+        scene_->textMetricsChanged();
+    }
 }
 
 void TerminalDisplay::wake()
@@ -105,8 +121,7 @@ void TerminalDisplay::idle()
         // The device turned: the turned screen is fitted to the terminal.
         if (scene_ != nullptr && scene_->screenSize() != screen_) {
             screen_ = scene_->screenSize();
-            mapping_ = mappingFor({mapping_.terminalColumns(), mapping_.terminalRows()}, screen_);
-            needsDisplay_ = true;
+            remap();
         }
         if (needsDisplay_) {
             redraw();
@@ -157,7 +172,7 @@ void TerminalDisplay::wait(Clock::time_point deadline)
 void TerminalDisplay::redraw()
 {
     needsDisplay_ = false;
-    delivering([&] { painter_.paint(*scene_, input_->visibleFocus()); });
+    delivering([&] { painter_.paint(*scene_); });
 }
 
 void TerminalDisplay::readInput()
@@ -194,10 +209,8 @@ void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& ev
                 input_->text(event.text);
             } else if (event.kind == Kind::Mouse) {
                 handleMouse(event);
-            } else if (event.key == KeyPress{Key::C, Modifiers::Ctrl}) {
-                // Raw mode makes no signals of Ctrl+C and Ctrl+Z: the display does what they would.
-                input_->interrupt();
             } else if (event.key == KeyPress{Key::Z, Modifiers::Ctrl}) {
+                // Raw mode makes no signal of Ctrl+Z: the display does what it would.
                 suspend();
             } else {
                 input_->key(event.key);

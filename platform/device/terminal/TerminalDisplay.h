@@ -17,8 +17,8 @@
 namespace Device {
 
 // The simulated screen drawn in the terminal, scaled onto its cells (TerminalPainter), and
-// operated with the keyboard (Tab moves the focus) or the mouse (TerminalInputDecoder,
-// TerminalInput), while the display has the terminal (TerminalSession). It is also the run loop's waiter: it
+// operated with the keyboard or the mouse (TerminalInputDecoder, TerminalInput), while the display
+// has the terminal (TerminalSession). It is also the run loop's waiter: it
 // redraws when something changed, then sleeps until input, a resize or a wake-up.
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
@@ -57,6 +57,9 @@ private:
     // What changed behind the display's back: a new size, or a continue after a stop.
     void catchUp();
     void resize();
+    // A new size of the terminal or of the screen: the screen fitted again, the key line shown
+    // where it fits, the page laid out again for the cells' new size.
+    void remap();
     void redraw();
     void readInput();
     void deliver(const std::vector<TerminalInputDecoder::Event>& events);
@@ -71,6 +74,8 @@ private:
     int wakePipe_[2] = {-1, -1};
     // The screen as the device is turned, fitted to the terminal.
     Size screen_ = Simulator::screenSize;
+    // The whole terminal; the mapping takes what the key line leaves.
+    TerminalSession::Cells cells_;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
     TerminalPainter painter_{mapping_, metrics_};

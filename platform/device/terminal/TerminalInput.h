@@ -1,16 +1,14 @@
 #pragma once
 
-#include "device/Person.h"
 #include "device/Scene.h"
 
 #include <string_view>
-#include <vector>
 
 namespace Device {
 
-// What keys and clicks in a terminal do to the scene. The terminal keeps its own focus ring over
-// the views a person can operate (entries, sliders, buttons, depth first), and turns each key into
-// the touches and text a person would give the app on a device.
+// What keys, text and clicks in a terminal are to the scene: text and keys go to the app's keyboard
+// focus as they come (the focus is the app's, as in the window), and the mouse's first button is one
+// finger.
 class TerminalInput
 {
 public:
@@ -21,32 +19,20 @@ public:
         Released,
     };
 
-    explicit TerminalInput(Scene& scene) : scene_(scene), person_(scene) {}
+    explicit TerminalInput(Scene& scene) : scene_(scene) {}
 
-    // Entries, sliders and buttons that can be hit, in depth-first order.
-    std::vector<const ExposedView*> focusRing() const;
-    // The focused view, or nullptr.
-    const ExposedView* focused() const;
-    // The focused view where it shows: nullptr while an alert covers the page.
-    const ExposedView* visibleFocus() const;
-
-    // Printable text typed or pasted, in one piece: the focused entry gets all of it; elsewhere each
-    // space is the Space key.
+    // Printable text typed or pasted, in one piece.
     void text(std::string_view utf8);
+    // Ctrl+C, which raw mode makes no signal of, ends the app as the signal would, unless the
+    // focused entry has a selection: then it copies that, as in the window.
     void key(KeyPress press);
-    // Ctrl+C in raw mode: the app terminates.
+    // The app terminates (Ctrl+C, or the terminal hung up).
     void interrupt();
     // A mouse button pressed, dragged or released over the point.
     void mouse(Phase phase, Point point);
 
 private:
-    void moveFocus(int step);
-    void slide(const ExposedView& slider, Key key);
-
     Scene& scene_;
-    Person person_;
-    // Follows the app's first responder when there is one (see focused()).
-    mutable int focus_ = -1;
     bool pressed_ = false;
 };
 

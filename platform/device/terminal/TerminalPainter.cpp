@@ -1,19 +1,37 @@
 #include "device/terminal/TerminalPainter.h"
 
+#include "core/Utf8.h"
 #include "device/terminal/TerminalCanvas.h"
+#include "device/terminal/TerminalText.h"
 
 #include <algorithm>
 #include <curses.h>
 
 namespace Device {
 
-void TerminalPainter::paint(const Scene& scene, const ExposedView* focused)
+namespace {
+
+// Fewer rows than this are all the screen's.
+constexpr int keyLineMinimumRows = 12;
+constexpr Color keyLineColor{0x8E, 0x8E, 0x93};
+
+} // namespace
+
+bool TerminalPainter::fitsKeyLine(int columns, int rows)
 {
-    grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows());
+    return rows >= keyLineMinimumRows && columns >= TerminalText::columns(keyLine);
+}
+
+void TerminalPainter::paint(const Scene& scene)
+{
+    grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows() + (keyLineShown_ ? 1 : 0));
     TerminalCanvas canvas(grid_, mapping_, metrics_);
     scene.draw(canvas);
-    if (focused != nullptr) {
-        mark(*focused);
+    if (keyLineShown_) {
+        int column = (grid_.columns() - TerminalText::columns(keyLine)) / 2;
+        for (char32_t c : Platform::Utf8::decode(keyLine)) {
+            grid_.put(column++, grid_.rows() - 1, c, 1, keyLineColor, false);
+        }
     }
     for (int row = 0; row < grid_.rows(); ++row) {
         for (int column = 0; column < grid_.columns(); ++column) {
@@ -30,22 +48,6 @@ void TerminalPainter::paint(const Scene& scene, const ExposedView* focused)
     }
     wnoutrefresh(stdscr);
     doupdate();
-}
-
-void TerminalPainter::mark(const ExposedView& focused)
-{
-    CellRect cells = mapping_.cells(focused.frameOnScreen()).intersection(mapping_.screenCells());
-    for (int row = cells.row; row < cells.row + cells.rows; ++row) {
-        for (int column = cells.column; column < cells.column + cells.columns; ++column) {
-            grid_.at(column, row).underline = true;
-        }
-    }
-    if (!cells.isEmpty() && cells.column > 0) {
-        // On the row of the view's middle, where its text or track is drawn.
-        int row = std::clamp(mapping_.rowAt(focused.frameOnScreen().center().y), cells.row,
-                             cells.row + cells.rows - 1);
-        grid_.put(cells.column - 1, row, U'▸', 1, std::nullopt, true);
-    }
 }
 
 void TerminalPainter::put(int column, int row, const Cell& cell) const

@@ -5,11 +5,13 @@
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/TerminalPalette.h"
 
+#include <string_view>
+
 namespace Device {
 
 // Puts the scene on the terminal's screen through curses: drawn onto character cells
-// (TerminalCanvas), the focused view marked so that it shows without colours too, and each cell
-// written with the nearest of the terminal's colours.
+// (TerminalCanvas), and each cell written with the nearest of the terminal's colours; below the
+// screen, on the terminal's last row, a line of the keys while there is room for it.
 class TerminalPainter
 {
 public:
@@ -19,19 +21,24 @@ public:
     {
     }
 
+    static constexpr std::string_view keyLine = "Tab next · Enter press · Esc close · Ctrl+C quit";
+    // Whether a terminal of this size has room for the key line besides the screen.
+    static bool fitsKeyLine(int columns, int rows);
+
     // How many colours the terminal shows (0 for none).
     void setColors(int colors) { palette_ = TerminalPalette(colors); }
-    // focused (or nullptr) is underlined and has a marker on its left.
-    void paint(const Scene& scene, const ExposedView* focused);
+    // The key line on the row below the mapping's, or none.
+    void setKeyLine(bool shown) { keyLineShown_ = shown; }
+    void paint(const Scene& scene);
 
 private:
-    void mark(const ExposedView& focused);
     void put(int column, int row, const Cell& cell) const;
 
     const CellMapping& mapping_;
     const TextMetrics& metrics_;
     CellGrid grid_{0, 0};
     TerminalPalette palette_{0};
+    bool keyLineShown_ = false;
 };
 
 } // namespace Device

@@ -170,6 +170,13 @@ void WindowCanvas::strokeRoundedRect(Rect rect, double radius, double lineWidth,
     cover(outer, inner.empty() ? nullptr : &inner, color);
 }
 
+void WindowCanvas::drawFocusRing(Rect rect, double radius, Color color)
+{
+    strokeRoundedRect({{rect.minX() - focusRingWidth, rect.minY() - focusRingWidth},
+                       {rect.size.width + 2 * focusRingWidth, rect.size.height + 2 * focusRingWidth}},
+                      radius + focusRingWidth, focusRingWidth, color);
+}
+
 void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Color color)
 {
     const PixelBox& clip = state_.clip();

@@ -21,6 +21,9 @@ class WindowFonts;
 class WindowCanvas : public Canvas
 {
 public:
+    static constexpr double focusRingWidth = 3;
+    static_assert(focusRingWidth <= focusRingReach);
+
     // The screen over the whole surface at the fonts' scale; the clip starts as the whole surface.
     // The surface must outlive the canvas.
     WindowCanvas(SDL_Surface& surface, const WindowFonts& fonts);
@@ -31,6 +34,8 @@ public:
     void fillRect(Rect rect, Color color) override;
     void fillRoundedRect(Rect rect, double radius, Color color) override;
     void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) override;
+    // A ring as wide as focusRingWidth just outside rect.
+    void drawFocusRing(Rect rect, double radius, Color color) override;
     void drawText(std::string_view utf8, Point origin, Font font, Color color) override;
 
     void save() override;

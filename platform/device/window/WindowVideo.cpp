@@ -58,6 +58,7 @@ void setHints()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Signals belong to the device core, which ends the app through termination.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    XServer::sayProtocolErrors();
 }
 
 // How the window's surface reaches the screen, once the driver is known. X11 has a shared-memory

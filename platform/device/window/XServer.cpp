@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
+#include "core/Log.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -22,14 +24,19 @@ std::function<void()>& lossHandler()
     return handler;
 }
 
-Display* x11Display(SDL_Window& window)
+const SDL_SysWMinfo* x11Info(SDL_Window& window, SDL_SysWMinfo& info)
 {
-    SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(&window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return nullptr;
     }
-    return info.info.x11.display;
+    return &info;
+}
+
+Display* x11Display(SDL_Window& window)
+{
+    SDL_SysWMinfo info;
+    return x11Info(window, info) ? info.info.x11.display : nullptr;
 }
 
 // Xlib's own handler writes two lines of its own; the display says one instead.
@@ -45,6 +52,23 @@ void noteLoss(Display*, void*)
     if (!connectionLost.exchange(true) && lossHandler()) {
         lossHandler()();
     }
+}
+
+std::atomic<XID> watchedWindow{0};
+
+// Xlib's default answer to any protocol error is to end the process. SDL sends its wake-ups on a
+// second connection, which the server may take after the first one's destruction of the window:
+// that error at the window's end is harmless and not said; any other is said, and the app goes on.
+int reportProtocolError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->resourceid == watchedWindow) {
+        return 0;
+    }
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    Platform::Log::warning("window display: the X server refused request " +
+                           std::to_string(error->request_code) + " (" + text + "); the app goes on");
+    return 0;
 }
 
 std::string& displayName()
@@ -89,14 +113,21 @@ double resourceDpi(Display& display)
 
 void XServer::watch(SDL_Window& window, std::function<void()> onLoss)
 {
-    Display* display = x11Display(window);
-    if (display == nullptr) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info)) {
         return;
     }
+    Display* display = info.info.x11.display;
     lossHandler() = std::move(onLoss);
     displayName() = DisplayString(display);
+    watchedWindow = info.info.x11.window;
     XSetIOErrorHandler(quietly);
     XSetIOErrorExitHandler(display, noteLoss, nullptr);
+}
+
+void XServer::sayProtocolErrors()
+{
+    XSetErrorHandler(reportProtocolError);
 }
 
 bool XServer::lost()

@@ -11,13 +11,17 @@ namespace Device {
 // its settings ask for, and that the connection broke. Xlib's own answer to a broken connection
 // is to end the process behind the app's back (and SDL, tearing down in the exit that follows,
 // waits forever for an answer from the gone server); here the loss is noted and said instead, so
-// that the app ends through its lifecycle, and nothing is asked of X after it.
+// that the app ends through its lifecycle, and nothing is asked of X after it. A refused request
+// is said and does not end the app either.
 class XServer
 {
 public:
     // Watches the window's connection when it is an X11 one; onLoss runs, once, on the thread and
     // inside the Xlib call that found the loss, so it may only note it and wake the display.
     static void watch(SDL_Window& window, std::function<void()> onLoss);
+    // A refused request is said instead of ending the process. Before SDL's video starts: SDL
+    // hands errors on to the handler it found, and puts that one back when its video ends.
+    static void sayProtocolErrors();
     // The connection broke: no SDL video call may be made any more.
     static bool lost();
     // The display watched, as DISPLAY names it, for messages.

@@ -1,0 +1,98 @@
+#!/bin/sh
+# The real app in its window on a private Xvfb, used by real key presses alone (xdotool, through the
+# X server's test extension, as a keyboard gives them): Tab and Shift+Tab over the five controls,
+# typing with a space into an entry, the slider's keys and ends, the space bar and Return on the
+# button, the alert's hold on the focus and its dismissal. The app's own script checks each effect
+# (expect ... within) and then dumps, which tells the driver below to press the next keys.
+# Usage: keyboard_xvfb.sh PATH-TO-TavreliOS
+set -u
+program=$1
+name=keyboard_xvfb label=app
+. "$(dirname "$0")/xvfb.sh"
+
+start_xvfb
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+
+alert='expect alert "Alert" "You tapped Show alert." "OK" within 20'
+cat >"$work/script" <<SCRIPT
+expect focus entry[0] within 20
+dump
+expect entry[0] "h i" within 20
+expect focus entry[0]
+dump
+expect focus slider[0] within 20
+dump
+expect label[0] "0.11" within 20
+dump
+expect label[0] "1.00" within 20
+dump
+expect label[0] "0.00" within 20
+dump
+expect focus button[0] within 20
+dump
+$alert
+expect focus alert
+dump
+expect no-alert within 20
+expect focus button[0]
+dump
+$alert
+dump
+expect no-alert within 20
+dump
+expect focus slider[0] within 20
+dump
+expect focus entry[0] within 20
+expect entry[0] "h i"
+expect label[0] "0.00"
+SCRIPT
+"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
+program_pid=$!
+
+wait_for_window
+xdotool windowfocus --sync "$window" 2>/dev/null
+
+steps=0
+# Presses the keys (or types the text), then waits until the script has seen their effect.
+press() {
+    if [ "$1" = type ]; then
+        xdotool type --delay 30 "$2"
+    else
+        xdotool key --delay 30 "$@"
+    fi
+    steps=$((steps + 1))
+    for _ in $(seq 400); do
+        [ "$(grep -c '^window ' "$work/out")" -ge "$steps" ] && return
+        kill -0 "$program_pid" 2>/dev/null || fail "the app ended at step $steps ($*)"
+        sleep 0.05
+    done
+    fail "step $steps ($*) had no effect the script saw"
+}
+
+press Tab
+press type "h i"
+press Tab Tab Tab
+press Right Page_Up
+press End
+press Home
+press Tab
+# The space bar comes as typed text; on the button it is the Space key.
+press space
+# Tab stays on the alert's button; Escape dismisses it and the focus is back on the button.
+press Tab Escape
+press Return
+press space
+press shift+Tab
+# The app may close its window before the last key's release arrives; xdotool then complains.
+xdotool key --delay 30 shift+Tab shift+Tab shift+Tab 2>/dev/null
+
+for _ in $(seq 400); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the app did not end once its script had seen every effect"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the app exited with status $status"
+echo "keyboard_xvfb: the focus walk, typing, the slider's keys, the button and the alert by real key presses"
