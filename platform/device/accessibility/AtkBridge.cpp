@@ -4,6 +4,7 @@
 #include "device/accessibility/AtkToolkit.h"
 
 #include <atk-bridge.h>
+#include <atspi/atspi.h>
 
 #include <algorithm>
 
@@ -26,11 +27,18 @@ GMainContext* acquiredContext()
 AtkBridge::AtkBridge(Scene& scene, const Display& display, const std::string& appName)
     : context_(acquiredContext()), tree_(scene, display, appName)
 {
+    // The bus as atk-bridge finds it (AT_SPI_BUS_ADDRESS, the X root window's AT_SPI_BUS, the
+    // session bus's org.a11y.Bus), asked first: atk-bridge's own start leaks what it made when it
+    // finds none.
+    if (atspi_get_a11y_bus() == nullptr) {
+        g_main_context_release(context_);
+        throw Platform::InvalidOperationError("no accessibility bus could be joined");
+    }
     AtkToolkit::install(tree_.application().atk());
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
         AtkToolkit::uninstall();
         g_main_context_release(context_);
-        throw Platform::InvalidOperationError("no accessibility bus could be joined");
+        throw Platform::InvalidOperationError("the accessibility bus refused the app");
     }
     // Readers take their place in the active window from this; later changes the tree tells.
     if (tree_.frame().snapshot().active) {
