@@ -250,7 +250,7 @@ caret_on_marked_row() { [ "$(cursor)" = "1 $(($(marked_row) - 1))" ]; }
 within caret_on_marked_row || fail "the cursor ($(cursor)) is not on the focused entry's row"
 # The cursor follows the focus on, for a screen reader in the terminal: on the slider's row, at its
 # thumb (at 0, the track's start); on the button, at its caption's first letter; on the alert, at
-# its button's; hidden with nothing focused.
+# its button's.
 cursor_at() { tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
 # The character under the shown cursor, and the rest of its line from there.
 under_cursor() {

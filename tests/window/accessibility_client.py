@@ -192,7 +192,7 @@ expect(ok.queryAction().doAction(0), "the alert's OK was refused")
 until("the dialog gone", lambda: frame.childCount == 1)
 until("the dialog's button defunct", lambda: pyatspi.STATE_DEFUNCT in states(ok))
 
-# The last step tells the app's script that the client is done.
-third.queryEditableText().setTextContents("done")
-until("the third entry's text", lambda: text_of(third) == "done")
+# The last step tells the app's script that the client is done: the app dumps its screen and ends
+# at once, so what this set is read from the dump, never asked of an app that may be gone.
+expect(third.queryEditableText().setTextContents("done"), "the third entry refused its text")
 print("accessibility_client: every check held")

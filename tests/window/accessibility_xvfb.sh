@@ -111,6 +111,8 @@ SCRIPT
     grep -q '^alert' "$work/out" && fail "an alert is still there at the end"
     grep -qx '  entry\[0\] text="GYße" placeholder="First"' "$work/out" ||
         fail "the dump does not show the first entry's edits"
+    grep -qx '  entry\[2\] text="done" placeholder="Third"' "$work/out" ||
+        fail "the dump does not show the client's last text"
     [ -n "$registry_pid" ] || fail "no registry answered on the accessibility bus"
     exit 0
 fi
