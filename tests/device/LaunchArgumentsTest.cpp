@@ -20,7 +20,7 @@ struct GoodCase
     std::optional<std::string> script;
     bool help = false;
     bool version = false;
-    std::optional<bool> accessibility;
+    std::optional<bool> accessibility = std::nullopt;
 };
 
 struct BadCase
