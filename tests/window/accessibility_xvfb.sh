@@ -2,13 +2,28 @@
 # The app published to assistive technology on AT-SPI, under a private Xvfb and a private D-Bus
 # session (dbus-run-session) with at-spi2-core's bus launcher and registry: an AT-SPI client
 # (accessibility_client.py, through python3-pyatspi) reads the tree, follows focus and operates
-# every control and the alert; the app's script dumps the screen once the client is done. Without an accessibility bus, and with -SimulatorAccessibility off, nothing of the bridge is
-# loaded. Every daemon started here is ended by its process id.
+# every control and the alert; the app's script dumps the screen once the client is done. Without
+# an accessibility bus, and with -SimulatorAccessibility off, nothing of the bridge is loaded.
+# Every daemon started here is ended by its process id.
 # Usage: accessibility_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
+
+bridge_loaded() {
+    grep -Eq 'libTavrelAccessibility|libatk-bridge' "/proc/$1/maps"
+}
+# started PID: waits for the first dump of the app's script, which runs only once the app has
+# decided whether to publish its views (its window may show before that).
+started() {
+    for _ in $(seq 400); do
+        grep -q '^window ' "$work/out" && return 0
+        kill -0 "$1" 2>/dev/null || fail "the app ended before its script began"
+        sleep 0.05
+    done
+    fail "the app's script did not begin"
+}
 
 if [ "${2:-}" = "--in-session" ]; then
     # Inside the private session: $3 is the work folder.
@@ -47,15 +62,12 @@ if [ "${2:-}" = "--in-session" ]; then
         done
         fail "no window named TavreliOS became visible"
     }
-    bridge_loaded() {
-        grep -Eq 'libTavrelAccessibility|libatk-bridge' "/proc/$1/maps"
-    }
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 
     # A session bus without an accessibility bus: the default loads nothing.
-    "$program" -AppleLocale en_US -SimulatorDisplay window >"$work/out" 2>&1 &
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>&1 &
     app_pid=$!
-    window_of "$app_pid"
+    started "$app_pid"
     bridge_loaded "$app_pid" && fail "the bridge was loaded with no accessibility bus on the session bus"
     kill "$app_pid"
     wait "$app_pid" || fail "the app without an accessibility bus ended with status $?"
@@ -75,9 +87,10 @@ if [ "${2:-}" = "--in-session" ]; then
         tr -d ' ')
 
     # Off is off, whatever the desktop has.
-    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorAccessibility off >"$work/out" 2>&1 &
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorAccessibility off -SimulatorScript "$work/idle" \
+        >"$work/out" 2>&1 &
     app_pid=$!
-    window_of "$app_pid"
+    started "$app_pid"
     bridge_loaded "$app_pid" && fail "-SimulatorAccessibility off loaded the bridge"
     kill "$app_pid"
     wait "$app_pid" || fail "the app with accessibility off ended with status $?"
@@ -85,12 +98,14 @@ if [ "${2:-}" = "--in-session" ]; then
 
     # The client's last step tells the script that it is done.
     cat >"$work/script" <<'SCRIPT'
+dump
 expect entry[2] "done" within 120
 dump
 SCRIPT
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
     app_pid=$!
     window_of "$app_pid"
+    started "$app_pid"
     bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
     /usr/bin/python3 "$here/accessibility_client.py" "$window" || fail "the AT-SPI client's checks failed"
     registry_pid=$(dbus-send --bus="$address" --print-reply=literal --dest=org.freedesktop.DBus / \
@@ -123,15 +138,18 @@ start_xvfb
 command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed"
 [ -x "$launcher" ] || fail "at-spi2-core's $launcher is not installed"
 
+# The script of the runs that only show whether the bridge was loaded: a dump once that is decided,
+# then the app waits until it is ended.
+printf '%s\n' dump 'expect label[0] "never" within 600' >"$work/idle"
+
 # No session bus at all: nothing is loaded, and no bus is started.
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
-    "$program" -AppleLocale en_US -SimulatorDisplay window >"$work/out" 2>&1 &
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>&1 &
 program_pid=$!
-wait_for_window
-grep -Eq 'libTavrelAccessibility|libatk-bridge' "/proc/$program_pid/maps" &&
-    fail "the bridge was loaded with no session bus"
+started "$program_pid"
+bridge_loaded "$program_pid" && fail "the bridge was loaded with no session bus"
 kill "$program_pid"
 wait "$program_pid" || fail "the app without a session bus ended with status $?"
 program_pid=""
