@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace Device {
@@ -291,6 +294,19 @@ void editableTextInit(gpointer iface, gpointer)
 
 // AtkValue
 
+// atk-bridge asks for the text along with every read of the current value and never frees it (a
+// few bytes a read): the copy is made here, straight from malloc, which GLib's allocator is, so that
+// the sanitizers' stack names this function and their suppression (core/SanitizerSuppressions) can.
+gchar* valueTextCopy(const std::string& text)
+{
+    auto* copy = static_cast<gchar*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) {
+        throw std::bad_alloc();
+    }
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
 void valueAndText(AtkValue* value, gdouble* current, gchar** text)
 {
     const auto* now = snapshotOf(value);
@@ -298,7 +314,7 @@ void valueAndText(AtkValue* value, gdouble* current, gchar** text)
         *current = now != nullptr ? now->value : 0;
     }
     if (text != nullptr) {
-        *text = g_strdup(now != nullptr ? now->valueText.c_str() : "");
+        *text = valueTextCopy(now != nullptr ? now->valueText : std::string());
     }
 }
 
