@@ -96,6 +96,26 @@ if [ "${2:-}" = "--in-session" ]; then
     wait "$app_pid" || fail "the app with accessibility off ended with status $?"
     app_pid=""
 
+    # Idle with the bridge loaded (nothing focused, the clock fixed, no script): GLib's loop is
+    # driven from the app's own wait, so its threads sleep; a timer of any period would wake them.
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorClock 09:41 >"$work/out" 2>&1 &
+    app_pid=$!
+    for _ in $(seq 200); do
+        bridge_loaded "$app_pid" && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the idle app ended at launch"
+        sleep 0.05
+    done
+    bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
+    wakeups() { cat /proc/"$app_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+    sleep 1 # the registry's first questions to the app
+    before=$(wakeups)
+    sleep 3
+    after=$(wakeups)
+    [ $((after - before)) -le 1 ] || fail "the idle app with the bridge woke $((after - before)) times in 3 s"
+    kill "$app_pid"
+    wait "$app_pid" || fail "the idle app ended with status $?"
+    app_pid=""
+
     # The client's last step tells the script that it is done.
     cat >"$work/script" <<'SCRIPT'
 dump
