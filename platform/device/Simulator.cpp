@@ -77,7 +77,12 @@ struct Simulator::State
     bool attached = false;
 };
 
-Simulator::Simulator() : state_(std::make_unique<State>()) {}
+// The main loop is made first so that it is destroyed after the simulator, whose runner and
+// display hold on to it: an exit() from inside the loop (a library's) destroys them in that order.
+Simulator::Simulator() : state_(std::make_unique<State>())
+{
+    Platform::RunLoop::main();
+}
 
 Simulator::~Simulator() = default;
 

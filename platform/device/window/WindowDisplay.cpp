@@ -34,21 +34,13 @@ std::uint32_t registeredWakeEvent()
     return type;
 }
 
-// From inside Xlib, where nothing but SDL's queue may be touched: the wait returns, and sees.
-void wakeOnLoss()
-{
-    SDL_Event event{};
-    event.type = registeredWakeEvent();
-    SDL_PushEvent(&event);
-}
-
 } // namespace
 
 WindowDisplay::WindowDisplay()
     : fonts_(screenshotScale), video_(Simulator::screenSize), presenter_(*video_.window()),
       events_(*video_.window()), windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
 {
-    XServer::watch(*video_.window(), wakeOnLoss);
+    XServer::watch(*video_.window());
 }
 
 WindowDisplay::~WindowDisplay()
@@ -365,8 +357,9 @@ void WindowDisplay::wake()
         [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
         return;
     }
-    // One wake event in the queue is enough; posting from a busy thread must not flood it.
-    if (wakePending_.exchange(true)) {
+    // One wake event in the queue is enough; posting from a busy thread must not flood it. Once
+    // the server is gone the wait no longer sleeps, and a post would write to it.
+    if (XServer::lost() || wakePending_.exchange(true)) {
         return;
     }
     SDL_Event event{};
