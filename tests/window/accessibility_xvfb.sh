@@ -3,8 +3,9 @@
 # session (dbus-run-session) with at-spi2-core's bus launcher and registry: an AT-SPI client
 # (accessibility_client.py, through python3-pyatspi) reads the tree, follows focus and operates
 # every control and the alert; the app's script dumps the screen once the client is done. Without
-# an accessibility bus, and with -SimulatorAccessibility off, nothing of the bridge is loaded.
-# Every daemon started here is ended by its process id.
+# an accessibility bus, and with -SimulatorAccessibility off, nothing of the bridge is loaded; with
+# it loaded, the idle app sleeps and the X server's loss ends it as usual. Every daemon started here
+# is ended by its process id.
 # Usage: accessibility_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
@@ -26,8 +27,9 @@ started() {
 }
 
 if [ "${2:-}" = "--in-session" ]; then
-    # Inside the private session: $3 is the work folder.
+    # Inside the private session: $3 is the work folder, $4 the X server's process id.
     work=$3
+    server_pid=$4
     name=accessibility_xvfb
     launcher_pid="" bus_pid="" registry_pid="" app_pid=""
     fail() {
@@ -149,6 +151,23 @@ SCRIPT
     grep -qx '  entry\[2\] text="done" placeholder="Third"' "$work/out" ||
         fail "the dump does not show the client's last text"
     [ -n "$registry_pid" ] || fail "no registry answered on the accessibility bus"
+
+    # The X server gone while the bridge's poll waits: the app ends as it does without the bridge.
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>"$work/err" &
+    app_pid=$!
+    started "$app_pid"
+    bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
+    kill "$server_pid"
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the app with the bridge did not end once its X server went away"
+    wait "$app_pid"
+    status=$?
+    app_pid=""
+    [ "$status" -eq 3 ] && grep -q "the X server .* went away; the app ends (status 3)" "$work/err" ||
+        fail "without its X server the app with the bridge ended with status $status: $(cat "$work/err")"
     exit 0
 fi
 
@@ -177,6 +196,7 @@ program_pid=""
 # The session's own runtime folder, where the bus launcher puts the accessibility bus's socket.
 session_runtime="$work/session"
 mkdir -m 700 "$session_runtime"
-env -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$session_runtime" dbus-run-session -- "$0" "$program" --in-session "$work" ||
+env -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$session_runtime" dbus-run-session -- "$0" "$program" --in-session "$work" "$xvfb_pid" ||
     exit 1
+xvfb_pid="" # the session's last step ended it
 echo "$name: passed"
