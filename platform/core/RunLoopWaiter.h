@@ -4,6 +4,8 @@
 
 namespace Platform {
 
+class WaitSource;
+
 // How the run loop sleeps when it has nothing to do. A display replaces the default with its own
 // event wait (SDL's, a terminal's poll), so that input wakes the loop as posted work does.
 class RunLoopWaiter
@@ -23,6 +25,10 @@ public:
     // The loop has gone idle and is about to run idle work (a script's next step): a display
     // shows what changed, so that each step can be seen. Runs on the loop's thread.
     virtual void idle() {}
+    // Watches the source's file descriptors in the same sleep from now on (nullptr: no more).
+    // False, with nothing changed, where this waiter cannot watch file descriptors. Loop thread
+    // only, not while waiting.
+    virtual bool setSource(WaitSource* source) { return source == nullptr; }
 
 protected:
     // Milliseconds from now to the deadline, rounded up so that a wait never ends early; -1 for

@@ -4,9 +4,11 @@
 // fontconfig's parser of its configuration files drops a block or two of its own while loading
 // (the window display loads it once, when a character first needs a fallback font). fontconfig
 // has no frame pointers, so the loader's name is not on the stack the checker sees: the library
-// is named instead.
+// is named instead. atk-bridge drops the value's text that it asks for with each read of a
+// slider's current value; the accessibility bridge's valueTextCopy is where that text is made.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\n"
+           "leak:valueTextCopy\n";
 }

@@ -35,6 +35,11 @@ public:
         }
     }
 
+    // Where the eye goes on what has the keyboard focus and holds no caret (a slider's thumb, the
+    // first letter of a button's caption). A display whose own cursor can stand there (a terminal,
+    // whose screen reader follows it) puts it there; one with pixels has the focus ring.
+    virtual void markFocus(Point) {}
+
     // save() keeps the origin and clip; restore() brings back the last kept ones.
     virtual void save() = 0;
     virtual void restore() = 0;

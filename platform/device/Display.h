@@ -4,6 +4,7 @@
 #include "device/Scene.h"
 #include "device/TextMetrics.h"
 
+#include <optional>
 #include <string>
 
 namespace Device {
@@ -16,6 +17,16 @@ public:
 
     // "headless", "window" or "terminal".
     virtual std::string name() const = 0;
+    // What it shows is a window of the desktop, which assistive technology is told about.
+    virtual bool isDesktopWindow() const { return false; }
+    // Where an area of the screen (points) shows in that window, in the desktop's units (pixels
+    // on X11), and where the window is on the desktop; nullopt while it shows none.
+    struct DesktopArea
+    {
+        Rect inWindow;
+        Point windowOrigin;
+    };
+    virtual std::optional<DesktopArea> onDesktop(Rect) const { return std::nullopt; }
     // Starts showing the scene; input from now on goes to it. Main thread.
     virtual void attach(Scene& scene) = 0;
     // Stops showing and gives back what was taken (the terminal, the window). Idempotent.

@@ -18,21 +18,26 @@ const DisplayModuleEntry* DisplayModule::find(const std::string& name)
     if (auto found = loaded.find(name); found != loaded.end()) {
         return found->second;
     }
-    auto file = path(name);
-    const DisplayModuleEntry* entry = nullptr;
-    if (std::filesystem::exists(file)) {
-        void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) {
-            throw LaunchArgumentError("the " + name + " display's module did not load: " + dlerror());
-        }
-        auto get = reinterpret_cast<const DisplayModuleEntry* (*)()>(dlsym(module, "tavrel_display_module"));
-        if (get == nullptr) {
-            throw LaunchArgumentError(file.string() +
-                                      " is not a display module: it has no tavrel_display_module");
-        }
-        entry = get();
-    }
+    auto get = reinterpret_cast<const DisplayModuleEntry* (*)()>(
+        load(path(name), "tavrel_display_module", "the " + name + " display's module"));
+    const DisplayModuleEntry* entry = get != nullptr ? get() : nullptr;
     loaded.emplace(name, entry);
+    return entry;
+}
+
+void* DisplayModule::load(const std::filesystem::path& file, const char* symbol, const std::string& what)
+{
+    if (!std::filesystem::exists(file)) {
+        return nullptr;
+    }
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        throw LaunchArgumentError(what + " did not load: " + dlerror());
+    }
+    void* entry = dlsym(module, symbol);
+    if (entry == nullptr) {
+        throw LaunchArgumentError(file.string() + " is not " + what + ": it has no " + symbol);
+    }
     return entry;
 }
 

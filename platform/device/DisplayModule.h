@@ -29,6 +29,10 @@ public:
     static const DisplayModuleEntry* find(const std::string& name);
     // The file the module of this display is looked for in.
     static std::filesystem::path path(const std::string& name);
+    // What the module in `file` exports under `symbol`, the module loaded for good; nullptr when
+    // the file is not there. A module that does not load, or lacks the symbol, raises
+    // LaunchArgumentError naming it as `what`.
+    static void* load(const std::filesystem::path& file, const char* symbol, const std::string& what);
     // Where the modules are looked for: a folder beside the running program's own file, so that the
     // build tree and an installed tree under any prefix each find their own.
     static std::filesystem::path folder();

@@ -15,6 +15,10 @@ struct ExposedAlert
     // Where its cancel button is; only meaningful for the alert in front.
     Rect cancelFrame;
     bool shown = false;
+    // Where it is on screen (the alert in front), and whether what is behind it is out of reach
+    // for assistive technology while it is shown.
+    Rect frame{};
+    bool modal = false;
 };
 
 } // namespace Device

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/AccessibilityTraits.h"
 #include "device/Geometry.h"
 
 #include <cstddef>
@@ -43,7 +44,26 @@ public:
     // reader counts them; its count is the end); nullopt past the end and for other kinds.
     virtual std::optional<Point> pointForCharacter(std::size_t) const { return std::nullopt; }
 
+    // An entry's caret and the other end of its selection, as byte offsets into its text (at
+    // character boundaries; equal when nothing is selected); nullopt for other kinds.
+    struct TextCaret
+    {
+        std::size_t anchor = 0;
+        std::size_t caret = 0;
+    };
+    virtual std::optional<TextCaret> textCaret() const { return std::nullopt; }
+
+    // What assistive technology reads: whether the view is one element to it (whose parts are
+    // not looked into), its label, value and traits, and where it is on screen.
+    virtual bool isAccessibilityElement() const { return false; }
+    virtual std::string accessibilityLabel() const { return {}; }
+    virtual std::string accessibilityValue() const { return {}; }
+    virtual AccessibilityTraits accessibilityTraits() const { return AccessibilityTrait::none; }
+    virtual Rect accessibilityFrame() const { return frameOnScreen(); }
+
     virtual Rect frameOnScreen() const = 0;
+    // Hidden itself, and its subviews with it.
+    virtual bool isHidden() const { return false; }
     // Visible and accepting touches, all the way up to the window.
     virtual bool isHittable() const = 0;
 

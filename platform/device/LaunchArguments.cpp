@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view localeKey = "-AppleLocale";
 constexpr std::string_view displayKey = "-SimulatorDisplay";
 constexpr std::string_view scriptKey = "-SimulatorScript";
+constexpr std::string_view accessibilityKey = "-SimulatorAccessibility";
 constexpr std::string_view clockKey = "-SimulatorClock";
 constexpr std::array<std::string_view, 3> helpFlags = {"--help", "-h", "-help"};
 constexpr std::string_view versionFlag = "--version";
@@ -27,7 +28,7 @@ bool isHelp(std::string_view argument)
 bool isKnown(std::string_view argument)
 {
     return argument == localeKey || argument == displayKey || argument == scriptKey || argument == clockKey ||
-           isHelp(argument) || argument == versionFlag;
+           argument == accessibilityKey || isHelp(argument) || argument == versionFlag;
 }
 
 bool isAlphanumeric(char c)
@@ -100,6 +101,9 @@ std::string checkedValue(std::string_view key, const std::string& value)
         }
         throw LaunchArgumentError(named + ": the display is one of headless, window, terminal");
     }
+    if (key == accessibilityKey && value != "on" && value != "off") {
+        throw LaunchArgumentError(named + ": accessibility is on or off");
+    }
     if (key == scriptKey && value.empty()) {
         throw LaunchArgumentError(std::string(key) + ": the script's file name is empty");
     }
@@ -157,6 +161,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
                 result.clock = clockMinutes(value);
             } else if (argument == displayKey) {
                 result.display = value;
+            } else if (argument == accessibilityKey) {
+                result.accessibility = value == "on";
             } else {
                 result.script = value;
             }
@@ -185,7 +191,7 @@ std::string LaunchArguments::usage(const std::string& programName)
 {
     return "Usage: " + programName +
            " [-AppleLocale ID] [-SimulatorDisplay headless|window|terminal] [-SimulatorScript FILE]\n"
-           "       [-SimulatorClock HH:MM]\n"
+           "       [-SimulatorClock HH:MM] [-SimulatorAccessibility on|off]\n"
            "\n"
            "  -AppleLocale ID        the current locale, e.g. de_DE. Without it: the first non-empty of\n"
            "                         LC_ALL, LC_NUMERIC, LANG; C and POSIX are en_US_POSIX\n"
@@ -195,6 +201,9 @@ std::string LaunchArguments::usage(const std::string& programName)
            "                         script is not -; else headless\n"
            "  -SimulatorScript FILE  runs an automation script once launching has finished; - reads\n"
            "                         standard input\n"
+           "  -SimulatorAccessibility on|off\n"
+           "                         publishes the window's views to screen readers over AT-SPI;\n"
+           "                         default: on when an accessibility bus is there\n"
            "  -SimulatorClock HH:MM  the status bar shows this time of day, which stays (for pictures\n"
            "                         that do not change from run to run); without it, the time now\n"
            "  --help, -h, -help      prints this and exits\n"

@@ -12,6 +12,7 @@ struct LaunchArguments
     std::optional<std::string> locale;  // -AppleLocale ID
     std::optional<std::string> display; // -SimulatorDisplay headless|window|terminal
     std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
+    std::optional<bool> accessibility;  // -SimulatorAccessibility on|off
     std::optional<int> clock;           // -SimulatorClock HH:MM, in minutes after midnight
     bool help = false;                  // --help, -h, -help
     bool version = false;               // --version

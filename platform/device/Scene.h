@@ -51,6 +51,15 @@ public:
     // display's clipboard.
     virtual void keyPressed(KeyPress press) = 0;
     virtual void lifecycle(LifecycleRequest request) = 0;
+    // What assistive technology asks of a view, done by the view on its own terms (UIKit's
+    // accessibilityActivate, Increment, Decrement) and answered true; false where the view does not
+    // do it itself (a person's tap is then what activates it) or cannot be reached (an alert
+    // covers it).
+    virtual bool accessibilityAction(const ExposedView&, AccessibilityAction) { return false; }
+    // The bytes [start, end) of an entry's text replaced as an edit of its own, with the events
+    // that typing sends; false, with nothing changed, for other views or an entry that an alert
+    // covers.
+    virtual bool replaceText(const ExposedView&, std::size_t, std::size_t, std::string_view) { return false; }
     // The display's text metrics changed (a terminal of another size): every view is laid out
     // again, as it would be at a launch on that display.
     virtual void textMetricsChanged() = 0;

@@ -1,6 +1,8 @@
 #include "device/Simulator.h"
 
+#include "core/Log.h"
 #include "core/RunLoop.h"
+#include "device/AccessibilityModule.h"
 #include "device/DisplayChoice.h"
 #include "device/HeadlessDisplay.h"
 #include "device/Script.h"
@@ -68,11 +70,18 @@ struct Simulator::State
     std::optional<Script> script;
     std::unique_ptr<ScriptRunner> runner;
     std::string programName;
+    std::optional<bool> accessibility;
+    std::unique_ptr<AccessibilityBridge> bridge;
     std::optional<int> clock;
     bool attached = false;
 };
 
-Simulator::Simulator() : state_(std::make_unique<State>()) {}
+// The main loop is made first so that it is destroyed after the simulator, whose runner and
+// display hold on to it: an exit() from inside the loop (a library's) destroys them in that order.
+Simulator::Simulator() : state_(std::make_unique<State>())
+{
+    Platform::RunLoop::main();
+}
 
 Simulator::~Simulator() = default;
 
@@ -104,6 +113,7 @@ bool Simulator::configure(const LaunchArguments& arguments, const std::function<
     state_->display = std::move(display);
     state_->script = std::move(script);
     state_->programName = arguments.programName;
+    state_->accessibility = arguments.accessibility;
     state_->clock = arguments.clock;
     return true;
 }
@@ -129,6 +139,7 @@ void Simulator::start(Scene& scene)
     state_->display->attach(scene);
     state_->attached = true;
     Platform::RunLoop::main().setWaiter(state_->display->waiter());
+    publish(scene);
     if (state_->script) {
         state_->runner = std::make_unique<ScriptRunner>(
             *state_->script, scene, *state_->display, [this](int status) { setExitStatus(status); },
@@ -142,11 +153,31 @@ void Simulator::stop()
     // Stopping may be reached from the runner's own request to terminate the scene; the runner
     // touches nothing of itself after that request, so it may go here.
     state_->runner.reset();
+    if (state_->bridge) {
+        state_->display->waiter()->setSource(nullptr);
+        state_->bridge.reset();
+    }
     if (state_->attached) {
         state_->attached = false;
         Platform::RunLoop::main().setWaiter(nullptr);
         state_->display->detach();
     }
+}
+
+void Simulator::publish(Scene& scene)
+{
+    std::unique_ptr<AccessibilityBridge> bridge =
+        AccessibilityModule::open(state_->accessibility, *state_->display, scene, state_->programName);
+    if (!bridge) {
+        return;
+    }
+    if (!state_->display->waiter()->setSource(&bridge->waitSource())) {
+        Platform::Log::warning("accessibility: the " + state_->display->name() +
+                               " display cannot wait for the accessibility bus with its own events; "
+                               "nothing is published");
+        return;
+    }
+    state_->bridge = std::move(bridge);
 }
 
 void Simulator::reset()

@@ -29,8 +29,9 @@ public:
     bool configure(const LaunchArguments& arguments, const std::function<void()>& beforeWaiting = {});
     // The display in use; headless until configure() chose another.
     Display& display();
-    // Shows the scene and starts the script, if any, once the run loop is idle. When the script
-    // ends it asks the scene to terminate; a failed command sets exitStatus() first.
+    // Shows the scene, publishes it to assistive technology where an accessibility bus is there
+    // (or -SimulatorAccessibility says so), and starts the script, if any, once the run loop is idle. When
+    // the script ends it asks the scene to terminate; a failed command sets exitStatus() first.
     void start(Scene& scene);
     // Stops the script and gives the display back.
     void stop();
@@ -46,6 +47,8 @@ public:
 
 private:
     Simulator();
+    // Publishes the scene to assistive technology where that is asked for and can be had.
+    void publish(Scene& scene);
     ~Simulator();
 
     struct State;

@@ -138,12 +138,13 @@ void UIAlertController::draw(Device::Canvas& canvas, Device::Rect screen) const
     Device::Rect button = cancelButtonFrame(screen, metrics);
     canvas.fillRect({button.origin, {width, hairline}}, Palette::separator);
     double textTop = button.minY() + (buttonHeight - metrics.lineHeight(buttonFont)) / 2;
-    canvas.drawText(cancelTitle_, {centredX(metrics, cancelTitle_, buttonFont, button), textTop}, buttonFont,
-                    Palette::tint);
+    const Device::Point caption{centredX(metrics, cancelTitle_, buttonFont, button), textTop};
+    canvas.drawText(cancelTitle_, caption, buttonFont, Palette::tint);
     // Its one button has the keyboard focus while it is shown.
     canvas.drawFocusRing({{button.minX() + focusInset, button.minY() + focusInset},
                           {button.size.width - 2 * focusInset, button.size.height - 2 * focusInset}},
                          cornerRadius - focusInset, Palette::focusRing);
+    canvas.markFocus({caption.x, textTop + metrics.lineHeight(buttonFont) / 2});
 }
 
 } // namespace UIKit

@@ -23,6 +23,10 @@ public:
     const std::string& cancelTitle() const { return cancelTitle_; }
     const std::function<void()>& cancelHandler() const { return cancelHandler_; }
 
+    // To assistive technology the alert is a modal container: what is behind it is out of reach
+    // while it is shown; its title and message are read, and its button can be pressed.
+    bool accessibilityViewIsModal() const { return true; }
+
     // Where the alert sits centred over the screen, and its cancel button.
     Device::Rect frame(Device::Rect screen, const Device::TextMetrics& metrics) const;
     Device::Rect cancelButtonFrame(Device::Rect screen, const Device::TextMetrics& metrics) const;

@@ -11,6 +11,12 @@ constexpr double horizontalPadding = 8;
 constexpr double minimumHeight = 30;
 } // namespace
 
+UIButton::UIButton(Device::Rect frame) : UIControl(frame)
+{
+    setIsAccessibilityElement(true);
+    setAccessibilityTraits(UIAccessibilityTraitButton);
+}
+
 void UIButton::setText(std::string text)
 {
     text_ = std::move(text);
@@ -43,6 +49,9 @@ void UIButton::draw(Device::Canvas& canvas) const
     Device::Point origin{(bounds().size.width - size.width) / 2,
                          (bounds().size.height - metrics.lineHeight(font_)) / 2};
     canvas.drawText(text_, origin, font_, isHighlighted() ? Palette::darker(tintColor_) : tintColor_);
+    if (isFocused()) {
+        canvas.markFocus({origin.x, origin.y + metrics.lineHeight(font_) / 2});
+    }
 }
 
 void UIButton::endTracking(Device::Point point)

@@ -12,7 +12,8 @@ namespace UIKit {
 class UIButton : public UIControl
 {
 public:
-    using UIControl::UIControl;
+    // An accessibility element with the button trait.
+    explicit UIButton(Device::Rect frame = {});
 
     void setText(std::string text);
     Device::Color tintColor() const { return tintColor_; }

@@ -4,6 +4,12 @@
 
 namespace UIKit {
 
+UILabel::UILabel(Device::Rect frame) : UIView(frame)
+{
+    setIsAccessibilityElement(true);
+    setAccessibilityTraits(UIAccessibilityTraitStaticText);
+}
+
 void UILabel::setText(std::string text)
 {
     if (text != text_) {

@@ -18,7 +18,8 @@ enum class TextAlignment
 class UILabel : public UIView
 {
 public:
-    using UIView::UIView;
+    // An accessibility element of static text.
+    explicit UILabel(Device::Rect frame = {});
 
     void setText(std::string text);
     Device::Font font() const { return font_; }

@@ -1,5 +1,6 @@
 #include "uikit/UISlider.h"
 
+#include "core/NumberFormatter.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
@@ -33,7 +34,32 @@ double roundestIn(double value, double low, double high)
     }
     return value;
 }
+// The step of increment and decrement, as a share of the range: Page_Up's and Page_Down's.
+constexpr double accessibilityStep = 0.1;
+constexpr const char* valuePattern = "#,##0.##";
 } // namespace
+
+UISlider::UISlider(Device::Rect frame) : UIControl(frame)
+{
+    setIsAccessibilityElement(true);
+    setAccessibilityTraits(UIAccessibilityTraitAdjustable);
+}
+
+std::string UISlider::accessibilityValue() const
+{
+    std::string set = UIControl::accessibilityValue();
+    return set.empty() ? Platform::NumberFormatter::format(value_, valuePattern) : set;
+}
+
+void UISlider::accessibilityIncrement()
+{
+    step(accessibilityStep);
+}
+
+void UISlider::accessibilityDecrement()
+{
+    step(-accessibilityStep);
+}
 
 void UISlider::setValue(double value)
 {
@@ -174,14 +200,19 @@ void UISlider::keyPressed(Device::KeyPress press)
             change(share < 0 ? minimum_ : maximum_);
             return;
         }
-        double step = share * (maximum_ - minimum_);
-        double target = value_ + step;
-        // Steps that add up land on round values (0.03, not 0.030000000000000002), as a person
-        // reading the readout expects.
-        double slack = std::abs(step) * 1e-6;
-        change(roundestIn(target, target - slack, target + slack));
+        step(share);
         return;
     }
+}
+
+void UISlider::step(double share)
+{
+    double step = share * (maximum_ - minimum_);
+    double target = value_ + step;
+    // Steps that add up land on round values (0.03, not 0.030000000000000002), as a person
+    // reading the readout expects.
+    double slack = std::abs(step) * 1e-6;
+    change(roundestIn(target, target - slack, target + slack));
 }
 
 void UISlider::change(double value)
@@ -211,6 +242,9 @@ void UISlider::draw(Device::Canvas& canvas) const
     Device::Rect thumb{{thumbX - thumbRadius, middle - thumbRadius}, {thumbDiameter, thumbDiameter}};
     canvas.fillRoundedRect(thumb, thumbRadius, Palette::white);
     canvas.strokeRoundedRect(thumb, thumbRadius, 0.5, Palette::thumbBorder);
+    if (isFocused()) {
+        canvas.markFocus({thumbX, middle});
+    }
 }
 
 } // namespace UIKit

@@ -15,7 +15,8 @@ public:
     static constexpr double thumbDiameter = 28;
     static constexpr double trackHeight = 4;
 
-    using UIControl::UIControl;
+    // An adjustable accessibility element: increment and decrement step a tenth of the range.
+    explicit UISlider(Device::Rect frame = {});
 
     // Clamped into [minimum, maximum].
     void setValue(double value);
@@ -48,10 +49,18 @@ public:
     void touchesBegan(Device::Point windowPoint) override;
     void touchesMoved(Device::Point windowPoint) override;
 
+    // What was set, or else the value under the current locale ("0.5"), made when it is read, so
+    // that nothing is formatted for a reader that is not there.
+    std::string accessibilityValue() const override;
+    void accessibilityIncrement() override;
+    void accessibilityDecrement() override;
+
 private:
     void track(Device::Point windowPoint);
     // Sets the value as a person does: ValueChanged when it changed.
     void change(double value);
+    // Moves the value by that share of the range, as a person's key does.
+    void step(double share);
     // x in the slider's bounds.
     double linearValueAt(double x) const;
     double thumbCentreX() const;

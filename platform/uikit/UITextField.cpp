@@ -28,6 +28,24 @@ Device::Display& display()
 }
 } // namespace
 
+UITextField::UITextField(Device::Rect frame) : UIControl(frame)
+{
+    setIsAccessibilityElement(true);
+}
+
+void UITextField::replaceText(std::size_t start, std::size_t end, std::string_view text)
+{
+    // As a paste over a selection of that range.
+    marked_.clear();
+    editing_.setCaret(start, false);
+    editing_.setCaret(end, true);
+    if (editing_.insert(text, EditableText::Input::Paste)) {
+        edited();
+    } else {
+        selectionChanged();
+    }
+}
+
 void UITextField::setText(std::string text)
 {
     editing_.setText(text);

@@ -5,7 +5,9 @@
 #include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace UIKit {
@@ -24,7 +26,8 @@ public:
     static constexpr Platform::Timer::Clock::duration multipleTapInterval = std::chrono::milliseconds(500);
     static constexpr double multipleTapDistance = 8;
 
-    using UIControl::UIControl;
+    // An accessibility element whose value is its text.
+    explicit UITextField(Device::Rect frame = {});
 
     // Made one line; the caret at the end, the undo history forgotten. Sends no event.
     void setText(std::string text);
@@ -38,6 +41,10 @@ public:
     std::size_t caret() const { return editing_.caret(); }
     // Whether the caret shows in this moment of its blink.
     bool isCaretLit() const { return caretLit_; }
+
+    // Replaces the bytes [start, end) (each at the nearest character boundary) with text, as a
+    // paste over that selection: EditingChanged, the caret after it, one step to undo.
+    void replaceText(std::size_t start, std::size_t end, std::string_view text);
 
     bool canBecomeFirstResponder() const override { return true; }
     bool takesText() const override { return true; }
@@ -56,6 +63,11 @@ public:
     std::string placeholder() const override { return placeholder_; }
     std::string selectedText() const override { return editing_.selectedText(); }
     std::optional<Device::Point> pointForCharacter(std::size_t index) const override;
+    std::optional<TextCaret> textCaret() const override
+    {
+        return TextCaret{editing_.anchor(), editing_.caret()};
+    }
+    std::string accessibilityValue() const override { return editing_.text(); }
 
 protected:
     void beginTracking(Device::Point point) override;

@@ -3,10 +3,12 @@
 #include "device/Canvas.h"
 #include "device/ExposedView.h"
 #include "device/KeyPress.h"
+#include "uikit/UIAccessibility.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
     // The window at the top of this view's chain, if any.
     UIWindow* window() const;
 
-    bool isHidden() const { return hidden_; }
+    bool isHidden() const override { return hidden_; }
     void setHidden(bool hidden);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
@@ -102,6 +104,24 @@ public:
     // The first responder hears when the app becomes or stops being active.
     virtual void applicationDidChangeActivity(bool) {}
 
+    // What assistive technology reads. An element is read as one (its subviews are not looked
+    // into); a view that is none is looked through. Label, value and traits are what was set; the
+    // frame is the view's on screen.
+    bool isAccessibilityElement() const override { return accessibilityElement_; }
+    void setIsAccessibilityElement(bool element) { accessibilityElement_ = element; }
+    std::string accessibilityLabel() const override { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    std::string accessibilityValue() const override { return accessibilityValue_; }
+    void setAccessibilityValue(std::string value) { accessibilityValue_ = std::move(value); }
+    UIAccessibilityTraits accessibilityTraits() const override { return accessibilityTraits_; }
+    void setAccessibilityTraits(UIAccessibilityTraits traits) { accessibilityTraits_ = traits; }
+    // What assistive technology asks the view to do. Activate answers false where the view does
+    // nothing of its own, and a tap at its centre then activates it, as a person's would; an
+    // adjustable view steps its value up or down as a person's gesture does.
+    virtual bool accessibilityActivate() { return false; }
+    virtual void accessibilityIncrement() {}
+    virtual void accessibilityDecrement() {}
+
     // What the device sees.
     Device::ViewKind kind() const override { return Device::ViewKind::Other; }
     std::string text() const override { return {}; }
@@ -136,6 +156,10 @@ private:
     bool needsLayout_ = true;
     Device::Color backgroundColor_{0, 0, 0, 0};
     LayoutHandler layoutHandler_;
+    bool accessibilityElement_ = false;
+    std::string accessibilityLabel_;
+    std::string accessibilityValue_;
+    UIAccessibilityTraits accessibilityTraits_ = UIAccessibilityTraitNone;
 };
 
 } // namespace UIKit

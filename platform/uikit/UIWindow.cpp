@@ -332,6 +332,12 @@ Device::Rect UIWindow::visibleAlertCancelFrame() const
                             : Device::Rect{};
 }
 
+Device::Rect UIWindow::visibleAlertFrame() const
+{
+    const UIAlertController* alert = visibleAlert();
+    return alert != nullptr ? alert->frame(bounds(), UIScreen::mainScreen().textMetrics()) : Device::Rect{};
+}
+
 void UIWindow::dismissAlert()
 {
     if (alerts_.empty()) {

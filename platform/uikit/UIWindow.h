@@ -70,6 +70,7 @@ public:
     const std::deque<std::unique_ptr<UIAlertController>>& alerts() const { return alerts_; }
     const UIAlertController* visibleAlert() const;
     Device::Rect visibleAlertCancelFrame() const;
+    Device::Rect visibleAlertFrame() const;
     // Dismisses the alert in front and posts its handler to the main run loop. Without an alert
     // raises the invalid-operation error.
     void dismissAlert();

@@ -4,6 +4,7 @@
 #include "uikit/Palette.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
+#include "uikit/UITextField.h"
 #include "uikit/UIWindow.h"
 
 namespace UIKit {
@@ -37,6 +38,28 @@ Device::Point toWindow(const UIWindow& window, Device::Point point)
 {
     return {point.x - window.frame().origin.x, point.y - window.frame().origin.y};
 }
+
+Device::Rect toScreen(const UIWindow& window, Device::Rect rect)
+{
+    return {{rect.origin.x + window.frame().origin.x, rect.origin.y + window.frame().origin.y}, rect.size};
+}
+
+// The view of the window's tree that the device refers to, as the window holds it.
+UIView* find(UIView& root, const Device::ExposedView& exposed)
+{
+    std::vector<UIView*> pending{&root};
+    while (!pending.empty()) {
+        UIView* view = pending.back();
+        pending.pop_back();
+        if (view == &exposed) {
+            return view;
+        }
+        for (const auto& subview : view->subviews()) {
+            pending.push_back(subview.get());
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 WindowScene::WindowScene(LifecycleHandler lifecycle) : lifecycle_(std::move(lifecycle))
@@ -59,13 +82,17 @@ std::vector<Device::ExposedAlert> WindowScene::alerts() const
         return exposed;
     }
     for (const auto& alert : window->alerts()) {
-        exposed.push_back({alert->title(), alert->message(), alert->cancelTitle(), {}, exposed.empty()});
+        exposed.push_back({alert->title(),
+                           alert->message(),
+                           alert->cancelTitle(),
+                           {},
+                           exposed.empty(),
+                           {},
+                           alert->accessibilityViewIsModal()});
     }
     if (!exposed.empty()) {
-        Device::Rect cancel = window->visibleAlertCancelFrame();
-        cancel.origin.x += window->frame().origin.x;
-        cancel.origin.y += window->frame().origin.y;
-        exposed.front().cancelFrame = cancel;
+        exposed.front().frame = toScreen(*window, window->visibleAlertFrame());
+        exposed.front().cancelFrame = toScreen(*window, window->visibleAlertCancelFrame());
     }
     return exposed;
 }
@@ -174,6 +201,45 @@ void WindowScene::textMetricsChanged()
         needLayoutEverywhere(*window);
         window->setNeedsDisplay();
     }
+}
+
+bool WindowScene::accessibilityAction(const Device::ExposedView& exposed, Device::AccessibilityAction action)
+{
+    UIWindow* window = laidOutKeyWindow();
+    // A modal alert puts the page out of reach, as it does for a finger.
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, exposed) : nullptr;
+    if (view == nullptr) {
+        return false;
+    }
+    const bool adjustable = (view->accessibilityTraits() & UIAccessibilityTraitAdjustable) != 0;
+    switch (action) {
+    case Device::AccessibilityAction::Activate:
+        return view->accessibilityActivate();
+    case Device::AccessibilityAction::Increment:
+        if (adjustable) {
+            view->accessibilityIncrement();
+        }
+        return adjustable;
+    case Device::AccessibilityAction::Decrement:
+        if (adjustable) {
+            view->accessibilityDecrement();
+        }
+        return adjustable;
+    }
+    return false;
+}
+
+bool WindowScene::replaceText(const Device::ExposedView& entry, std::size_t start, std::size_t end,
+                              std::string_view text)
+{
+    UIWindow* window = laidOutKeyWindow();
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, entry) : nullptr;
+    auto* field = dynamic_cast<UITextField*>(view);
+    if (field == nullptr) {
+        return false;
+    }
+    field->replaceText(start, end, text);
+    return true;
 }
 
 void WindowScene::rotate(Device::Rotation rotation)

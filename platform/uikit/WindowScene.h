@@ -34,6 +34,9 @@ public:
     std::optional<Device::Rect> caretRect() const override;
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
+    bool accessibilityAction(const Device::ExposedView& view, Device::AccessibilityAction action) override;
+    bool replaceText(const Device::ExposedView& entry, std::size_t start, std::size_t end,
+                     std::string_view text) override;
     void textMetricsChanged() override;
     void rotate(Device::Rotation rotation) override;
 

@@ -20,6 +20,7 @@ struct GoodCase
     std::optional<std::string> script;
     bool help = false;
     bool version = false;
+    std::optional<bool> accessibility = std::nullopt;
 };
 
 struct BadCase
@@ -70,6 +71,14 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
         {{"app", "--version"}, {}, {}, {}, false, true},
         {{"app", "-SimulatorDisplay", "nonsense", "--version", "-AppleLocale"}, {}, {}, {}, false, true},
         {{"app", "-SimulatorScript", "--version"}, {}, {}, {}, false, true},
+        {{"app", "-SimulatorAccessibility", "on"}, {}, {}, {}, false, false, true},
+        {{"app", "-SimulatorAccessibility", "off", "-SimulatorDisplay", "window"},
+         {},
+         "window",
+         {},
+         false,
+         false,
+         false},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -79,6 +88,7 @@ TEST(LaunchArguments, ReadsTheKeysItKnowsAndIgnoresTheRest)
         EXPECT_EQ(parsed.script, c.script);
         EXPECT_EQ(parsed.help, c.help);
         EXPECT_EQ(parsed.version, c.version);
+        EXPECT_EQ(parsed.accessibility, c.accessibility);
     }
 }
 
@@ -102,6 +112,10 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
         {{"app", "-AppleLocale", "de_DE.UTF 8"}, "-AppleLocale \"de_DE.UTF 8\""},
         {{"app", "-AppleLocale", ".UTF-8"}, "-AppleLocale \".UTF-8\""},
         {{"app", "-SimulatorScript", ""}, "-SimulatorScript"},
+        {{"app", "-SimulatorAccessibility"}, "-SimulatorAccessibility: missing value"},
+        {{"app", "-SimulatorAccessibility", "yes"},
+         "-SimulatorAccessibility \"yes\": accessibility is on or off"},
+        {{"app", "-SimulatorAccessibility", "On"}, "-SimulatorAccessibility \"On\""},
         // The first mistake is the one reported.
         {{"app", "-AppleLocale", "", "-SimulatorDisplay", "x"}, "-AppleLocale \"\""},
     };
@@ -143,8 +157,8 @@ TEST(LaunchArguments, UsageNamesTheProgramEveryArgumentTheKeysAndTheManualPage)
     EXPECT_TRUE(usage.starts_with("Usage: TavreliOS ")) << usage;
     for (const char* key :
          {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal", "-SimulatorScript FILE",
-          "--help, -h, -help", "--version", "Tab, Shift+Tab", "Page_Up", "Space, Return", "Escape",
-          "Alt+Left", "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
+          "-SimulatorAccessibility on|off", "--help, -h, -help", "--version", "Tab, Shift+Tab", "Page_Up",
+          "Space, Return", "Escape", "Alt+Left", "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
         EXPECT_NE(usage.find(key), std::string::npos) << key;
     }
 }

@@ -98,6 +98,38 @@ TEST_F(Rendered, ElementChangesReachTheNativeViewsAndAskForLayout)
     EXPECT_TRUE(window.rootViewController()->view().needsLayout());
 }
 
+TEST_F(Rendered, TheElementsFillTheNativeViewsAccessibilityAndFollowEveryChange)
+{
+    auto& label = nativeOf<UIKit::UILabel>(page.readout);
+    auto& field = nativeOf<UIKit::UITextField>(page.nameEntry);
+    auto& native = nativeOf<UIKit::UIButton>(button());
+    auto element = Forms::FindByName<Forms::Slider>(&page, "slider");
+    auto& slider = nativeOf<UIKit::UISlider>(element);
+    EXPECT_EQ(label.accessibilityLabel(), "0.00");
+    EXPECT_EQ(field.accessibilityLabel(), "Name");
+    EXPECT_EQ(field.accessibilityValue(), "");
+    EXPECT_EQ(native.accessibilityLabel(), "Go & see");
+    EXPECT_EQ(slider.accessibilityValue(), "1.5");
+
+    page.readout->SetText("0.25");
+    page.nameEntry->SetPlaceholder("Your name");
+    page.nameEntry->SetText("Ada");
+    button()->SetText("Gone");
+    element->SetValue(-0.25);
+    EXPECT_EQ(label.accessibilityLabel(), "0.25");
+    EXPECT_EQ(field.accessibilityLabel(), "Your name")
+        << "the placeholder names the entry, with text or without";
+    EXPECT_EQ(field.accessibilityValue(), "Ada");
+    EXPECT_EQ(native.accessibilityLabel(), "Gone");
+    EXPECT_EQ(slider.accessibilityValue(), "-0.25");
+
+    // A drag's value too, through the element.
+    scene.touchBegan(slider.pointForValue(slider.value()));
+    scene.touchMoved(slider.pointForValue(2));
+    scene.touchEnded(slider.pointForValue(2));
+    EXPECT_EQ(slider.accessibilityValue(), "2");
+}
+
 TEST_F(Rendered, ATapOnTheNativeButtonIsClicked)
 {
     person.tap(nativeOf<UIKit::UIButton>(button()));

@@ -48,6 +48,20 @@ else
     fail "no screenshot was saved"
 fi
 
+# The accessibility bridge asked for: its module loads from the installed tree, and with no
+# accessibility bus to join (none announced; no session bus, which nothing may start) it says so
+# and the app goes on.
+export SDL_VIDEODRIVER=offscreen
+run env -u AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS=disabled: "$program" -AppleLocale en_US \
+    -SimulatorDisplay window -SimulatorAccessibility on -SimulatorScript w
+unset SDL_VIDEODRIVER
+[ "$status" -eq 0 ] || fail "the window script with accessibility on ended with status $status: $(cat "$work/err")"
+loaded_only_from "$tree" accessibility
+grep -q "calling init: $tree/$private/displays/libTavrelAccessibility.so" "$work/loaded" ||
+    fail "the accessibility module was not loaded from the installed tree"
+grep -qF "accessibility: no accessibility bus could be joined; nothing is published" "$work/err" ||
+    fail "no word of the missing accessibility bus: $(cat "$work/err")"
+
 # The terminal display in a tmux server of its own, used from the keyboard and ended with Ctrl+C;
 # the process's own map of files shows where its module came from.
 socket="tavrel-install-test-$$"

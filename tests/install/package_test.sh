@@ -29,14 +29,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # What the binaries link, as dpkg-shlibdeps found it, and the font the window display reads.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libc6 'libstdc\+\+6' 'libicu[0-9]+' 'libsdl2-2\.0-0' \
-    'libharfbuzz0b' 'libfreetype6' libfontconfig1 'libpng16.*' libncursesw6 fonts-dejavu-core; do
+    'libharfbuzz0b' 'libfreetype6' libfontconfig1 'libpng16.*' libncursesw6 'libatk-bridge2\.0-0' \
+    'libatk1\.0-0' 'libglib2\.0-0' fonts-dejavu-core; do
     echo "$depends" | grep -qxE "$package" || fail "Depends lacks $package"
 done
 # The markup parser and the stack traces are linked in (a launch maps two libraries fewer).
 for package in 'libpugixml.*' 'libboost-stacktrace.*'; do
     echo "$depends" | grep -qxE "$package" && fail "Depends names $package, which is linked in"
 done
-for package in fonts-wqy-microhei fonts-noto-color-emoji; do
+for package in fonts-wqy-microhei fonts-noto-color-emoji fonts-noto-core; do
     field Recommends | tr ',' '\n' | sed 's/^ *//' | grep -qx "$package" || fail "Recommends lacks $package"
 done
 
@@ -44,8 +45,8 @@ done
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||; s|/$||' | grep -v '^$' | sort >"$work/files"
 {
     echo usr/bin/TavreliOS
-    for file in TavreliOS libPlatformCore.so displays displays/libTavrelTerminalDisplay.so \
-        displays/libTavrelWindowDisplay.so; do
+    for file in TavreliOS libPlatformCore.so displays displays/libTavrelAccessibility.so \
+        displays/libTavrelTerminalDisplay.so displays/libTavrelWindowDisplay.so; do
         echo "usr/$private/$file"
     done
     echo "usr/$private"

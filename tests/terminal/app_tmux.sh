@@ -248,11 +248,32 @@ cursor() { tm display-message -p -t app '#{cursor_flag} #{cursor_y}'; }
 marked_row() { pane | grep -n "▸" | head -n 1 | cut -d: -f1; }
 caret_on_marked_row() { [ "$(cursor)" = "1 $(($(marked_row) - 1))" ]; }
 within caret_on_marked_row || fail "the cursor ($(cursor)) is not on the focused entry's row"
+# The cursor follows the focus on, for a screen reader in the terminal: on the slider's row, at its
+# thumb (at 0, the track's start); on the button, at its caption's first letter; on the alert, at
+# its button's.
+cursor_at() { tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+# The character under the shown cursor, and the rest of its line from there.
+under_cursor() {
+    set -- $(cursor_at)
+    [ "$1" = 1 ] || return 1
+    pane | sed -n "$(($3 + 1))p" | python3 -c "import sys; print(sys.stdin.read()[$2:].rstrip())"
+}
 tm send-keys -t app Tab Tab
 expect_line "▸.*─"
-cursor_hidden() { [ "$(cursor | cut -d' ' -f1)" = 0 ]; }
-within cursor_hidden || fail "the cursor stays shown after the focus left the entry"
+on_thumb() { under_cursor | grep -qE '^(\[\]|\])─'; }
+within on_thumb || fail "the cursor ($(cursor_at)) is not at the focused slider's thumb"
 expect_line "^ *\[hi *\]"
+tm send-keys -t app Tab
+expect_line "▸.*Show alert"
+on_caption() { under_cursor | grep -qx "Show alert"; }
+within on_caption || fail "the cursor ($(cursor_at)) is not at the focused button's first letter"
+tm send-keys -t app Enter
+expect_screen "You tapped Show alert."
+on_ok() { under_cursor | grep -qE "^OK"; }
+within on_ok || fail "the cursor ($(cursor_at)) is not at the alert's button"
+tm send-keys -t app Escape
+expect_gone "You tapped Show alert."
+within on_caption || fail "the cursor ($(cursor_at)) did not come back to the button with the focus"
 tm send-keys -t app C-c
 expect_exit 0 "after Ctrl+C"
 

@@ -146,17 +146,21 @@ TEST_F(TextShapingTest, MixedDirectionsKeepEachRunInItsOwnOrder)
     EXPECT_NEAR(carets[4], fonts.measure(mixed, font).width, 0.01);
 }
 
-TEST_F(TextShapingTest, ChineseAndEmojiComeFromFallbackFontsNotTheMissingGlyphBox)
+TEST_F(TextShapingTest, OtherScriptsAndEmojiComeFromFallbackFontsNotTheMissingGlyphBox)
 {
     const FontFace& main = fonts.primary(font);
-    for (const char32_t character : {U'\u4E2D', U'\uD55C', U'\U0001F600'}) {
+    // Han, Hangul, an emoji; then a letter of each script of South and South-East Asia and of Ethiopia
+    // that a person may type (Devanagari, Bengali, Tamil, Sinhala, Thai, Myanmar, Khmer, Tibetan, Ethiopic).
+    for (const char32_t character : {U'\u4E2D', U'\uD55C', U'\U0001F600', U'\u0928', U'\u0995', U'\u0BA4',
+                                     U'\u0DC3', U'\u0E2A', U'\u1019', U'\u1781', U'\u0F56', U'\u1230'}) {
         const FontFace& face = fonts.faceFor(character, font);
         EXPECT_NE(&face, &main) << "U+" << std::hex << static_cast<unsigned>(character);
         EXPECT_NE(FT_Get_Char_Index(face.face, character), 0u);
     }
-    // Drawn, neither is the main font's missing-glyph box.
+    // Drawn, none is the main font's missing-glyph box.
     const Mask box = drawn({{"\U000E0FFF", 0}}); // a code point no font has
-    for (const std::string text : {"\u4E2D", "\U0001F600"}) {
+    for (const std::string text : {"\u4E2D", "\U0001F600", "\u0928\u092E\u0938\u094D\u0924\u0947",
+                                   "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"}) {
         EXPECT_LT(overlap(drawn({{text, 0}}), box), 0.5) << text;
     }
     // The emoji is in colour.

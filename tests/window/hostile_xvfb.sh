@@ -63,8 +63,13 @@ ended zero-width
 
 # A megabyte pasted from the clipboard (a render of its whole width aborted the app); then a word
 # typed into another field tells the script that the paste is in.
-head -c 1000000 /dev/zero | tr '\0' p | xclip -selection clipboard -loops 1 2>/dev/null &
+head -c 1000000 /dev/zero | tr '\0' p | xclip -selection clipboard 2>/dev/null &
 xclip_pid=$!
+# xclip owns the clipboard only once it has read all of it: a paste before that gets nothing.
+for _ in $(seq 200); do
+    [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 1000000 ] && break
+    sleep 0.05
+done
 launch paste 'expect entry[0] "go" within 20\nscreenshot '"$work"'/paste.png\ndump\nexpect no-alert within 0.3\n'
 click_entry $entry_y1
 xdotool key --window "$window" ctrl+v

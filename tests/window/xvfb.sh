@@ -22,8 +22,10 @@ fail() {
 }
 
 start_xvfb() {
+    # Without -noreset the server starts anew whenever its last client leaves and drops whoever
+    # connected meanwhile: under load a launch then found no display ("x11 not available").
     # shellcheck disable=SC2086
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp ${xvfb_options:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset ${xvfb_options:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     number=""
     for _ in $(seq 100); do

@@ -199,8 +199,14 @@ void TerminalCanvas::fillSelection(Rect rect, Color)
 
 void TerminalCanvas::drawCaret(Rect rect, Color, bool)
 {
-    // The cell whose left edge is nearest the caret, on the row of its middle, as text is placed.
-    const Point at{rect.minX() + state_.origin().x, rect.center().y + state_.origin().y};
+    // On the row of its middle.
+    markFocus({rect.minX(), rect.center().y});
+}
+
+void TerminalCanvas::markFocus(Point point)
+{
+    // The cell whose left edge is nearest the point, as text is placed: a caption's first letter.
+    const Point at{point.x + state_.origin().x, point.y + state_.origin().y};
     const CellPosition cell{mapping_.cells({at, {}}).column, mapping_.rowAt(at.y)};
     if (state_.clip().contains(cell.column, cell.row) && grid_.contains(cell.column, cell.row)) {
         grid_.setCursor(cell);

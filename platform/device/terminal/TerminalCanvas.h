@@ -19,6 +19,7 @@ public:
     void fillRoundedRect(Rect rect, double radius, Color color) override;
     void strokeRoundedRect(Rect rect, double radius, double lineWidth, Color color) override;
     void drawFocusRing(Rect rect, double radius, Color color) override;
+    void markFocus(Point point) override;
     void drawText(std::string_view utf8, Point origin, Font font, Color color) override;
     // Selected cells show in reverse video, whatever the colours.
     void fillSelection(Rect rect, Color color) override;

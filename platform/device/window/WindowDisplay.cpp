@@ -5,12 +5,20 @@
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
+#include "device/window/WindowConnection.h"
 #include "device/window/XServer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Device {
@@ -26,26 +34,21 @@ std::uint32_t registeredWakeEvent()
     return type;
 }
 
-// From inside Xlib, where nothing but SDL's queue may be touched: the wait returns, and sees.
-void wakeOnLoss()
-{
-    SDL_Event event{};
-    event.type = registeredWakeEvent();
-    SDL_PushEvent(&event);
-}
-
 } // namespace
 
 WindowDisplay::WindowDisplay()
     : fonts_(screenshotScale), video_(Simulator::screenSize), presenter_(*video_.window()),
       events_(*video_.window()), windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
 {
-    XServer::watch(*video_.window(), wakeOnLoss);
+    XServer::watch(*video_.window());
 }
 
 WindowDisplay::~WindowDisplay()
 {
     detach();
+    if (wakeFd_ >= 0) {
+        close(wakeFd_);
+    }
 }
 
 bool WindowDisplay::isReachable()
@@ -87,6 +90,26 @@ void WindowDisplay::detach()
         SDL_StopTextInput();
         SDL_HideWindow(video_.window());
     }
+}
+
+std::optional<Display::DesktopArea> WindowDisplay::onDesktop(Rect area) const
+{
+    if (!scene_ || XServer::lost()) {
+        return std::nullopt;
+    }
+    SDL_Window& window = *video_.window();
+    const ScreenPlacement placement = WindowPresenter::placement(window, scene_->screenSize());
+    // The placement is in the window's pixels, which a high-density output has more of than units.
+    int width = 0, pixelWidth = 0, height = 0, pixelHeight = 0, x = 0, y = 0;
+    SDL_GetWindowSize(&window, &width, &height);
+    SDL_GetWindowSizeInPixels(&window, &pixelWidth, &pixelHeight);
+    SDL_GetWindowPosition(&window, &x, &y);
+    const double density = width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1;
+    const double perPoint = placement.scale() / density;
+    return DesktopArea{
+        {{placement.x() / density + area.minX() * perPoint, placement.y() / density + area.minY() * perPoint},
+         {area.size.width * perPoint, area.size.height * perPoint}},
+        {static_cast<double>(x), static_cast<double>(y)}};
 }
 
 void WindowDisplay::setNeedsDisplay()
@@ -249,6 +272,10 @@ void WindowDisplay::wait(Clock::time_point deadline)
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
+    if (source_ != nullptr) {
+        waitPolling(deadline);
+        return;
+    }
     SDL_Event event;
     if (deadline != forever) {
         // Zero is a timeout or an error alike; the loop comes back either way.
@@ -259,18 +286,80 @@ void WindowDisplay::wait(Clock::time_point deadline)
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
                                               SDL_GetError());
     }
-    do {
+    dispatch(event);
+    dispatchQueued();
+}
+
+void WindowDisplay::dispatchQueued()
+{
+    SDL_Event event;
+    while (!XServer::lost() && SDL_PollEvent(&event)) {
         dispatch(event);
-    } while (!XServer::lost() && SDL_PollEvent(&event));
+    }
     if (XServer::lost()) {
         lose();
     }
 }
 
+void WindowDisplay::waitPolling(Clock::time_point deadline)
+{
+    // What the connection already brought is in SDL's queue after a pump, and a poll would not
+    // see it; the pump also sends what was drawn.
+    SDL_PumpEvents();
+    const bool queued = XServer::lost() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pollFds_.assign({{wakeFd_, POLLIN, 0}, {connection_, POLLIN, 0}});
+    Clock::time_point wakeBy = deadline;
+    source_->prepare(pollFds_, pollFds_.size(), wakeBy);
+    if (poll(pollFds_.data(), pollFds_.size(), queued ? 0 : millisecondsUntil(wakeBy)) < 0 &&
+        errno != EINTR) {
+        const int error = errno;
+        source_->dispatch(pollFds_, 2);
+        throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
+                                              std::strerror(error));
+    }
+    if (pollFds_[0].revents & POLLIN) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] ssize_t read = ::read(wakeFd_, &count, sizeof count);
+    }
+    source_->dispatch(pollFds_, 2);
+    SDL_PumpEvents();
+    dispatchQueued();
+}
+
+bool WindowDisplay::setSource(Platform::WaitSource* source)
+{
+    if (source == nullptr) {
+        polling_ = false;
+        source_ = nullptr;
+        return true;
+    }
+    const int connection = WindowConnection::descriptor(*video_.window());
+    if (connection < 0) {
+        return false;
+    }
+    if (wakeFd_ < 0) {
+        wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd_ < 0) {
+            return false;
+        }
+    }
+    connection_ = connection;
+    source_ = source;
+    polling_ = true;
+    // A wake that went to SDL's queue meanwhile is seen by the first pump.
+    return true;
+}
+
 void WindowDisplay::wake()
 {
-    // One wake event in the queue is enough; posting from a busy thread must not flood it.
-    if (wakePending_.exchange(true)) {
+    if (polling_) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
+        return;
+    }
+    // One wake event in the queue is enough; posting from a busy thread must not flood it. Once
+    // the server is gone the wait no longer sleeps, and a post would write to it.
+    if (XServer::lost() || wakePending_.exchange(true)) {
         return;
     }
     SDL_Event event{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WaitSource.h"
 #include "device/DamageRegion.h"
 #include "device/Display.h"
 #include "device/window/WindowEvents.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Device {
 
@@ -20,7 +22,9 @@ namespace Device {
 // (WindowPresenter), where only what changed is drawn again: the areas of the screen that were
 // said to need display, or all of it when the window or the screen's turn changed. It is also the
 // run loop's waiter: it draws what changed, then sleeps in SDL's event wait and hands the events
-// to the scene (WindowEvents). Screenshots are drawn apart, at scale 2.
+// to the scene (WindowEvents); with a wait source (the accessibility bridge's) it polls the
+// window's connection and the source's descriptors in one sleep instead. Screenshots are drawn
+// apart, at scale 2.
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
@@ -42,6 +46,8 @@ public:
     static std::unique_ptr<WindowDisplay> openIfReachable();
 
     std::string name() const override { return "window"; }
+    bool isDesktopWindow() const override { return true; }
+    std::optional<DesktopArea> onDesktop(Rect area) const override;
     void attach(Scene& scene) override;
     void detach() override;
     void setNeedsDisplay() override;
@@ -58,6 +64,10 @@ public:
 private:
     void wait(Clock::time_point deadline) override;
     void wake() override;
+    bool setSource(Platform::WaitSource* source) override;
+    // One sleep in poll() over the wake descriptor, the window's connection and the source's.
+    void waitPolling(Clock::time_point deadline);
+    void dispatchQueued();
 
     // False, said once in the log, when the frame could not be drawn.
     bool redraw();
@@ -86,6 +96,12 @@ private:
     bool lost_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
+    Platform::WaitSource* source_ = nullptr;
+    // While there is a source: wake() writes to wakeFd_ (an eventfd), which the poll watches.
+    std::atomic<bool> polling_{false};
+    int wakeFd_ = -1;
+    int connection_ = -1;
+    std::vector<pollfd> pollFds_;
 };
 
 } // namespace Device

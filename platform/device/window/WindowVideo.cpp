@@ -1,6 +1,7 @@
 #include "device/window/WindowVideo.h"
 
 #include "device/LaunchArgumentError.h"
+#include "device/SessionBus.h"
 #include "device/window/ComposeCache.h"
 #include "device/window/XServer.h"
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace Device {
 
@@ -39,17 +39,12 @@ std::string graphicalDrivers()
 
 // libdbus starts a session bus of its own when none is to be found and SDL asks for one (its
 // input-method and screensaver support do): a daemon that outlives the app. Where no bus is
-// announced and none is at its usual place, the app asks for none.
+// announced, the app asks for none.
 void refuseToStartASessionBus()
 {
-    if (variable("DBUS_SESSION_BUS_ADDRESS")) {
-        return;
+    if (!SessionBus::isAnnounced()) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
-    const char* runtime = variable("XDG_RUNTIME_DIR");
-    if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
-        return;
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 void setHints()

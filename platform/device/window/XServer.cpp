@@ -10,19 +10,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 namespace Device {
 
 namespace {
 
 std::atomic<bool> connectionLost{false};
-
-std::function<void()>& lossHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
 
 const SDL_SysWMinfo* x11Info(SDL_Window& window, SDL_SysWMinfo& info)
 {
@@ -49,9 +42,7 @@ int quietly(Display*)
 // fails from now on.
 void noteLoss(Display*, void*)
 {
-    if (!connectionLost.exchange(true) && lossHandler()) {
-        lossHandler()();
-    }
+    connectionLost = true;
 }
 
 std::atomic<XID> watchedWindow{0};
@@ -111,14 +102,13 @@ double resourceDpi(Display& display)
 
 } // namespace
 
-void XServer::watch(SDL_Window& window, std::function<void()> onLoss)
+void XServer::watch(SDL_Window& window)
 {
     SDL_SysWMinfo info;
     if (!x11Info(window, info)) {
         return;
     }
     Display* display = info.info.x11.display;
-    lossHandler() = std::move(onLoss);
     displayName() = DisplayString(display);
     watchedWindow = info.info.x11.window;
     XSetIOErrorHandler(quietly);

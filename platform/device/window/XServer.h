@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -16,9 +15,10 @@ namespace Device {
 class XServer
 {
 public:
-    // Watches the window's connection when it is an X11 one; onLoss runs, once, on the thread and
-    // inside the Xlib call that found the loss, so it may only note it and wake the display.
-    static void watch(SDL_Window& window, std::function<void()> onLoss);
+    // Watches the window's connection when it is an X11 one. The loss is only noted: it is found
+    // inside an SDL call on the display's thread, which then returns (a wait with nothing), and a
+    // wake posted to SDL then would write to SDL's second connection, whose loss ends the process.
+    static void watch(SDL_Window& window);
     // A refused request is said instead of ending the process. Before SDL's video starts: SDL
     // hands errors on to the handler it found, and puts that one back when its video ends.
     static void sayProtocolErrors();

@@ -8,7 +8,10 @@ ButtonRenderer::ButtonRenderer(Button& button)
 {
     native_.addAction(UIKit::UIControlEvent::TouchUpInside,
                       [&button](UIKit::UIControl&) { button.SendClicked(); });
-    Follow({&Button::TextProperty}, [this] { native_.setText(button_.Text().value_or("")); });
+    Follow({&Button::TextProperty}, [this] {
+        native_.setText(button_.Text().value_or(""));
+        native_.setAccessibilityLabel(button_.Text().value_or(""));
+    });
 }
 
 } // namespace Forms

@@ -14,8 +14,11 @@ EntryRenderer::EntryRenderer(Entry& entry)
             native_.setText(entry_.Text().value_or(""));
         }
     });
-    Follow({&Entry::PlaceholderProperty},
-           [this] { native_.setPlaceholder(entry_.Placeholder().value_or("")); });
+    // The placeholder names the entry, before and after it holds text (its value is the text).
+    Follow({&Entry::PlaceholderProperty}, [this] {
+        native_.setPlaceholder(entry_.Placeholder().value_or(""));
+        native_.setAccessibilityLabel(entry_.Placeholder().value_or(""));
+    });
 }
 
 } // namespace Forms

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "device/AccessibilityBridge.h"
+#include "device/Display.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Device {
+
+// Whether the scene is published to assistive technology, and the module that does it.
+class AccessibilityModule
+{
+public:
+    // The bridge of the scene shown on the display: when `requested` says so (-SimulatorAccessibility),
+    // or by default when an accessibility bus is there; only for a display that is a desktop window.
+    // nullptr otherwise, and where it cannot be had, said on standard error when it was asked for
+    // or the module failed. Nothing is loaded or asked of any bus when the answer is no.
+    static std::unique_ptr<AccessibilityBridge> open(std::optional<bool> requested, const Display& display,
+                                                     Scene& scene, const std::string& appName);
+    // An accessibility bus is announced (AT_SPI_BUS_ADDRESS), or the session bus, where one is
+    // announced, has a running owner of org.a11y.Bus. Never starts a bus.
+    static bool busIsThere();
+    // The module's file, beside the display modules.
+    static std::filesystem::path path();
+};
+
+} // namespace Device

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Device {
+
+// The user's D-Bus session bus where one is announced, and a question to it through libdbus,
+// loaded only when it is asked (the window display's SDL has it loaded already): a headless launch
+// never maps it. Nothing here ever starts a bus: libdbus's own search, which ends in starting one
+// of its own (autolaunch), is never used.
+class SessionBus
+{
+public:
+    // DBUS_SESSION_BUS_ADDRESS, unless it is empty, "disabled:" or asks for a bus to be started
+    // ("autolaunch:"); else the socket at $XDG_RUNTIME_DIR/bus when it is one and the user's;
+    // nullopt otherwise.
+    static std::optional<std::string> address();
+    static bool isAnnounced() { return address().has_value(); }
+    // Whether the name has an owner now (activatable is not enough: nothing is started); false
+    // when no bus is announced or it cannot be reached.
+    static bool hasOwner(const std::string& name);
+};
+
+} // namespace Device

@@ -1,0 +1,339 @@
+#include "device/accessibility/AccessibleTree.h"
+
+#include "core/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Device {
+
+namespace {
+
+using Part = AccessibleNode::Part;
+
+// How a view is published: by its kind where that says more than its traits (an entry), else by
+// its traits.
+struct Publication
+{
+    AtkRole role;
+    unsigned interfaces;
+    std::vector<std::string> actions;
+};
+
+Publication publicationOf(const ExposedView& view)
+{
+    const AccessibilityTraits traits = view.accessibilityTraits();
+    if (view.kind() == ViewKind::Entry) {
+        return {ATK_ROLE_ENTRY,
+                AccessibleNode::component | AccessibleNode::text | AccessibleNode::editableText,
+                {}};
+    }
+    if ((traits & AccessibilityTrait::button) != 0) {
+        return {ATK_ROLE_PUSH_BUTTON, AccessibleNode::component | AccessibleNode::action, {"click"}};
+    }
+    if ((traits & AccessibilityTrait::adjustable) != 0) {
+        return {ATK_ROLE_SLIDER,
+                AccessibleNode::component | AccessibleNode::value | AccessibleNode::action,
+                {"increment", "decrement"}};
+    }
+    if ((traits & AccessibilityTrait::staticText) != 0) {
+        return {ATK_ROLE_LABEL, AccessibleNode::component | AccessibleNode::text, {}};
+    }
+    return {ATK_ROLE_UNKNOWN, AccessibleNode::component, {}};
+}
+
+// A byte offset into UTF-8 text as a character offset, and back (clamped to the text).
+long characterOffset(const std::string& text, std::size_t bytes)
+{
+    return g_utf8_strlen(text.c_str(), static_cast<gssize>(std::min(bytes, text.size())));
+}
+
+std::size_t byteOffset(const std::string& text, long characters)
+{
+    const long length = g_utf8_strlen(text.c_str(), -1);
+    const long clamped = characters < 0 ? length : std::min(characters, length);
+    return static_cast<std::size_t>(g_utf8_offset_to_pointer(text.c_str(), clamped) - text.c_str());
+}
+
+} // namespace
+
+AccessibleTree::AccessibleTree(Scene& scene, const Display& display, const std::string& appName)
+    : scene_(scene), display_(display), person_(scene), appName_(appName),
+      application_(std::make_unique<AccessibleNode>(*this, Part::Application, ATK_ROLE_APPLICATION, 0)),
+      frame_(std::make_unique<AccessibleNode>(*this, Part::Frame, ATK_ROLE_FRAME,
+                                              AccessibleNode::component | AccessibleNode::window)),
+      panel_(std::make_unique<AccessibleNode>(*this, Part::Panel, ATK_ROLE_PANEL, AccessibleNode::component))
+{
+    application_->setChildren({frame_.get()});
+    frame_->setChildren({panel_.get()});
+    sync();
+}
+
+AccessibleTree::~AccessibleTree()
+{
+    *alive_ = false;
+    // No parent refers to a child that goes before it.
+    if (dialog_) {
+        dialog_->setChildren({});
+    }
+    panel_->setChildren({});
+    frame_->setChildren({});
+    application_->setChildren({});
+}
+
+std::vector<const ExposedView*> AccessibleTree::elements() const
+{
+    std::vector<const ExposedView*> found;
+    person_.walk([&](const ExposedView& view) {
+        if (view.isHidden()) {
+            return false;
+        }
+        if (view.isAccessibilityElement()) {
+            found.push_back(&view);
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+AccessibleNode::Snapshot AccessibleTree::snapshotOf(const ExposedView& view) const
+{
+    AccessibleNode::Snapshot now;
+    const AccessibilityTraits traits = view.accessibilityTraits();
+    now.name = view.accessibilityLabel();
+    now.frame = view.accessibilityFrame();
+    now.enabled = (traits & AccessibilityTrait::notEnabled) == 0;
+    now.selected = (traits & AccessibilityTrait::selected) != 0;
+    now.focused = view.isFocused() && !shownAlert_;
+    switch (publicationOf(view).role) {
+    case ATK_ROLE_ENTRY:
+        now.text = view.text();
+        now.editable = true;
+        now.focusable = true;
+        if (std::optional<ExposedView::TextCaret> caret = view.textCaret()) {
+            now.caret = characterOffset(now.text, caret->caret);
+            now.anchor = characterOffset(now.text, caret->anchor);
+        }
+        break;
+    case ATK_ROLE_LABEL:
+        now.text = view.text();
+        break;
+    case ATK_ROLE_SLIDER:
+        now.value = view.value();
+        now.minimum = view.minimumValue();
+        now.maximum = view.maximumValue();
+        // A hundredth of the range, the slider's smallest step from the keyboard.
+        now.increment = (now.maximum - now.minimum) / 100;
+        now.valueText = view.accessibilityValue();
+        now.focusable = true;
+        break;
+    case ATK_ROLE_PUSH_BUTTON:
+        now.focusable = true;
+        break;
+    default:
+        break;
+    }
+    return now;
+}
+
+AccessibleNode& AccessibleTree::nodeFor(const ExposedView& view, Nodes& before)
+{
+    const Publication publication = publicationOf(view);
+    // A view that is published otherwise now (its traits changed) is a new object to the clients;
+    // the old one goes with those that are gone.
+    if (auto kept = before.find(&view); kept != before.end() && kept->second->role() == publication.role) {
+        return *views_.insert(before.extract(kept)).position->second;
+    }
+    auto node =
+        std::make_unique<AccessibleNode>(*this, Part::View, publication.role, publication.interfaces, &view);
+    node->setActions(publication.actions);
+    return *views_.emplace(&view, std::move(node)).first->second;
+}
+
+void AccessibleTree::sync()
+{
+    scene_.layoutIfNeeded();
+    std::optional<ExposedAlert> alert = person_.frontAlert();
+    if (alert && !alert->shown) {
+        alert.reset();
+    }
+    shownAlert_ = alert ? std::optional<ShownAlert>(ShownAlert{alert->title, alert->message, alert->cancel})
+                        : std::nullopt;
+    // An alert that went goes first, so that a reader hears it go before the focus comes back.
+    if (dialog_ && (!alert || dialogTitle_->snapshot().text != alert->title ||
+                    dialogMessage_->snapshot().text != alert->message ||
+                    dialogButton_->snapshot().name != alert->cancel)) {
+        removeDialog();
+    }
+
+    Nodes gone;
+    gone.swap(views_);
+    std::vector<AccessibleNode*> children;
+    for (const ExposedView* view : elements()) {
+        AccessibleNode& node = nodeFor(*view, gone);
+        node.update(snapshotOf(*view));
+        children.push_back(&node);
+    }
+    // Those that went leave the panel before they go.
+    panel_->setChildren(children);
+    gone.clear();
+    const ExposedView* root = scene_.rootView();
+    AccessibleNode::Snapshot panel;
+    panel.frame = root != nullptr ? root->frameOnScreen() : Rect{};
+    panel_->update(panel);
+
+    if (alert) {
+        showDialog(*alert);
+    }
+
+    AccessibleNode::Snapshot frame;
+    frame.name = appName_;
+    frame.frame = {{0, 0}, scene_.screenSize()};
+    frame.active = scene_.isActive();
+    const bool wasActive = frame_->snapshot().active;
+    frame_->update(frame);
+    // The window's own events, by which a reader knows which window it is in.
+    if (frame.active != wasActive) {
+        g_signal_emit_by_name(frame_->atk(), frame.active ? "activate" : "deactivate");
+    }
+    AccessibleNode::Snapshot application;
+    application.name = appName_;
+    application_->update(application);
+}
+
+void AccessibleTree::removeDialog()
+{
+    // The frame lets it go before it goes.
+    frame_->setChildren({panel_.get()});
+    dialog_->setChildren({});
+    dialogButton_.reset();
+    dialogMessage_.reset();
+    dialogTitle_.reset();
+    dialog_.reset();
+}
+
+void AccessibleTree::showDialog(const ExposedAlert& alert)
+{
+    if (!dialog_) {
+        dialog_ =
+            std::make_unique<AccessibleNode>(*this, Part::Dialog, ATK_ROLE_DIALOG, AccessibleNode::component);
+        dialogTitle_ = std::make_unique<AccessibleNode>(*this, Part::DialogText, ATK_ROLE_LABEL,
+                                                        AccessibleNode::component | AccessibleNode::text);
+        dialogMessage_ = std::make_unique<AccessibleNode>(*this, Part::DialogText, ATK_ROLE_LABEL,
+                                                          AccessibleNode::component | AccessibleNode::text);
+        dialogButton_ = std::make_unique<AccessibleNode>(*this, Part::DialogButton, ATK_ROLE_PUSH_BUTTON,
+                                                         AccessibleNode::component | AccessibleNode::action);
+        dialogButton_->setActions({"click"});
+    }
+    AccessibleNode::Snapshot dialog;
+    dialog.name = alert.title;
+    dialog.description = alert.message;
+    dialog.frame = alert.frame;
+    dialog.modal = alert.modal;
+    dialog.active = true;
+    dialog_->update(dialog);
+    for (auto [node, text] :
+         {std::pair{dialogTitle_.get(), alert.title}, std::pair{dialogMessage_.get(), alert.message}}) {
+        AccessibleNode::Snapshot label;
+        label.name = text;
+        label.text = text;
+        label.frame = alert.frame;
+        node->update(label);
+    }
+    dialog_->setChildren({dialogTitle_.get(), dialogMessage_.get(), dialogButton_.get()});
+    frame_->setChildren({panel_.get(), dialog_.get()});
+    AccessibleNode::Snapshot button;
+    button.name = alert.cancel;
+    button.frame = alert.cancelFrame;
+    button.focusable = true;
+    // The alert holds the keys while it is shown (Return, Space and Escape dismiss it); its button
+    // takes the focus once the dialog is in the tree.
+    button.focused = true;
+    dialogButton_->update(button);
+}
+
+AtkRectangle AccessibleTree::extents(Rect area, AtkCoordType coordinates) const
+{
+    Rect placed = area;
+    if (std::optional<Display::DesktopArea> desktop = display_.onDesktop(area)) {
+        placed = desktop->inWindow;
+        if (coordinates == ATK_XY_SCREEN) {
+            placed.origin.x += desktop->windowOrigin.x;
+            placed.origin.y += desktop->windowOrigin.y;
+        }
+    }
+    const auto whole = [](double units) { return static_cast<gint>(std::lround(units)); };
+    return {whole(placed.minX()), whole(placed.minY()), whole(placed.size.width), whole(placed.size.height)};
+}
+
+bool AccessibleTree::perform(AccessibleNode& node, const std::string& action)
+{
+    const auto& actions = node.actions();
+    if (std::find(actions.begin(), actions.end(), action) == actions.end()) {
+        return false;
+    }
+    if (node.part() == Part::DialogButton) {
+        later([this] { person_.tapAlertCancel(); });
+        return true;
+    }
+    if (action == "click") {
+        later(node.view(), [this](const ExposedView& view) {
+            if (!scene_.accessibilityAction(view, AccessibilityAction::Activate)) {
+                person_.tap(view);
+            }
+        });
+    } else {
+        const AccessibilityAction step =
+            action == "increment" ? AccessibilityAction::Increment : AccessibilityAction::Decrement;
+        later(node.view(), [this, step](const ExposedView& view) { scene_.accessibilityAction(view, step); });
+    }
+    return true;
+}
+
+void AccessibleTree::setValue(AccessibleNode& node, double value)
+{
+    if (node.role() == ATK_ROLE_SLIDER) {
+        later(node.view(), [this, value](const ExposedView& view) { person_.slide(view, value); });
+    }
+}
+
+void AccessibleTree::replaceText(AccessibleNode& node, long start, long end, std::string text)
+{
+    if (node.role() != ATK_ROLE_ENTRY) {
+        return;
+    }
+    later(node.view(), [this, start, end, text = std::move(text)](const ExposedView& view) {
+        // Offsets into the text the entry has now, which a person's typing may have changed.
+        const std::string current = view.text();
+        const std::size_t from = byteOffset(current, start);
+        const std::size_t to = std::max(from, byteOffset(current, end));
+        scene_.replaceText(view, from, to, text);
+    });
+}
+
+void AccessibleTree::later(std::function<void()> work)
+{
+    Platform::RunLoop::main().post([alive = alive_, work = std::move(work)] {
+        if (*alive) {
+            work();
+        }
+    });
+}
+
+void AccessibleTree::later(const ExposedView* view, std::function<void(const ExposedView&)> work)
+{
+    later([this, view, work = std::move(work)] {
+        if (stillShows(view)) {
+            work(*view);
+        }
+    });
+}
+
+bool AccessibleTree::stillShows(const ExposedView* view) const
+{
+    const std::vector<const ExposedView*> now = elements();
+    return std::find(now.begin(), now.end(), view) != now.end();
+}
+
+} // namespace Device
