@@ -65,6 +65,9 @@ private:
     void wait(Clock::time_point deadline) override;
     void wake() override;
     bool setSource(Platform::WaitSource* source) override;
+    // From now on wait in poll() and wake through an eventfd; false where the window's connection
+    // has no descriptor (SDL's offscreen driver).
+    bool startPolling();
     // One sleep in poll() over the wake descriptor, the window's connection and the source's.
     void waitPolling(Clock::time_point deadline);
     void dispatchQueued();
@@ -97,7 +100,7 @@ private:
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     Platform::WaitSource* source_ = nullptr;
-    // While there is a source: wake() writes to wakeFd_ (an eventfd), which the poll watches.
+    // Once polling: wake() writes to wakeFd_ (an eventfd), which the poll watches.
     std::atomic<bool> polling_{false};
     int wakeFd_ = -1;
     int connection_ = -1;

@@ -18,7 +18,8 @@ public:
     // Watches the window's connection when it is an X11 one. The loss is only noted: it is found
     // inside an SDL call on the display's thread, which then returns (a wait with nothing), and a
     // wake posted to SDL then would write to SDL's second connection, whose loss ends the process.
-    static void watch(SDL_Window& window);
+    // Whether it is.
+    static bool watch(SDL_Window& window);
     // A refused request is said instead of ending the process. Before SDL's video starts: SDL
     // hands errors on to the handler it found, and puts that one back when its video ends.
     static void sayProtocolErrors();
