@@ -43,7 +43,8 @@ WindowDisplay::WindowDisplay()
     // On X11 the wait is always one poll: SDL's own wait is woken through its second connection,
     // whose loss ends the process, and once the server is gone it spins until its timeout. Wayland
     // keeps SDL's wait, which also times the keys' repeat there.
-    if (XServer::watch(*video_.window())) {
+    x11_ = XServer::watch(*video_.window());
+    if (x11_) {
         startPolling();
     }
 }
@@ -308,6 +309,10 @@ void WindowDisplay::dispatchQueued()
 
 void WindowDisplay::waitPolling(Clock::time_point deadline)
 {
+    if (hungUp(0)) {
+        dispatchQueued();
+        return;
+    }
     // What the connection already brought is in SDL's queue after a pump, and a poll would not
     // see it; the pump also sends what was drawn.
     SDL_PumpEvents();
@@ -333,8 +338,27 @@ void WindowDisplay::waitPolling(Clock::time_point deadline)
     if (source_ != nullptr) {
         source_->dispatch(pollFds_, 2);
     }
-    SDL_PumpEvents();
+    if (!hungUp(pollFds_[1].revents)) {
+        SDL_PumpEvents();
+    }
     dispatchQueued();
+}
+
+bool WindowDisplay::hungUp(short revents)
+{
+    if (!x11_) {
+        return false;
+    }
+    if (revents == 0) {
+        pollfd connection{connection_, POLLIN, 0};
+        if (poll(&connection, 1, 0) > 0) {
+            revents = connection.revents;
+        }
+    }
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        XServer::hungUp();
+    }
+    return XServer::lost();
 }
 
 bool WindowDisplay::setSource(Platform::WaitSource* source)

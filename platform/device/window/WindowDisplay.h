@@ -70,6 +70,9 @@ private:
     bool startPolling();
     // One sleep in poll() over the wake descriptor, the window's connection and the source's.
     void waitPolling(Clock::time_point deadline);
+    // Whether the X server is gone, noted from the connection's poll events (asked again when
+    // none are given) before SDL is called with it.
+    bool hungUp(short revents);
     void dispatchQueued();
 
     // False, said once in the log, when the frame could not be drawn.
@@ -97,6 +100,7 @@ private:
     std::string frameFailure_;
     bool frameFailureLogged_ = false;
     bool lost_ = false;
+    bool x11_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     Platform::WaitSource* source_ = nullptr;

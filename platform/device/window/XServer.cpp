@@ -126,6 +126,11 @@ bool XServer::lost()
     return connectionLost;
 }
 
+void XServer::hungUp()
+{
+    connectionLost = true;
+}
+
 const std::string& XServer::name()
 {
     return displayName();

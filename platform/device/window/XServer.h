@@ -25,6 +25,9 @@ public:
     static void sayProtocolErrors();
     // The connection broke: no SDL video call may be made any more.
     static bool lost();
+    // The connection's socket hung up: noted before any Xlib call finds the loss, since SDL, going
+    // on inside the call that found it, reads through null pointers.
+    static void hungUp();
     // The display watched, as DISPLAY names it, for messages.
     static const std::string& name();
     // Pixels per point that the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96,
