@@ -159,8 +159,8 @@ TEST_F(TextShapingTest, OtherScriptsAndEmojiComeFromFallbackFontsNotTheMissingGl
     }
     // Drawn, none is the main font's missing-glyph box.
     const Mask box = drawn({{"\U000E0FFF", 0}}); // a code point no font has
-    for (const std::string text : {"\u4E2D", "\U0001F600", "\u0928\u092E\u0938\u094D\u0924\u0947",
-                                   "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"}) {
+    for (const char* text : {"\u4E2D", "\U0001F600", "\u0928\u092E\u0938\u094D\u0924\u0947",
+                             "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"}) {
         EXPECT_LT(overlap(drawn({{text, 0}}), box), 0.5) << text;
     }
     // The emoji is in colour.

@@ -162,8 +162,8 @@ TEST_F(WindowCanvasTest, TextThatShowsNothingDrawsNothingAndControlsTakeNoRoom)
 {
     WindowCanvas canvas(*surface, fonts);
     const Font font{17, FontWeight::Regular};
-    for (const std::string text : {std::string("\u200B"), std::string("\u200B\u200B\u2060"),
-                                   std::string(3, '\0'), std::string("\x1b\x7f\xc2\x9b")}) {
+    for (const std::string& text : {std::string("\u200B"), std::string("\u200B\u200B\u2060"),
+                                    std::string(3, '\0'), std::string("\x1b\x7f\xc2\x9b")}) {
         canvas.drawText(text, {20, 30}, font, black);
     }
     int dark = 0;

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
@@ -280,7 +281,7 @@ TEST_F(WindowDisplayTest, AChangeIsShownInOnePresent)
     unsetenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES");
     ASSERT_EQ(chdir(previous), 0);
     const int presents = system(("test $(ls '" + folder + "' | wc -l) -eq 1").c_str());
-    system(("rm -rf '" + folder + "'").c_str());
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(presents, 0) << "one present";
 }
 
@@ -438,7 +439,7 @@ TEST_F(WindowDisplayTest, ScreenshotsReplaceOnlyRegularFilesAndOnlyOnceWritten)
     EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays a link";
     // Nothing else was left in the folder.
     EXPECT_EQ(system(("test $(ls -A '" + folder + "' | wc -l) -eq 6").c_str()), 0);
-    system(("rm -rf '" + folder + "'").c_str());
+    std::filesystem::remove_all(folder);
 }
 
 // A frame that cannot be drawn (a font that cannot be opened, no window surface) ends nothing: it

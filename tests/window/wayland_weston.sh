@@ -33,10 +33,12 @@ done
 [ -n "$output" ] || fail "weston shows no output of 750x1334 pixels: $(cat "$work/weston.log")"
 
 cat >"$work/script" <<'SCRIPT'
-expect alert "Alert" "You tapped Show alert." "OK" within 20
+expect alert "Alert" "You tapped Show alert." "OK" within 60
 dump
-expect no-alert within 20
+expect no-alert within 60
 SCRIPT
+# The file is there before the loop below reads it.
+: >"$work/out"
 # In a sanitized build: SDL's Wayland backend, libdecor and Mesa's EGL keep memory at exit that
 # their stacks (no frame pointers, unloaded modules) do not let a leak check tell from ours; the
 # display's own leaks are checked on X11 and SDL's offscreen driver.
@@ -45,8 +47,9 @@ env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-tavrel DBUS_SE
 program_pid=$!
 
 # The button's centre, 187,277 points, is at 374,554 of the output's pixels. Clicked until the app
-# has drawn and the compositor hands the click on (the window takes a moment to appear).
-for _ in $(seq 100); do
+# has drawn and the compositor hands the click on (the window takes a moment to appear, and many
+# moments in a sanitized build on a busy machine).
+for _ in $(seq 300); do
     grep -q '^alert title="Alert"' "$work/out" && break
     kill -0 "$program_pid" 2>/dev/null || fail "the app ended early: $(cat "$work/err")"
     xdotool mousemove --window "$output" 374 554 click 1 2>/dev/null

@@ -109,23 +109,32 @@ for setting in "GDK_SCALE=2 750x1334 374 554" "Xft.dpi:144 563x1001 281 416"; do
 done
 xrdb -remove
 
-# The X server goes away under the app.
-printf 'expect label[0] "never" within 60\n' >"$work/waiting"
-"$program" -SimulatorDisplay window -SimulatorScript "$work/waiting" >"$work/out" 2>"$work/err" &
-program_pid=$!
-wait_for_window
-kill "$xvfb_pid"
-wait "$xvfb_pid" 2>/dev/null
-xvfb_pid=""
-for _ in $(seq 200); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
+# The X server goes away under the app: while a script waits with a deadline, and while the app
+# waits for nothing at all (no script, the clock fixed, so no timer is due).
+for case in waiting idle; do
+    [ -n "$xvfb_pid" ] || start_xvfb
+    if [ "$case" = waiting ]; then
+        printf 'expect label[0] "never" within 60\n' >"$work/waiting"
+        set -- -SimulatorScript "$work/waiting"
+    else
+        set -- -SimulatorClock 10:00
+    fi
+    "$program" -SimulatorDisplay window "$@" >"$work/out" 2>"$work/err" &
+    program_pid=$!
+    wait_for_window
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    for _ in $(seq 200); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "$case: the app did not end once its X server went away"
+    wait "$program_pid"
+    status=$?
+    program_pid=""
+    [ "$status" -eq 3 ] || fail "$case: without its X server the app exited with status $status: $(cat "$work/err")"
+    [ "$(cat "$work/err")" = "window display: the X server $DISPLAY went away; the app ends (status 3)" ] ||
+        fail "$case: without its X server the app said: $(cat "$work/err")"
 done
-kill -0 "$program_pid" 2>/dev/null && fail "the app did not end once its X server went away"
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" -eq 3 ] || fail "without its X server the app exited with status $status: $(cat "$work/err")"
-[ "$(cat "$work/err")" = "window display: the X server $DISPLAY went away; the app ends (status 3)" ] ||
-    fail "without its X server the app said: $(cat "$work/err")"
-echo "ok: the X server went away, the app ended with status 3 and said so in one line"
+echo "ok: the X server went away, waited on or idle, the app ended with status 3 and said so in one line"

@@ -18,6 +18,7 @@ trap cleanup EXIT
 fail() {
     echo "$name: $*" >&2
     [ -f "$work/out" ] && sed "s/^/  $label: /" "$work/out" >&2
+    [ -f "$work/err" ] && sed "s/^/  $label (stderr): /" "$work/err" >&2
     exit 1
 }
 

@@ -40,7 +40,13 @@ WindowDisplay::WindowDisplay()
     : fonts_(screenshotScale), video_(Simulator::screenSize), presenter_(*video_.window()),
       events_(*video_.window()), windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
 {
-    XServer::watch(*video_.window());
+    // On X11 the wait is always one poll: SDL's own wait is woken through its second connection,
+    // whose loss ends the process, and once the server is gone it spins until its timeout. Wayland
+    // keeps SDL's wait, which also times the keys' repeat there.
+    x11_ = XServer::watch(*video_.window());
+    if (x11_) {
+        startPolling();
+    }
 }
 
 WindowDisplay::~WindowDisplay()
@@ -272,7 +278,7 @@ void WindowDisplay::wait(Clock::time_point deadline)
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
-    if (source_ != nullptr) {
+    if (polling_) {
         waitPolling(deadline);
         return;
     }
@@ -303,17 +309,25 @@ void WindowDisplay::dispatchQueued()
 
 void WindowDisplay::waitPolling(Clock::time_point deadline)
 {
+    if (hungUp(0)) {
+        dispatchQueued();
+        return;
+    }
     // What the connection already brought is in SDL's queue after a pump, and a poll would not
     // see it; the pump also sends what was drawn.
     SDL_PumpEvents();
     const bool queued = XServer::lost() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     pollFds_.assign({{wakeFd_, POLLIN, 0}, {connection_, POLLIN, 0}});
     Clock::time_point wakeBy = deadline;
-    source_->prepare(pollFds_, pollFds_.size(), wakeBy);
+    if (source_ != nullptr) {
+        source_->prepare(pollFds_, pollFds_.size(), wakeBy);
+    }
     if (poll(pollFds_.data(), pollFds_.size(), queued ? 0 : millisecondsUntil(wakeBy)) < 0 &&
         errno != EINTR) {
         const int error = errno;
-        source_->dispatch(pollFds_, 2);
+        if (source_ != nullptr) {
+            source_->dispatch(pollFds_, 2);
+        }
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
                                               std::strerror(error));
     }
@@ -321,32 +335,57 @@ void WindowDisplay::waitPolling(Clock::time_point deadline)
         std::uint64_t count = 0;
         [[maybe_unused]] ssize_t read = ::read(wakeFd_, &count, sizeof count);
     }
-    source_->dispatch(pollFds_, 2);
-    SDL_PumpEvents();
+    if (source_ != nullptr) {
+        source_->dispatch(pollFds_, 2);
+    }
+    if (!hungUp(pollFds_[1].revents)) {
+        SDL_PumpEvents();
+    }
     dispatchQueued();
+}
+
+bool WindowDisplay::hungUp(short revents)
+{
+    if (!x11_) {
+        return false;
+    }
+    if (revents == 0) {
+        pollfd connection{connection_, POLLIN, 0};
+        if (poll(&connection, 1, 0) > 0) {
+            revents = connection.revents;
+        }
+    }
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        XServer::hungUp();
+    }
+    return XServer::lost();
 }
 
 bool WindowDisplay::setSource(Platform::WaitSource* source)
 {
-    if (source == nullptr) {
-        polling_ = false;
-        source_ = nullptr;
+    if (source != nullptr && !startPolling()) {
+        return false;
+    }
+    source_ = source;
+    return true;
+}
+
+bool WindowDisplay::startPolling()
+{
+    if (polling_) {
         return true;
     }
     const int connection = WindowConnection::descriptor(*video_.window());
     if (connection < 0) {
         return false;
     }
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) {
-        wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (wakeFd_ < 0) {
-            return false;
-        }
+        return false;
     }
     connection_ = connection;
-    source_ = source;
+    // A wake that went to SDL's queue before is seen by the first pump.
     polling_ = true;
-    // A wake that went to SDL's queue meanwhile is seen by the first pump.
     return true;
 }
 

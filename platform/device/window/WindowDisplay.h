@@ -65,8 +65,14 @@ private:
     void wait(Clock::time_point deadline) override;
     void wake() override;
     bool setSource(Platform::WaitSource* source) override;
+    // From now on wait in poll() and wake through an eventfd; false where the window's connection
+    // has no descriptor (SDL's offscreen driver).
+    bool startPolling();
     // One sleep in poll() over the wake descriptor, the window's connection and the source's.
     void waitPolling(Clock::time_point deadline);
+    // Whether the X server is gone, noted from the connection's poll events (asked again when
+    // none are given) before SDL is called with it.
+    bool hungUp(short revents);
     void dispatchQueued();
 
     // False, said once in the log, when the frame could not be drawn.
@@ -94,10 +100,11 @@ private:
     std::string frameFailure_;
     bool frameFailureLogged_ = false;
     bool lost_ = false;
+    bool x11_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     Platform::WaitSource* source_ = nullptr;
-    // While there is a source: wake() writes to wakeFd_ (an eventfd), which the poll watches.
+    // Once polling: wake() writes to wakeFd_ (an eventfd), which the poll watches.
     std::atomic<bool> polling_{false};
     int wakeFd_ = -1;
     int connection_ = -1;

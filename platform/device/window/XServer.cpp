@@ -102,17 +102,18 @@ double resourceDpi(Display& display)
 
 } // namespace
 
-void XServer::watch(SDL_Window& window)
+bool XServer::watch(SDL_Window& window)
 {
     SDL_SysWMinfo info;
     if (!x11Info(window, info)) {
-        return;
+        return false;
     }
     Display* display = info.info.x11.display;
     displayName() = DisplayString(display);
     watchedWindow = info.info.x11.window;
     XSetIOErrorHandler(quietly);
     XSetIOErrorExitHandler(display, noteLoss, nullptr);
+    return true;
 }
 
 void XServer::sayProtocolErrors()
@@ -123,6 +124,11 @@ void XServer::sayProtocolErrors()
 bool XServer::lost()
 {
     return connectionLost;
+}
+
+void XServer::hungUp()
+{
+    connectionLost = true;
 }
 
 const std::string& XServer::name()

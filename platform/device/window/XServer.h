@@ -18,12 +18,16 @@ public:
     // Watches the window's connection when it is an X11 one. The loss is only noted: it is found
     // inside an SDL call on the display's thread, which then returns (a wait with nothing), and a
     // wake posted to SDL then would write to SDL's second connection, whose loss ends the process.
-    static void watch(SDL_Window& window);
+    // Whether it is.
+    static bool watch(SDL_Window& window);
     // A refused request is said instead of ending the process. Before SDL's video starts: SDL
     // hands errors on to the handler it found, and puts that one back when its video ends.
     static void sayProtocolErrors();
     // The connection broke: no SDL video call may be made any more.
     static bool lost();
+    // The connection's socket hung up: noted before any Xlib call finds the loss, since SDL, going
+    // on inside the call that found it, reads through null pointers.
+    static void hungUp();
     // The display watched, as DISPLAY names it, for messages.
     static const std::string& name();
     // Pixels per point that the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96,
