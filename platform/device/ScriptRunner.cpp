@@ -5,6 +5,7 @@
 #include "device/ScriptFormat.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -86,15 +87,20 @@ std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, std::ostream& output,
+ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, Output output,
                            std::string programName)
     : script_(std::move(script)), reader_(script_), scene_(scene), display_(display),
-      finish_(std::move(finish)), output_(output), programName_(std::move(programName)), person_(scene),
-      alive_(std::make_shared<bool>(true))
+      finish_(std::move(finish)), output_(std::move(output)), programName_(std::move(programName)),
+      person_(scene), alive_(std::make_shared<bool>(true))
 {
 }
 
 ScriptRunner::~ScriptRunner() = default;
+
+bool ScriptRunner::standardOutput(std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
 
 void ScriptRunner::start()
 {
@@ -387,11 +393,8 @@ void ScriptRunner::dump()
                 " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
     }
     errno = 0;
-    output_ << text;
-    output_.flush();
-    if (!output_) {
+    if (!output_(text)) {
         const int error = errno;
-        output_.clear();
         throw CommandFailure{"dump: cannot write to standard output" +
                              (error != 0 ? ": " + std::string(std::strerror(error)) : std::string())};
     }

@@ -9,11 +9,10 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Device {
@@ -30,10 +29,14 @@ public:
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
 
-    // dump writes to output; a failed command's line starts with programName, as the program's other
-    // error lines do.
-    ScriptRunner(Script script, Scene& scene, Display& display, Finish finish,
-                 std::ostream& output = std::cout, std::string programName = {});
+    // Where dump writes: true once all of the text is written, else false with errno saying why.
+    using Output = std::function<bool(std::string_view text)>;
+    // Standard output, through stdio (no C++ stream, whose locale would be made at every launch).
+    static bool standardOutput(std::string_view text);
+
+    // A failed command's line starts with programName, as the program's other error lines do.
+    ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, Output output = standardOutput,
+                 std::string programName = {});
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -69,7 +72,7 @@ private:
     Scene& scene_;
     Display& display_;
     Finish finish_;
-    std::ostream& output_;
+    Output output_;
     std::string programName_;
     Person person_;
     bool finished_ = false;

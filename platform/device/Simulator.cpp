@@ -9,7 +9,6 @@
 #include "device/ScriptRunner.h"
 
 #include <exception>
-#include <iostream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -144,7 +143,7 @@ void Simulator::start(Scene& scene)
     if (state_->script) {
         state_->runner = std::make_unique<ScriptRunner>(
             *state_->script, scene, *state_->display, [this](int status) { setExitStatus(status); },
-            std::cout, state_->programName);
+            ScriptRunner::standardOutput, state_->programName);
         state_->runner->start();
     }
 }

@@ -53,12 +53,9 @@ std::vector<std::string> UIAlertController::messageLines(const Device::TextMetri
         return metrics.measure(trimmed(text), messageFont).width <= available;
     };
     std::vector<std::string> lines;
-    std::string_view rest = message_;
-    while (true) {
-        const std::size_t newline = rest.find('\n');
-        const std::string_view paragraph = rest.substr(0, newline);
-        // Lines end at the break opportunities that ICU finds (after spaces, between ideographs, ...);
-        // a piece wider than the alert on its own breaks between characters.
+    // Lines end at the break opportunities that ICU finds (after spaces, between ideographs, ...);
+    // a piece wider than the alert on its own breaks between characters.
+    auto wrap = [&](std::string_view paragraph) {
         const std::vector<std::size_t> breaks = TextBoundaries::of(TextBoundaries::Unit::Line, paragraph);
         std::size_t start = 0;
         std::size_t next = 1;
@@ -83,8 +80,16 @@ std::vector<std::string> UIAlertController::messageLines(const Device::TextMetri
             lines.emplace_back(trimmed(paragraph.substr(start, end - start)));
             start = end;
         }
-        if (paragraph.empty()) {
-            lines.emplace_back();
+    };
+    std::string_view rest = message_;
+    while (true) {
+        const std::size_t newline = rest.find('\n');
+        const std::string_view paragraph = rest.substr(0, newline);
+        if (paragraph.empty() || fits(paragraph)) {
+            // One line: ICU's line-break rules (a third of a megabyte once loaded) would find no break.
+            lines.emplace_back(trimmed(paragraph));
+        } else {
+            wrap(paragraph);
         }
         if (newline == std::string_view::npos) {
             break;

@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace UIKit {
 
@@ -28,11 +27,11 @@ void configureDevice(const std::vector<std::string>& arguments, TerminationSigna
     try {
         auto launch = Device::LaunchArguments::parse(arguments);
         if (launch.help) {
-            std::cout << Device::LaunchArguments::usage(launch.programName) << std::flush;
+            std::fputs(Device::LaunchArguments::usage(launch.programName).c_str(), stdout);
             std::exit(0);
         }
         if (launch.version) {
-            std::cout << Device::LaunchArguments::versionLine() << std::flush;
+            std::fputs(Device::LaunchArguments::versionLine().c_str(), stdout);
             std::exit(0);
         }
         if (launch.locale) {
@@ -45,7 +44,8 @@ void configureDevice(const std::vector<std::string>& arguments, TerminationSigna
             std::_Exit(0);
         }
     } catch (const Device::LaunchArgumentError& error) {
-        std::cerr << Device::LaunchArguments::programNameOf(arguments) << ": " << error.what() << std::endl;
+        std::fprintf(stderr, "%s: %s\n", Device::LaunchArguments::programNameOf(arguments).c_str(),
+                     error.what());
         std::exit(2);
     }
 }

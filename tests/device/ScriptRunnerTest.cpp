@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <sstream>
+#include <string>
 #include <thread>
 
 using namespace Device;
@@ -50,7 +51,7 @@ protected:
     void run(const std::string& text)
     {
         ScriptRunner runner(
-            Script::parse(text, "s"), scene, display, [this](int status) { exitStatus = status; }, output);
+            Script::parse(text, "s"), scene, display, [this](int status) { exitStatus = status; }, into());
         TestSupport::Watchdog watchdog;
         runner.start();
         testing::internal::CaptureStderr();
@@ -65,7 +66,16 @@ protected:
     TestView* label = nullptr;
     TestView* slider = nullptr;
     TestView* button = nullptr;
-    std::ostringstream output;
+    // Collects what dump writes.
+    ScriptRunner::Output into()
+    {
+        return [this](std::string_view text) {
+            output += text;
+            return true;
+        };
+    }
+
+    std::string output;
     std::string errors;
     std::optional<int> exitStatus;
 };
@@ -258,16 +268,19 @@ TEST_F(ScriptRunnerTest, ACommandOnAViewOffTheScreenFailsWithoutTouchingAnything
 
 TEST_F(ScriptRunnerTest, ADumpThatCannotBeWrittenIsAFailedCommand)
 {
-    std::ostream broken(nullptr);
+    const auto full = [](std::string_view) {
+        errno = ENOSPC;
+        return false;
+    };
     ScriptRunner runner(
         Script::parse("dump\nresign", "s"), scene, display, [this](int status) { exitStatus = status; },
-        broken);
+        full);
     TestSupport::Watchdog watchdog;
     runner.start();
     testing::internal::CaptureStderr();
     Platform::RunLoop::main().run();
     errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "s:1: dump: cannot write to standard output\n");
+    EXPECT_EQ(errors, "s:1: dump: cannot write to standard output: No space left on device\n");
     EXPECT_EQ(exitStatus, 1);
     EXPECT_EQ(scene.events(), Strings{"lifecycle Terminate"});
 }
@@ -283,7 +296,7 @@ TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
                              "  label[0] text=\"0.00\"\n"
                              "  slider[0] value=0 min=0 max=1\n"
                              "  button[0] text=\"Show alert\"\n";
-    EXPECT_EQ(output.str(),
+    EXPECT_EQ(output,
               page + page + "alert title=\"Alert\" message=\"You tapped Show alert.\" cancel=\"OK\"\n");
 }
 
@@ -296,29 +309,29 @@ TEST_F(ScriptRunnerTest, DumpEscapesStringsAndWritesShortestNumbers)
     scene.addAlert("T", "waiting", "Cancel");
     scene.addAlert("Second", "", "OK");
     run("dump");
-    EXPECT_EQ(output.str(), "window 375x667\n"
-                            "  entry[0] text=\"\" placeholder=\"First\"\n"
-                            "  entry[1] text=\"\" placeholder=\"Second\"\n"
-                            "  entry[2] text=\"\" placeholder=\"Third\"\n"
-                            "  label[0] text=\"a \\\"quoted\\\"\\nline \\\\ ü\"\n"
-                            "  slider[0] value=0.1 min=-0.5 max=2.5\n"
-                            "  button[0] text=\"Show alert\"\n"
-                            "alert title=\"T\" message=\"waiting\" cancel=\"Cancel\"\n"
-                            "alert title=\"Second\" message=\"\" cancel=\"OK\"\n");
+    EXPECT_EQ(output, "window 375x667\n"
+                      "  entry[0] text=\"\" placeholder=\"First\"\n"
+                      "  entry[1] text=\"\" placeholder=\"Second\"\n"
+                      "  entry[2] text=\"\" placeholder=\"Third\"\n"
+                      "  label[0] text=\"a \\\"quoted\\\"\\nline \\\\ ü\"\n"
+                      "  slider[0] value=0.1 min=-0.5 max=2.5\n"
+                      "  button[0] text=\"Show alert\"\n"
+                      "alert title=\"T\" message=\"waiting\" cancel=\"Cancel\"\n"
+                      "alert title=\"Second\" message=\"\" cancel=\"OK\"\n");
 }
 
 TEST_F(ScriptRunnerTest, WithoutAWindowNoViewIsFound)
 {
     scene.removeRoot();
     run("dump\ntap button[0]");
-    EXPECT_EQ(output.str(), "no window\n");
+    EXPECT_EQ(output, "no window\n");
     EXPECT_EQ(errors, "s:2: no button[0]\n");
 }
 
 TEST_F(ScriptRunnerTest, NothingRunsAfterStop)
 {
     ScriptRunner runner(
-        Script::parse("tap button[0]", "s"), scene, display, [](int) {}, output);
+        Script::parse("tap button[0]", "s"), scene, display, [](int) {}, into());
     TestSupport::Watchdog watchdog;
     runner.start();
     runner.stop();
@@ -359,7 +372,7 @@ TEST_P(WaitingExpectation, HoldsOnceInputFromOutsideHasArrived)
     EXPECT_EQ(errors, "");
     EXPECT_GE(std::chrono::steady_clock::now() - started, 3 * ScriptRunner::recheckInterval);
     // The command after the expectation ran, once.
-    const std::string dumped = output.str();
+    const std::string dumped = output;
     EXPECT_TRUE(dumped.starts_with("window ")) << dumped;
     EXPECT_EQ(dumped.find("window ", 1), std::string::npos) << dumped;
 }
@@ -400,7 +413,7 @@ TEST_F(ScriptRunnerTest, StopEndsAWaitingExpectation)
 {
     ScriptRunner runner(
         Script::parse("expect label[0] \"0.50\" within 60\ntap button[0]", "s"), scene, display, [](int) {},
-        output);
+        into());
     runner.start();
     Platform::RunLoop::main().runUntilIdle();
     runner.stop();

@@ -153,6 +153,21 @@ TEST_F(AlertQueueTest, TheMessageWrapsByWordsToTheAlertsWidth)
               static_cast<double>(lines.size()) * metrics.lineHeight({13}) + cancel.size.height);
 }
 
+TEST_F(AlertQueueTest, EachParagraphThatFitsIsOneLineWithoutItsTrailingSpaces)
+{
+    const std::string wide = "a paragraph far too wide for the alert, which has to be wrapped by its words";
+    const std::vector<std::string> lines =
+        UIAlertController("Alert", "You tapped Show alert.  \n\n" + wide + "\nEnd")
+            .messageLines(display.textMetrics());
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "You tapped Show alert.");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2].substr(0, 12), "a paragraph ");
+    EXPECT_EQ(lines.back(), "End");
+    EXPECT_EQ(UIAlertController("Alert", "").messageLines(display.textMetrics()),
+              std::vector<std::string>{""});
+}
+
 TEST_F(AlertQueueTest, TheMessageWrapsWhereTheScriptAllowsAndNeverInsideACharacter)
 {
     const auto repeated = [](const std::string& text, int times) {

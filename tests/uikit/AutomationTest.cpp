@@ -6,7 +6,7 @@
 #include "uikit/UISlider.h"
 #include "uikit/UITextField.h"
 
-#include <sstream>
+#include <string>
 
 namespace {
 
@@ -41,10 +41,14 @@ slide slider[0] 0.1
 slide slider[0] 5
 dump
 )";
-    std::ostringstream output;
+    std::string output;
     int exitStatus = -1;
     Device::ScriptRunner runner(
-        Device::Script::parse(script, "s"), scene, display, [&](int status) { exitStatus = status; }, output);
+        Device::Script::parse(script, "s"), scene, display, [&](int status) { exitStatus = status; },
+        [&](std::string_view text) {
+            output += text;
+            return true;
+        });
     runner.start();
     Platform::RunLoop::main().runUntilIdle();
 
@@ -53,10 +57,10 @@ dump
     EXPECT_EQ(lifecycleRequests, std::vector{Device::LifecycleRequest::Terminate});
     EXPECT_EQ(alertsPresented, 1); // the second tap was swallowed by the alert
     EXPECT_EQ(valueChanges, 2);
-    EXPECT_EQ(output.str(), "window 375x667\n"
-                            "  entry[0] text=\"héllo!\" placeholder=\"First\"\n"
-                            "  slider[0] value=1 min=0 max=1\n"
-                            "  button[0] text=\"Show alert\"\n");
+    EXPECT_EQ(output, "window 375x667\n"
+                      "  entry[0] text=\"héllo!\" placeholder=\"First\"\n"
+                      "  slider[0] value=1 min=0 max=1\n"
+                      "  button[0] text=\"Show alert\"\n");
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <unistd.h>
 
 namespace Device {
@@ -149,17 +148,13 @@ const FontFace& WindowFonts::open(File& file, int pixels) const
                                               std::to_string(pixels) + " px: " + why);
     };
     if (file.contents.empty()) {
-        std::ifstream in(file.path, std::ios::binary | std::ios::ate);
-        std::vector<unsigned char> read(in ? static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0))
-                                           : 0);
-        if (!in || read.empty() ||
-            !in.seekg(0).read(reinterpret_cast<char*>(read.data()),
-                              static_cast<std::streamsize>(read.size()))) {
-            fail(std::string("cannot read it: ") + std::strerror(errno));
+        try {
+            file.contents = MappedFile(file.path);
+        } catch (const Platform::InvalidOperationError& error) {
+            fail(error.what());
         }
-        file.contents = std::move(read);
     }
-    // FreeType reads the face from the bytes kept here for the fonts' lifetime.
+    // FreeType reads the face from the bytes mapped here for the fonts' lifetime.
     if (FT_New_Memory_Face(library_, file.contents.data(), static_cast<FT_Long>(file.contents.size()), 0,
                            &opened->face) != 0) {
         fail("FreeType cannot read it");
@@ -269,7 +264,7 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
                     const std::string path = reinterpret_cast<const char*>(file);
                     auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
                                              [&](const File& known) { return known.path == path; });
-                    found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{path, {}});
+                    found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{path, {}, {}});
                     break;
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "device/ApproximateTextMetrics.h"
 #include "device/TextMetrics.h"
+#include "device/window/MappedFile.h"
 #include "device/window/ShapedLine.h"
 
 #include <cstdint>
@@ -44,9 +45,9 @@ struct GlyphImage
 
 // DejaVu Sans (regular and bold) at the pixel sizes asked for, and for characters it lacks the
 // fonts that fontconfig names, asked only when such a character first appears. Text is shaped by
-// ShapedLine; metrics are in points: pixel sizes divided by the scale. Each file is read into
-// memory once, when first needed, so that opening another size takes no file descriptor (a
-// process low on them still draws).
+// ShapedLine; metrics are in points: pixel sizes divided by the scale. Each file is mapped into
+// memory once, when first needed, and its descriptor closed, so that opening another size takes
+// no file descriptor (a process low on them still draws) and only the pages read are resident.
 class WindowFonts : public TextMetrics
 {
 public:
@@ -82,7 +83,7 @@ private:
     {
         std::string path;
         std::map<int, std::unique_ptr<FontFace>> sizes; // by pixel size
-        std::vector<unsigned char> contents;            // read when first opened, for all sizes
+        MappedFile contents;                            // mapped when first opened, for all sizes
     };
 
     int pixels(Font font) const;
