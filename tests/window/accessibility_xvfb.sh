@@ -16,7 +16,8 @@ bridge_loaded() {
     grep -Eq 'libTavrelAccessibility|libatk-bridge' "/proc/$1/maps"
 }
 # started PID: waits for the first dump of the app's script, which runs only once the app has
-# decided whether to publish its views (its window may show before that).
+# decided whether to publish its views (its window may show before that). Each launch empties the
+# output first: the app's own redirection may come after this looks, and find the last app's dump.
 started() {
     for _ in $(seq 400); do
         grep -q '^window ' "$work/out" && return 0
@@ -67,6 +68,7 @@ if [ "${2:-}" = "--in-session" ]; then
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 
     # A session bus without an accessibility bus: the default loads nothing.
+    : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>&1 &
     app_pid=$!
     started "$app_pid"
@@ -89,6 +91,7 @@ if [ "${2:-}" = "--in-session" ]; then
         tr -d ' ')
 
     # Off is off, whatever the desktop has.
+    : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorAccessibility off -SimulatorScript "$work/idle" \
         >"$work/out" 2>&1 &
     app_pid=$!
@@ -153,6 +156,7 @@ SCRIPT
     [ -n "$registry_pid" ] || fail "no registry answered on the accessibility bus"
 
     # The X server gone while the bridge's poll waits: the app ends as it does without the bridge.
+    : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>"$work/err" &
     app_pid=$!
     started "$app_pid"
@@ -185,6 +189,7 @@ printf '%s\n' dump 'expect label[0] "never" within 600' >"$work/idle"
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+    : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>&1 &
 program_pid=$!
 started "$program_pid"
