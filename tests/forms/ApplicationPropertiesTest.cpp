@@ -1,6 +1,7 @@
 #include "forms/ApplicationProperties.h"
 #include "forms/Application.h"
 #include "forms/Forms.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,9 +30,6 @@ class Properties : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "forms-properties-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
         ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
         Forms::Init();
     }
@@ -41,7 +39,6 @@ protected:
         if (fs::exists(folder())) {
             fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add);
         }
-        fs::remove_all(home_);
     }
 
     fs::path folder() const { return home_ / "props-test"; }
@@ -72,7 +69,8 @@ protected:
             std::distance(fs::directory_iterator(folder()), fs::directory_iterator()));
     }
 
-    fs::path home_;
+    TestSupport::TempFolder temp_{"forms-properties"};
+    const fs::path home_ = temp_.path();
 };
 
 // Standard error into a pipe, which the file size limit does not touch (a capture file would be).

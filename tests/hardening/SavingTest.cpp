@@ -1,6 +1,7 @@
 // Saving the application properties survives a kill at any moment, a full data folder and a
 // read-only one: the file is always one complete version, and no temporaries pile up.
 #include "SavedVersion.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,19 +172,12 @@ const std::set<std::string> allowedInTheFolder{"properties", ".properties.saving
 class Saving : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tavrel-saving-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        work_ = pattern;
-        fs::create_directory(dataHome());
-    }
+    void SetUp() override { fs::create_directory(dataHome()); }
     void TearDown() override
     {
         if (mounted_) {
             ::umount2(dataHome().c_str(), MNT_DETACH);
         }
-        fs::remove_all(work_);
     }
 
     fs::path dataHome() const { return work_ / "data"; }
@@ -229,7 +223,8 @@ protected:
         return mounted_;
     }
 
-    fs::path work_;
+    TestSupport::TempFolder temp_{"tavrel-saving"};
+    const fs::path work_ = temp_.path();
     bool mounted_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "device/window/ComposeCache.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 class ComposeCacheTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/compose-cache-test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(home_); }
-
     static mode_t modeOf(const std::string& path)
     {
         struct stat status
@@ -34,7 +27,8 @@ protected:
         return status.st_mode & 0777;
     }
 
-    std::string home_;
+    TestSupport::TempFolder folder_{"compose-cache-test"};
+    const std::string home_ = folder_.path().string();
 };
 
 TEST_F(ComposeCacheTest, MakesTheAppsFolderPrivateUnderTheCacheDirectory)

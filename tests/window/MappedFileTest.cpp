@@ -1,6 +1,7 @@
 #include "device/window/MappedFile.h"
 
 #include "core/InvalidOperationError.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,14 @@ int openDescriptors()
 class MappedFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mapped-file-test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string write(const std::string& name, const std::string& contents) const
     {
-        const std::string path = folder_ + "/" + name;
+        const std::string path = (folder_.path() / name).string();
         std::ofstream(path, std::ios::binary) << contents;
         return path;
     }
 
-    std::string folder_;
+    TestSupport::TempFolder folder_{"mapped-file-test"};
 };
 
 TEST_F(MappedFileTest, HoldsTheBytesWithoutHoldingADescriptorAndMovesThem)
@@ -69,9 +62,9 @@ TEST_F(MappedFileTest, WhatCannotBeMappedIsAnErrorNamingTheFileAndWhy)
         std::string path;
         const char* why;
     } cases[] = {
-        {folder_ + "/missing.ttf", "No such file or directory"},
+        {(folder_.path() / "missing.ttf").string(), "No such file or directory"},
         {write("empty.ttf", ""), "it is empty"},
-        {folder_, "it is not a file"},
+        {folder_.path().string(), "it is not a file"},
     };
     for (const auto& [path, why] : cases) {
         try {
