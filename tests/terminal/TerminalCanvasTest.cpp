@@ -200,3 +200,38 @@ TEST_F(TerminalCanvasTest, ACaretPutsTheCursorBeforeItsCellAndASelectionShowsRev
     canvas.drawCaret({{column(9), row(9)}, {2, row(1)}}, tint, true);
     EXPECT_EQ(grid.cursor(), (CellPosition{27 + 4, 5}));
 }
+
+// A field on a small terminal: its text is inset from its border by less than half a cell, so that
+// the text and the border's bracket would take the same cell.
+TEST_F(TerminalCanvasTest, WhatAClipInsideABoxHoldsMovesOffItsLeftSideCaretAndAll)
+{
+    const Font font{17, FontWeight::Regular};
+    const double y = 1.6 * mapping.pointsPerRow(); // the text's row, 2, is the bracket's
+    canvas.strokeRoundedRect({{column(2) + 0.5, row(1)}, {column(10), row(2)}}, 5, 1, black);
+    canvas.save();
+    canvas.clip({{column(2) + 3, row(1)}, {column(9) - 6, row(2)}});
+    canvas.fillSelection({{column(2) + 3, y}, {column(1), row(1)}}, tint);
+    canvas.drawText("First", {column(2) + 3, y}, font, black);
+    canvas.drawCaret({{column(2) + 3, y}, {2, row(1)}}, tint, true);
+    canvas.restore();
+    EXPECT_EQ(screenRow(2).substr(0, 14), "  [First   ]  ");
+    EXPECT_TRUE(grid.at(27 + 3, 2).selected) << "the selection moved with its text";
+    EXPECT_EQ(grid.cursor(), (CellPosition{27 + 3, 2})) << "the caret before the first letter";
+
+    // Restored: drawn outside the box, text takes the cells it always did.
+    canvas.drawText("x", {column(2) + 3, row(4)}, font, black);
+    EXPECT_EQ(grid.at(27 + 2, 4).text, U"x");
+}
+
+TEST_F(TerminalCanvasTest, ACaretAfterTheLastCharacterThatShowsStandsOnTheClipsLastCell)
+{
+    const Font font{17, FontWeight::Regular};
+    canvas.clip({{column(2), row(5)}, {column(4), row(1)}});
+    canvas.drawText("abcdef", {column(0), row(5)}, font, black);
+    canvas.drawCaret({{column(6), row(5)}, {2, row(1)}}, tint, true);
+    EXPECT_EQ(screenRow(5).substr(0, 7), "  cdef ");
+    EXPECT_EQ(grid.cursor(), (CellPosition{27 + 5, 5}));
+    // Further out it is not shown.
+    canvas.drawCaret({{column(8), row(5)}, {2, row(1)}}, tint, true);
+    EXPECT_EQ(grid.cursor(), (CellPosition{27 + 5, 5}));
+}

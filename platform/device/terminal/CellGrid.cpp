@@ -39,6 +39,7 @@ void CellGrid::put(int column, int row, char32_t character, int width, std::opti
         cell.foreground = foreground;
         cell.bold = bold;
         cell.inverse = false;
+        cell.leftSide = false;
     }
 }
 

@@ -21,6 +21,9 @@ struct Cell
     bool inverse = false;
     // In a text selection, shown in reverse video; what is written into the cell keeps it.
     bool selected = false;
+    // It shows a box's left side, which what is drawn inside the box leaves alone; whatever else
+    // is written into the cell clears it.
+    bool leftSide = false;
 };
 
 struct CellPosition

@@ -35,10 +35,11 @@ CellRect TerminalCanvas::cellsOf(Rect rect) const
     return mapping_.cells(rect);
 }
 
-void TerminalCanvas::putLine(int column, int row, char32_t character, Color color)
+void TerminalCanvas::putLine(int column, int row, char32_t character, Color color, bool leftSide)
 {
     if (state_.clip().contains(column, row) && grid_.contains(column, row)) {
         grid_.put(column, row, character, 1, color, false);
+        grid_.at(column, row).leftSide = leftSide;
     }
 }
 
@@ -123,7 +124,7 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
         // Too low for a box around a line of text: brackets at its ends on the row of the text
         // it holds, which is centred in it.
         int row = std::clamp(mapping_.rowAt(middle), cells.row, cells.row + cells.rows - 1);
-        putLine(left, row, cells.columns < 2 ? U'│' : U'[', color);
+        putLine(left, row, cells.columns < 2 ? U'│' : U'[', color, true);
         if (cells.columns >= 2) {
             putLine(right, row, U']', color);
         }
@@ -135,7 +136,7 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
         putLine(column, bottom, U'─', color);
     }
     for (int row = top + 1; row < bottom; ++row) {
-        putLine(left, row, U'│', color);
+        putLine(left, row, U'│', color, true);
         putLine(right, row, U'│', color);
     }
     putLine(left, top, rounded ? U'╭' : U'┌', color);
@@ -199,15 +200,31 @@ void TerminalCanvas::fillSelection(Rect rect, Color)
 
 void TerminalCanvas::drawCaret(Rect rect, Color, bool)
 {
-    // On the row of its middle.
-    markFocus({rect.minX(), rect.center().y});
+    // On the row of its middle. A caret after the last character that shows, at the clip's right
+    // end, stands on the clip's last cell: the cursor cannot stand between cells, and outside the
+    // clip it would not show at all.
+    CellPosition cell = cellAt({rect.minX(), rect.center().y});
+    const CellRect& clip = state_.clip();
+    if (clip.columns > 0 && cell.column == clip.column + clip.columns) {
+        --cell.column;
+    }
+    putCursor(cell);
 }
 
 void TerminalCanvas::markFocus(Point point)
 {
+    putCursor(cellAt(point));
+}
+
+CellPosition TerminalCanvas::cellAt(Point point) const
+{
     // The cell whose left edge is nearest the point, as text is placed: a caption's first letter.
     const Point at{point.x + state_.origin().x, point.y + state_.origin().y};
-    const CellPosition cell{mapping_.cells({at, {}}).column, mapping_.rowAt(at.y)};
+    return {mapping_.cells({at, {}}).column, mapping_.rowAt(at.y)};
+}
+
+void TerminalCanvas::putCursor(CellPosition cell)
+{
     if (state_.clip().contains(cell.column, cell.row) && grid_.contains(cell.column, cell.row)) {
         grid_.setCursor(cell);
     }
@@ -230,7 +247,25 @@ void TerminalCanvas::translate(double dx, double dy)
 
 void TerminalCanvas::clip(Rect rect)
 {
-    state_.setClip(state_.clip().intersection(cellsOf(rect)));
+    CellRect cells = state_.clip().intersection(cellsOf(rect));
+    // On a small terminal a cell is wider than a box's inset, and a clip inside the box may begin
+    // on its left side: the clip and all it holds (text, caret, selection) then move one cell
+    // right, so that the first character does not cover the side.
+    if (showsSide(cells, cells.column)) {
+        state_.translate(mapping_.pointsPerColumn(), 0);
+        ++cells.column;
+    }
+    state_.setClip(cells);
+}
+
+bool TerminalCanvas::showsSide(const CellRect& cells, int column) const
+{
+    for (int row = cells.row; row < cells.row + cells.rows; ++row) {
+        if (grid_.contains(column, row) && grid_.at(column, row).leftSide) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Device

@@ -35,7 +35,12 @@ public:
 
 private:
     CellRect cellsOf(Rect rect) const;
-    void putLine(int column, int row, char32_t character, Color color);
+    void putLine(int column, int row, char32_t character, Color color, bool leftSide = false);
+    // Whether a cell of the column, on the rows of the cells, shows a box's left side.
+    bool showsSide(const CellRect& cells, int column) const;
+    CellPosition cellAt(Point point) const;
+    // The terminal's cursor there, if the clip shows it.
+    void putCursor(CellPosition cell);
 
     CellGrid& grid_;
     const CellMapping& mapping_;
