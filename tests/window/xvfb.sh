@@ -1,6 +1,6 @@
 # Sourced by the tests that run a program on a private Xvfb. Before sourcing, set `name` (how
 # failures start) and `label` (how the program's output is marked). Gives: $work, a folder removed at
-# exit; `fail`; `program_pid`, killed at exit when set; `start_xvfb`, which starts the server on a
+# exit; `fail`; `end PID`; `program_pid`, ended at exit when set; `start_xvfb`, which starts the server on a
 # display number that no other holds and points DISPLAY at it; and `wait_for_window`, which waits for
 # the program's window to show and checks its size, leaving its id in $window. Set `xvfb_options`
 # for more of the server's options.
@@ -8,8 +8,19 @@ work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 
+# end PID: asks the process to end, and kills it if it has not within 2 s (a failure may leave it hung,
+# and a hung app left behind would take a core of the machine).
+end() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 40); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -9 "$1" 2>/dev/null
+}
+
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$program_pid" ] && end "$program_pid"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
