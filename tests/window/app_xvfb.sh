@@ -50,13 +50,6 @@ grep -q '^alert title="Alert"' "$work/out" || fail "the alert was not shown"
 # The app may close its window before the key's release arrives; xdotool then complains.
 xdotool key --window "$window" Return 2>/dev/null
 
-for _ in $(seq 400); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the app did not end once its script had seen every effect"
-wait "$program_pid"
-status=$?
-program_pid=""
+wait_for_end 20 "the app did not end once its script had seen every effect"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
 echo "app_xvfb: typed text, slider readout, alert and its dismissal seen by the app's script"

@@ -85,13 +85,6 @@ printf 'hello woXrld' | timeout 5 xclip -selection primary -i -loops 1 &
 sleep 0.3
 xdotool mousemove --window "$window" $far_x $second_y click 2
 
-for _ in $(seq 400); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the app did not end once its script had seen every effect"
-wait "$program_pid"
-status=$?
-program_pid=""
+wait_for_end 20 "the app did not end once its script had seen every effect"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
 echo "editing_xvfb: click inside a word, drag-select, PRIMARY, cut and paste through the X selections"

@@ -32,14 +32,7 @@ launch() {
 }
 # ended CASE: the app ended by itself with status 0, and left no process behind.
 ended() {
-    for _ in $(seq 400); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$program_pid" 2>/dev/null && fail "$1: the app did not end: $(cat "$work/err")"
-    wait "$program_pid"
-    status=$?
-    program_pid=""
+    wait_for_end 20 "$1: the app did not end"
     [ "$status" -eq 0 ] || fail "$1: the app exited with status $status: $(cat "$work/err")"
     sleep 0.2
     left=$(grep -l -a -F "$mark" /proc/[0-9]*/environ 2>/dev/null | grep -v "^/proc/$$/")

@@ -86,13 +86,6 @@ press shift+Tab
 # The app may close its window before the last key's release arrives; xdotool then complains.
 xdotool key --delay 30 shift+Tab shift+Tab shift+Tab 2>/dev/null
 
-for _ in $(seq 400); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the app did not end once its script had seen every effect"
-wait "$program_pid"
-status=$?
-program_pid=""
+wait_for_end 20 "the app did not end once its script had seen every effect"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
 echo "keyboard_xvfb: the focus walk, typing, the slider's keys, the button and the alert by real key presses"

@@ -58,14 +58,7 @@ done
 xdotool mousemove --window "$window" 250 43 click 1
 xdotool type --window "$window" "wide"
 
-for _ in $(seq 400); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the app did not end: $(cat "$work/err")"
-wait "$program_pid"
-status=$?
-program_pid=""
+wait_for_end 20 "the app did not end"
 [ "$status" -eq 0 ] || fail "the app exited with status $status: $(cat "$work/err")"
 grep -qx 'window 667x375' "$work/out" || fail "the turned screen's dump says $(grep '^window' "$work/out" | tail -n 1)"
 size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/wide.png")
@@ -125,14 +118,7 @@ for case in waiting idle; do
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
-    for _ in $(seq 200); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$program_pid" 2>/dev/null && fail "$case: the app did not end once its X server went away"
-    wait "$program_pid"
-    status=$?
-    program_pid=""
+    wait_for_end 10 "$case: the app did not end once its X server went away"
     [ "$status" -eq 3 ] || fail "$case: without its X server the app exited with status $status: $(cat "$work/err")"
     [ "$(cat "$work/err")" = "window display: the X server $DISPLAY went away; the app ends (status 3)" ] ||
         fail "$case: without its X server the app said: $(cat "$work/err")"

@@ -1,6 +1,6 @@
 # Sourced by the tests that run a program on a private Xvfb. Before sourcing, set `name` (how
 # failures start) and `label` (how the program's output is marked). Gives: $work, a folder removed at
-# exit; `fail`; `end PID`; `program_pid`, ended at exit when set; `start_xvfb`, which starts the server on a
+# exit; `fail`; `end PID`; `program_pid`, ended at exit when set; `wait_for_end`; `start_xvfb`, which starts the server on a
 # display number that no other holds and points DISPLAY at it; and `wait_for_window`, which waits for
 # the program's window to show and checks its size, leaving its id in $window. Set `xvfb_options`
 # for more of the server's options.
@@ -49,6 +49,19 @@ start_xvfb() {
     [ -n "$number" ] || fail "Xvfb did not say its display number"
     export DISPLAY=":$number"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+# wait_for_end SECONDS MESSAGE: waits at most that long for the program to end by itself, failing
+# with the message if it does not, and leaves its exit status in $status.
+wait_for_end() {
+    for _ in $(seq $(($1 * 20))); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "$2"
+    wait "$program_pid"
+    status=$?
+    program_pid=""
 }
 
 wait_for_window() {

@@ -22,14 +22,7 @@ xdotool type --window "$window" "ab"
 # The program may close its window before the key's release arrives; xdotool then complains.
 xdotool key --window "$window" Escape 2>/dev/null
 
-for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end on Escape"
-wait "$program_pid"
-status=$?
-program_pid=""
+wait_for_end 5 "the program did not end on Escape"
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 grep -q '^began 100,200$' "$work/out" || fail "the click did not arrive as a touch at 100,200"
 grep -q '^ended 100,200$' "$work/out" || fail "the click did not end its touch"
