@@ -5,6 +5,7 @@
 #include "device/Person.h"
 #include "device/Scene.h"
 #include "device/Script.h"
+#include "device/ScriptVerb.h"
 
 #include <chrono>
 #include <cstddef>
@@ -29,8 +30,7 @@ public:
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
 
-    // Where dump writes: true once all of the text is written, else false with errno saying why.
-    using Output = std::function<bool(std::string_view text)>;
+    using Output = ScriptStage::Output;
     // Standard output, through stdio (no C++ stream, whose locale would be made at every launch).
     static bool standardOutput(std::string_view text);
 
@@ -50,9 +50,8 @@ public:
 private:
     void scheduleNext();
     void runNext();
+    // Raises ScriptFailure when the command fails; an expectation fails unless it holds now.
     void perform(const ScriptCommand& command);
-    // Raises CommandFailure unless the expectation holds now.
-    void check(const ScriptCommand& command) const;
     // An expectation with `within`: checked again when the loop is idle, at least every
     // recheckInterval, until it holds (the script goes on) or its time is up (it fails).
     void recheck();
@@ -63,9 +62,6 @@ private:
     // Ends the script: tells finish_, then asks the scene to terminate. Touches nothing of this
     // runner after that, since termination may destroy it.
     void finish(int exitStatus);
-
-    const ExposedView& view(const ViewReference& reference) const;
-    void dump();
 
     Script script_;
     Script::Reader reader_;
