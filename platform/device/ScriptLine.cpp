@@ -20,7 +20,8 @@ bool isBlankCharacter(char c)
 
 std::string shownToken(const ScriptLine::Token& token)
 {
-    return token.quoted ? "the string " + ScriptFormat::excerpt(token.text) : ScriptFormat::excerpt(token.text);
+    return token.quoted ? "the string " + ScriptFormat::excerpt(token.text)
+                        : ScriptFormat::excerpt(token.text);
 }
 
 // A day: longer is surely a mistake, and it keeps the deadline far from overflowing the clock.
@@ -96,7 +97,7 @@ void escape(std::string_view line, std::size_t& i, std::string& text)
         }
         if (value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
             throw ScriptLineError{"\\u{" + std::string(line.substr(i - digits - 1, digits)) +
-                            "} is not a Unicode character"};
+                                  "} is not a Unicode character"};
         }
         std::uint8_t utf8[U8_MAX_LENGTH];
         std::size_t length = 0;
@@ -106,10 +107,10 @@ void escape(std::string_view line, std::size_t& i, std::string& text)
     }
     default:
         throw ScriptLineError{"unknown escape " +
-                        (escaped > ' ' && escaped < 0x7F
-                             ? std::string("\\") + escaped
-                             : "\\ before " + ScriptFormat::quoted(std::string(1, escaped))) +
-                        " in a string (known: \\\" \\\\ \\n \\t \\r \\e \\u{HEX} \\xHH)"};
+                              (escaped > ' ' && escaped < 0x7F
+                                   ? std::string("\\") + escaped
+                                   : "\\ before " + ScriptFormat::quoted(std::string(1, escaped))) +
+                              " in a string (known: \\\" \\\\ \\n \\t \\r \\e \\u{HEX} \\xHH)"};
     }
 }
 

@@ -245,8 +245,7 @@ void dismiss(ScriptStage& stage, const ScriptCommand&)
     }
 }
 
-template <LifecycleRequest request>
-void lifecycle(ScriptStage& stage, const ScriptCommand&)
+template <LifecycleRequest request> void lifecycle(ScriptStage& stage, const ScriptCommand&)
 {
     stage.scene.lifecycle(request);
 }
@@ -269,7 +268,8 @@ void expectClipboard(ScriptStage& stage, const ScriptCommand& command)
 
 void expectAlert(ScriptStage& stage, const ScriptCommand& command)
 {
-    const ExposedAlert expected{command.strings.at(0), command.strings.at(1), command.strings.at(2), {}, true};
+    const ExposedAlert expected{
+        command.strings.at(0), command.strings.at(1), command.strings.at(2), {}, true};
     const std::optional<ExposedAlert> front = stage.person.frontAlert();
     if (!front) {
         throw ScriptFailure{"expected an alert, got no alert"};
