@@ -1,5 +1,5 @@
-#include "core/InvalidOperationError.h"
 #include "core/StackTrace.h"
+#include "core/InvalidOperationError.h"
 
 #include <gtest/gtest.h>
 
