@@ -65,8 +65,7 @@ void redrawAndPresentRealPage(benchmark::State& state)
     Device::Display& display = Device::Simulator::shared().display();
     for (auto _ : state) {
         display.setNeedsDisplay();
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
+        display.commit();
     }
 }
 BENCHMARK(redrawAndPresentRealPage)->Unit(benchmark::kMicrosecond);
@@ -89,8 +88,8 @@ SDL_Event mouse(Uint32 type, Device::Point at)
 
 // One motion of a drag of the slider's thumb, between two places that give different readouts, as
 // SDL hands it to the display, with the run loop going idle before the next, as between a person's
-// motions: the touch, the value and readout changed, the frame drawn and shown (the display draws
-// when it next waits: the turn after the motion's). The window is the offscreen driver's at one
+// motions: the touch, the value and readout changed, the frame drawn and shown (committed, as the
+// run loop does before it next waits). The window is the offscreen driver's at one
 // pixel a point, so window positions are points.
 void dragMotion(benchmark::State& state)
 {
@@ -100,8 +99,7 @@ void dragMotion(benchmark::State& state)
         SDL_PushEvent(&event);
         display.waiter()->wake();
         display.waiter()->wait(Platform::RunLoopWaiter::forever);
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
+        display.commit();
     };
     const Device::ExposedView* slider = Device::Person(scene).find({Device::ViewKind::Slider, 0});
     if (slider == nullptr) {
@@ -160,9 +158,7 @@ const Device::ExposedView& longEntry()
 
 void redraw()
 {
-    Device::Display& display = Device::Simulator::shared().display();
-    display.waiter()->wake();
-    display.waiter()->wait(Platform::RunLoopWaiter::forever);
+    Device::Simulator::shared().display().commit();
 }
 
 // One character typed in the middle of the long entry, and the frame that shows it.

@@ -31,7 +31,10 @@ public:
     virtual void attach(Scene& scene) = 0;
     // Stops showing and gives back what was taken (the terminal, the window). Idempotent.
     virtual void detach() = 0;
-    // Something on screen changed; the display redraws before it next sleeps.
+    // Shows what changed since the last commit. The device commits once the run loop has done a
+    // turn's work, before it waits or runs a script's next step (Simulator); main thread.
+    virtual void commit() {}
+    // Something on screen changed; the display redraws at the next commit.
     virtual void setNeedsDisplay() = 0;
     // Only that area changed (screen points); a display that can redraws only there.
     virtual void setNeedsDisplay(Rect) { setNeedsDisplay(); }

@@ -15,7 +15,8 @@ const Forms::MarkupDocument& pageOneMarkup()
 
 PageMarkup::PageMarkup(std::string_view text) : original_(pageOneMarkup())
 {
-    Forms::MarkupRegistry::Register(typeid(Tavrel::PageOne), original_.WithText("PageOne.fixture.xaml", text));
+    Forms::MarkupRegistry::Register(typeid(Tavrel::PageOne),
+                                    original_.WithText("PageOne.fixture.xaml", text));
 }
 
 PageMarkup::PageMarkup() : original_(pageOneMarkup())

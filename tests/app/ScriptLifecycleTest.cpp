@@ -34,8 +34,9 @@ TEST(ScriptLifecycle, EachCommandReachesTheAppInOrderAndTheHooksFollow)
     LaunchedApp::settle();
 
     EXPECT_EQ(exitStatus, 0);
-    EXPECT_EQ(states, (std::vector<std::string>{"inactive", "in the background", "active", "active", "inactive",
-                                                "active", "in the background", "active", "not running"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"inactive", "in the background", "active", "active", "inactive",
+                                        "active", "in the background", "active", "not running"}));
     // Sleep on each resign, resume only on coming back from the background.
     EXPECT_EQ(app.hooks(), (std::vector<std::string>{"OnStart", "OnSleep", "OnResume", "OnSleep", "OnSleep",
                                                      "OnResume", "OnSleep"}));

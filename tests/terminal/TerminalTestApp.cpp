@@ -71,9 +71,13 @@ int main(int argc, char** argv)
         // What a script's dump does: standard output while the display has the screen.
         std::printf("terminal test app: printed while attached\n");
         std::fflush(stdout);
-        Platform::RunLoop::main().setWaiter(display.waiter());
-        Platform::RunLoop::main().run();
-        Platform::RunLoop::main().setWaiter(nullptr);
+        // As the simulator runs a display: it sleeps in its waiter and commits before each wait.
+        Platform::RunLoop& loop = Platform::RunLoop::main();
+        loop.setWaiter(display.waiter());
+        const auto commit = loop.addBeforeWaitingObserver([&display] { display.commit(); });
+        loop.run();
+        loop.removeObserver(commit);
+        loop.setWaiter(nullptr);
         display.detach();
     } catch (const Device::LaunchArgumentError& error) {
         std::fprintf(stderr, "terminal test app: %s\n", error.what());

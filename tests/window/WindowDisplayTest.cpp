@@ -45,9 +45,11 @@ protected:
 
     void SetUp() override { display->attach(scene); }
 
-    // One turn of the run loop's idle wait, with a wake queued so that it returns.
+    // One turn of the run loop going idle: the commit, then the wait, with a wake queued so that
+    // it returns.
     void turn()
     {
+        display->commit();
         display->waiter()->wake();
         display->waiter()->wait(Platform::RunLoopWaiter::forever);
     }

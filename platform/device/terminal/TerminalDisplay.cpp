@@ -114,7 +114,7 @@ void TerminalDisplay::wake()
     errno = saved;
 }
 
-void TerminalDisplay::idle()
+void TerminalDisplay::commit()
 {
     if (session_.isEntered()) {
         catchUp();
@@ -142,7 +142,6 @@ void TerminalDisplay::catchUp()
 
 void TerminalDisplay::wait(Clock::time_point deadline)
 {
-    idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
     bool readsInput = session_.isEntered() && !inputClosed_;
     // Until the next timer, or a half-read escape sequence's end, whichever comes first.

@@ -18,8 +18,8 @@ namespace Device {
 
 // The simulated screen drawn in the terminal, scaled onto its cells (TerminalPainter), and
 // operated with the keyboard or the mouse (TerminalInputDecoder, TerminalInput), while the display
-// has the terminal (TerminalSession). It is also the run loop's waiter: it
-// redraws when something changed, then sleeps until input, a resize or a wake-up.
+// has the terminal (TerminalSession). It is also the run loop's waiter: it sleeps until input, a
+// resize or a wake-up.
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
@@ -37,6 +37,8 @@ public:
     std::string name() const override { return "terminal"; }
     void attach(Scene& scene) override;
     void detach() override;
+    // Takes in a new size or a continue, and redraws if something changed.
+    void commit() override;
     void setNeedsDisplay() override { needsDisplay_ = true; }
     Platform::RunLoopWaiter* waiter() override { return this; }
     void screenshot(const std::string& path) override;
@@ -45,10 +47,8 @@ public:
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 
 private:
-    // Redraws if asked to, then sleeps until input, a resize or wake().
+    // Sleeps until input, a resize or wake().
     void wait(Clock::time_point deadline) override;
-    // Redraws if asked to, so that each step of a script shows.
-    void idle() override;
     // Async-signal-safe: one byte into the self-pipe.
     void wake() override;
 

@@ -267,16 +267,20 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
     }
 }
 
+void WindowDisplay::commit()
+{
+    // A turned screen is drawn anew whoever turned it.
+    if (scene_ && !XServer::lost() && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
+        drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
+        redraw();
+    }
+}
+
 void WindowDisplay::wait(Clock::time_point deadline)
 {
     if (XServer::lost()) {
         lose();
         return;
-    }
-    // A turned screen is drawn anew whoever turned it.
-    if (scene_ && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
-        drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
-        redraw();
     }
     if (polling_) {
         waitPolling(deadline);

@@ -20,11 +20,11 @@ namespace Device {
 
 // The simulated screen in a resizable SDL2 window, drawn at the window's pixel density
 // (WindowPresenter), where only what changed is drawn again: the areas of the screen that were
-// said to need display, or all of it when the window or the screen's turn changed. It is also the
-// run loop's waiter: it draws what changed, then sleeps in SDL's event wait and hands the events
-// to the scene (WindowEvents); with a wait source (the accessibility bridge's) it polls the
-// window's connection and the source's descriptors in one sleep instead. Screenshots are drawn
-// apart, at scale 2.
+// said to need display, or all of it when the window or the screen's turn changed, at each commit.
+// It is also the run loop's waiter: it sleeps in SDL's event wait and hands the events to the
+// scene (WindowEvents); with a wait source (the accessibility bridge's) it polls the window's
+// connection and the source's descriptors in one sleep instead. Screenshots are drawn apart, at
+// scale 2.
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
@@ -50,6 +50,8 @@ public:
     std::optional<DesktopArea> onDesktop(Rect area) const override;
     void attach(Scene& scene) override;
     void detach() override;
+    // Draws and shows what changed, the whole screen when it turned.
+    void commit() override;
     void setNeedsDisplay() override;
     void setNeedsDisplay(Rect area) override;
     Platform::RunLoopWaiter* waiter() override { return this; }
