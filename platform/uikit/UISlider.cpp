@@ -166,7 +166,6 @@ double UISlider::thumbCentreX() const
 
 void UISlider::touchesBegan(Device::Point windowPoint)
 {
-    becomeFirstResponder();
     UIControl::touchesBegan(windowPoint);
     track(windowPoint);
 }

@@ -322,13 +322,6 @@ void UITextField::didFocusByTab()
     selectionChanged();
 }
 
-void UITextField::endTracking(Device::Point point)
-{
-    if (pointInside(point)) {
-        becomeFirstResponder();
-    }
-}
-
 void UITextField::didBecomeFirstResponder()
 {
     startBlinking();

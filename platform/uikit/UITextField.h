@@ -47,6 +47,8 @@ public:
     void replaceText(std::size_t start, std::size_t end, std::string_view text);
 
     bool canBecomeFirstResponder() const override { return true; }
+    // Focused by a tap that ends on it, as a field is on a phone.
+    TouchFocus touchFocus() const override { return TouchFocus::AtEndInside; }
     bool takesText() const override { return true; }
     void insertText(std::string_view utf8) override;
     void setMarkedText(std::string_view utf8) override;
@@ -72,7 +74,6 @@ public:
 protected:
     void beginTracking(Device::Point point) override;
     void continueTracking(Device::Point point) override;
-    void endTracking(Device::Point point) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
     void didFocusByTab() override;

@@ -89,6 +89,15 @@ public:
     // The first responder has the keyboard focus and gets the keys; only a view in a window can
     // become it. A view that takes text gets typed text as well.
     virtual bool canBecomeFirstResponder() const { return false; }
+    // Whether a touch gives the view the focus, and when: the window makes it first responder as
+    // the touch begins, or as it ends inside the view, before the view hears of that phase.
+    enum class TouchFocus
+    {
+        Never,
+        AtBegin,
+        AtEndInside,
+    };
+    virtual TouchFocus touchFocus() const { return TouchFocus::Never; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;

@@ -144,6 +144,9 @@ void UIWindow::sendTouchBegan(Device::Point point)
     }
     touchedView_ = hitTest(point);
     if (touchedView_ != nullptr) {
+        if (touchedView_->touchFocus() == TouchFocus::AtBegin) {
+            touchedView_->becomeFirstResponder();
+        }
         touchedView_->touchesBegan(point);
     }
 }
@@ -165,6 +168,10 @@ void UIWindow::sendTouchEnded(Device::Point point)
         return;
     }
     if (UIView* view = std::exchange(touchedView_, nullptr)) {
+        if (view->touchFocus() == TouchFocus::AtEndInside &&
+            view->pointInside(view->convertFromWindow(point))) {
+            view->becomeFirstResponder();
+        }
         view->touchesEnded(point);
     }
 }
