@@ -55,6 +55,7 @@ void EditableText::setText(std::string_view utf8)
     undo_.clear();
     redo_.clear();
     lastEdit_ = LastEdit::None;
+    notify(Update::Text);
 }
 
 EditableText::Range EditableText::selection() const
@@ -134,12 +135,14 @@ void EditableText::move(Direction direction, Extent extent, bool extend)
     if (hasSelection() && !extend && extent == Extent::Character) {
         const Range range = selection();
         anchor_ = active_ = direction == Direction::Forward ? range.end : range.start;
+        notify(Update::Selection);
         return;
     }
     active_ = boundary(active_, direction, extent);
     if (!extend) {
         anchor_ = active_;
     }
+    notify(Update::Selection);
 }
 
 void EditableText::setCaret(std::size_t offset, bool extend)
@@ -149,6 +152,7 @@ void EditableText::setCaret(std::size_t offset, bool extend)
     if (!extend) {
         anchor_ = active_;
     }
+    notify(Update::Selection);
 }
 
 void EditableText::selectAll()
@@ -156,6 +160,7 @@ void EditableText::selectAll()
     lastEdit_ = LastEdit::None;
     anchor_ = 0;
     active_ = text_.size();
+    notify(Update::Selection);
 }
 
 void EditableText::selectWord(std::size_t offset)
@@ -164,6 +169,7 @@ void EditableText::selectWord(std::size_t offset)
     const std::vector<TextBoundaries::Segment> segments = TextBoundaries::wordSegments(text_);
     if (segments.empty()) {
         anchor_ = active_ = 0;
+        notify(Update::Selection);
         return;
     }
     auto at = std::find_if(segments.begin(), segments.end(),
@@ -176,6 +182,7 @@ void EditableText::selectWord(std::size_t offset)
     }
     anchor_ = at->start;
     active_ = at->end;
+    notify(Update::Selection);
 }
 
 bool EditableText::insert(std::string_view utf8, Input input)
@@ -191,6 +198,18 @@ bool EditableText::insert(std::string_view utf8, Input input)
         !(active_ > 0 && isSpace(text_[active_ - 1]) && !line.empty() && !isSpace(line.front()));
     change(selection(), line, input == Input::Typing ? LastEdit::Typing : LastEdit::Other, continuesTyping);
     return true;
+}
+
+bool EditableText::replaceRange(std::size_t start, std::size_t end, std::string_view utf8, Input input)
+{
+    lastEdit_ = LastEdit::None;
+    anchor_ = nearestBoundary(start);
+    active_ = nearestBoundary(end);
+    if (insert(utf8, input)) {
+        return true;
+    }
+    notify(Update::Selection);
+    return false;
 }
 
 bool EditableText::erase(Direction direction, Extent extent)
@@ -225,6 +244,7 @@ void EditableText::change(Range range, std::string_view with, LastEdit edit, boo
     replace(range, with);
     undo_.back().caretAfter = active_;
     lastEdit_ = edit;
+    notify(Update::Edit);
 }
 
 void EditableText::replace(Range range, std::string_view with)
@@ -252,6 +272,7 @@ bool EditableText::undo()
     active_ = step.beforeForward ? step.before.end : step.before.start;
     lastEdit_ = LastEdit::None;
     redo_.push_back(std::move(step));
+    notify(Update::Edit);
     return true;
 }
 
@@ -267,7 +288,15 @@ bool EditableText::redo()
     anchor_ = active_ = step.caretAfter;
     lastEdit_ = LastEdit::None;
     undo_.push_back(std::move(step));
+    notify(Update::Edit);
     return true;
+}
+
+void EditableText::notify(Update update) const
+{
+    if (observer_) {
+        observer_(update);
+    }
 }
 
 } // namespace UIKit

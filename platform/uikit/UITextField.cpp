@@ -31,26 +31,28 @@ Device::Display& display()
 UITextField::UITextField(Device::Rect frame) : UIControl(frame)
 {
     setIsAccessibilityElement(true);
+    // The one way the field hears of what its text and selection did.
+    editing_.setObserver([this](EditableText::Update update) {
+        if (update == EditableText::Update::Selection) {
+            selectionChanged();
+        } else if (update == EditableText::Update::Text) {
+            textReplaced();
+        } else {
+            edited();
+        }
+    });
 }
 
 void UITextField::replaceText(std::size_t start, std::size_t end, std::string_view text)
 {
     // As a paste over a selection of that range.
     marked_.clear();
-    editing_.setCaret(start, false);
-    editing_.setCaret(end, true);
-    if (editing_.insert(text, EditableText::Input::Paste)) {
-        edited();
-    } else {
-        selectionChanged();
-    }
+    editing_.replaceRange(start, end, text, EditableText::Input::Paste);
 }
 
 void UITextField::setText(std::string text)
 {
     editing_.setText(text);
-    caretXsValid_ = false;
-    selectionChanged();
 }
 
 void UITextField::setPlaceholder(std::string placeholder)
@@ -62,8 +64,7 @@ void UITextField::setPlaceholder(std::string placeholder)
 void UITextField::setFont(Device::Font font)
 {
     font_ = font;
-    caretXsValid_ = false;
-    selectionChanged();
+    textReplaced();
 }
 
 void UITextField::setTextColor(Device::Color color)
@@ -83,9 +84,7 @@ void UITextField::insertText(std::string_view utf8)
 {
     // Committed text replaces the composition it came from.
     marked_.clear();
-    if (editing_.insert(utf8)) {
-        edited();
-    }
+    editing_.insert(utf8);
 }
 
 void UITextField::keyPressed(Device::KeyPress press)
@@ -149,20 +148,16 @@ void UITextField::moveSideways(bool left, Extent extent, bool extend)
 void UITextField::move(Direction direction, Extent extent, bool extend)
 {
     editing_.move(direction, extent, extend);
-    selectionChanged();
 }
 
 void UITextField::erase(Direction direction, Extent extent)
 {
-    if (editing_.erase(direction, extent)) {
-        edited();
-    }
+    editing_.erase(direction, extent);
 }
 
 void UITextField::selectAll()
 {
     editing_.selectAll();
-    selectionChanged();
 }
 
 void UITextField::copy()
@@ -183,23 +178,17 @@ void UITextField::cut()
 
 void UITextField::paste()
 {
-    if (editing_.insert(display().clipboard(), EditableText::Input::Paste)) {
-        edited();
-    }
+    editing_.insert(display().clipboard(), EditableText::Input::Paste);
 }
 
 void UITextField::undo()
 {
-    if (editing_.undo()) {
-        edited();
-    }
+    editing_.undo();
 }
 
 void UITextField::redo()
 {
-    if (editing_.redo()) {
-        edited();
-    }
+    editing_.redo();
 }
 
 void UITextField::selectionChanged()
@@ -227,11 +216,21 @@ void UITextField::selectionChanged()
     setNeedsDisplay();
 }
 
-void UITextField::edited()
+void UITextField::textReplaced()
 {
     caretXsValid_ = false;
     selectionChanged();
+}
+
+void UITextField::edited()
+{
+    textReplaced();
     sendActions(UIControlEvent::EditingChanged);
+}
+
+const Device::TextMetrics& UITextField::metrics()
+{
+    return UIScreen::mainScreen().textMetrics();
 }
 
 double UITextField::visibleScroll() const
@@ -242,7 +241,7 @@ double UITextField::visibleScroll() const
 
 Device::Rect UITextField::textBox() const
 {
-    const double lineHeight = UIScreen::mainScreen().textMetrics().lineHeight(font_);
+    const double lineHeight = metrics().lineHeight(font_);
     const Device::Rect box = bounds();
     return {{padding, (box.size.height - lineHeight) / 2},
             {std::max(box.size.width - 2 * padding, 0.0), lineHeight}};
@@ -251,8 +250,7 @@ Device::Rect UITextField::textBox() const
 const std::vector<double>& UITextField::caretXs() const
 {
     if (!caretXsValid_) {
-        caretXs_ = UIScreen::mainScreen().textMetrics().caretPositions(editing_.text(), editing_.boundaries(),
-                                                                       font_);
+        caretXs_ = metrics().caretPositions(editing_.text(), editing_.boundaries(), font_);
         caretXsValid_ = true;
     }
     return caretXs_;
@@ -303,7 +301,6 @@ void UITextField::beginTracking(Device::Point point)
         editing_.selectAll();
         break;
     }
-    selectionChanged();
 }
 
 void UITextField::continueTracking(Device::Point point)
@@ -311,7 +308,6 @@ void UITextField::continueTracking(Device::Point point)
     // A drag from a single tap selects; after a double or triple tap it keeps what that selected.
     if (tapCount_ == 1) {
         editing_.setCaret(offsetAt(point), true);
-        selectionChanged();
     }
 }
 
@@ -319,7 +315,6 @@ void UITextField::didFocusByTab()
 {
     // Tabbed into, a field is ready to go on typing at its end.
     editing_.move(Direction::Forward, Extent::Line, false);
-    selectionChanged();
 }
 
 void UITextField::didBecomeFirstResponder()
@@ -362,7 +357,7 @@ void UITextField::startBlinking()
 
 Device::Size UITextField::sizeThatFits(Device::Size size) const
 {
-    double lineHeight = UIScreen::mainScreen().textMetrics().lineHeight(font_);
+    double lineHeight = metrics().lineHeight(font_);
     return {size.width, std::max(lineHeight + 2 * padding, minimumHeight)};
 }
 
@@ -415,7 +410,7 @@ void UITextField::draw(Device::Canvas& canvas) const
         const std::size_t caret = editing_.caret();
         const std::string shown = text.substr(0, caret) + marked_ + text.substr(caret);
         const std::vector<double> xs =
-            canvas.metrics().caretPositions(shown, {caret, caret + marked_.size()}, font_);
+            metrics().caretPositions(shown, {caret, caret + marked_.size()}, font_);
         const double startX = textArea.minX() - visibleScroll();
         canvas.drawText(shown, {startX, textArea.minY()}, font_, textColor_);
         canvas.fillRect(
@@ -435,7 +430,7 @@ Device::Rect UITextField::caretBox() const
     const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
     double caretX = caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
     if (!marked_.empty()) {
-        caretX += UIScreen::mainScreen().textMetrics().measure(marked_, font_).width;
+        caretX += metrics().measure(marked_, font_).width;
     }
     // The caret's left edge on the boundary, pulled in at the right end so that it shows.
     const double x = std::min(textArea.minX() + caretX - visibleScroll(), textArea.maxX() - caretWidth);

@@ -95,8 +95,13 @@ private:
     void redo();
     // After the selection moved: the caret shows solid and is scrolled into sight.
     void selectionChanged();
-    // After the text changed as well: EditingChanged.
+    // After the text or the font changed: the caret's places measured again, then as above.
+    void textReplaced();
+    // After an edit of the text: as above, then EditingChanged.
     void edited();
+    // Where the field measures its text, for layout, hit-testing and drawing alike: the screen's
+    // display's.
+    static const Device::TextMetrics& metrics();
     // The caret's rectangle in the field's bounds, after the marked text if there is some.
     Device::Rect caretBox() const;
     // Where the text starts and how it lies in the field's bounds.
