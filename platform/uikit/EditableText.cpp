@@ -17,11 +17,6 @@ bool isLineBreak(char32_t c)
            c == 0x2029;
 }
 
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
-
 bool isSpace(char c)
 {
     return c == ' ';
@@ -39,7 +34,7 @@ std::string EditableText::oneLine(std::string_view utf8)
             // CR LF is one line break, one space.
         } else if (isLineBreak(c)) {
             out += ' ';
-        } else if (!isControl(c)) {
+        } else if (!Platform::Utf8::isControl(c)) {
             Platform::Utf8::append(out, c);
         }
         previous = c;

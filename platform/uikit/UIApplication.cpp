@@ -100,6 +100,11 @@ UIApplication* UIApplication::shared()
     return sharedApplication;
 }
 
+bool UIApplication::isTakingInput()
+{
+    return sharedApplication == nullptr || sharedApplication->state_ == State::Active;
+}
+
 std::string_view UIApplication::stateName(State state)
 {
     switch (state) {

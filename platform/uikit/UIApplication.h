@@ -39,6 +39,8 @@ public:
                                  ObjC::id launchOptions);
     // The launched application, or nullptr before launch().
     static UIApplication* shared();
+    // Input is taken: the launched application is active, or there is none (views run alone).
+    static bool isTakingInput();
 
     ObjC::id delegate() const { return delegate_; }
     State state() const { return state_; }

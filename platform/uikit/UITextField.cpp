@@ -16,12 +16,6 @@ constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
 
-bool applicationIsActive()
-{
-    const UIApplication* application = UIApplication::shared();
-    return application == nullptr || application->state() == UIApplication::State::Active;
-}
-
 Device::Display& display()
 {
     return UIScreen::mainScreen().display();
@@ -347,7 +341,7 @@ void UITextField::startBlinking()
     caretLit_ = true;
     blink_.cancel();
     // No timer while the app is in the background or inactive: an app nobody uses stays asleep.
-    if (applicationIsActive()) {
+    if (UIApplication::isTakingInput()) {
         blink_ = Platform::Timer::repeating(blinkInterval, [this] {
             caretLit_ = !caretLit_;
             setNeedsDisplay();

@@ -35,6 +35,9 @@ public:
 
     UIView* superview() const { return superview_; }
     const std::vector<std::unique_ptr<UIView>>& subviews() const { return subviews_; }
+    // This view and those below it in depth-first order, each before its subviews, which are
+    // looked into when visit returns true. Iterative, so a deep tree cannot exhaust the stack.
+    void walk(const std::function<bool(UIView&)>& visit);
     // Takes ownership and returns the view added, typed as it was given. Null raises the
     // missing-argument error.
     template <class T> T& addSubview(std::unique_ptr<T> view)

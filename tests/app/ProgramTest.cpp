@@ -1,4 +1,5 @@
 // The program as a whole process, driven by automation scripts on the headless display.
+#include "support/FirstPageDump.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,7 @@ namespace {
 
 using TestSupport::ProgramRun;
 
-const std::string firstPage = "window 375x667\n"
-                              "  entry[0] text=\"\" placeholder=\"First\"\n"
-                              "  entry[1] text=\"\" placeholder=\"Second\"\n"
-                              "  entry[2] text=\"\" placeholder=\"Third\"\n"
-                              "  label[0] text=\"0.00\"\n"
-                              "  slider[0] value=0 min=0 max=1\n"
-                              "  button[0] text=\"Show alert\"\n";
+const std::string& firstPage = TestSupport::firstPageDump;
 
 struct ScriptCase
 {

@@ -2,6 +2,7 @@
 #include "core/RunLoop.h"
 #include "device/HeadlessDisplay.h"
 #include "device/Script.h"
+#include "support/FirstPageDump.h"
 #include "support/RecordingScene.h"
 #include "support/Watchdog.h"
 
@@ -289,13 +290,7 @@ TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
 {
     run("dump\ntap button[0]\ndump");
     EXPECT_EQ(exitStatus, 0) << errors;
-    const std::string page = "window 375x667\n"
-                             "  entry[0] text=\"\" placeholder=\"First\"\n"
-                             "  entry[1] text=\"\" placeholder=\"Second\"\n"
-                             "  entry[2] text=\"\" placeholder=\"Third\"\n"
-                             "  label[0] text=\"0.00\"\n"
-                             "  slider[0] value=0 min=0 max=1\n"
-                             "  button[0] text=\"Show alert\"\n";
+    const std::string& page = TestSupport::firstPageDump;
     EXPECT_EQ(output,
               page + page + "alert title=\"Alert\" message=\"You tapped Show alert.\" cancel=\"OK\"\n");
 }

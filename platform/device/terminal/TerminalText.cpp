@@ -10,18 +10,9 @@
 
 namespace Device {
 
-namespace {
-
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
-
-} // namespace
-
 int TerminalText::width(char32_t c)
 {
-    if (isControl(c)) {
+    if (Platform::Utf8::isControl(c)) {
         return 0;
     }
     useUtf8Ctype();

@@ -106,11 +106,9 @@ std::optional<Display::DesktopArea> WindowDisplay::onDesktop(Rect area) const
     SDL_Window& window = *video_.window();
     const ScreenPlacement placement = WindowPresenter::placement(window, scene_->screenSize());
     // The placement is in the window's pixels, which a high-density output has more of than units.
-    int width = 0, pixelWidth = 0, height = 0, pixelHeight = 0, x = 0, y = 0;
-    SDL_GetWindowSize(&window, &width, &height);
-    SDL_GetWindowSizeInPixels(&window, &pixelWidth, &pixelHeight);
+    int x = 0, y = 0;
     SDL_GetWindowPosition(&window, &x, &y);
-    const double density = width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1;
+    const double density = WindowPresenter::density(window);
     const double perPoint = placement.scale() / density;
     return DesktopArea{
         {{placement.x() / density + area.minX() * perPoint, placement.y() / density + area.minY() * perPoint},
@@ -183,11 +181,7 @@ void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
     inputRect_ = caret;
     // In the window's coordinates (its pixels over its density), which SDL hands on to the input
     // method's candidate window.
-    SDL_Window* window = video_.window();
-    int width = 1, height = 1, pixelWidth = 1, pixelHeight = 1;
-    SDL_GetWindowSize(window, &width, &height);
-    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
-    const double density = std::max(1, pixelWidth) / static_cast<double>(std::max(1, width));
+    const double density = WindowPresenter::density(*video_.window());
     const ScreenPlacement::Box pixels = placement.pixelsOf(*caret);
     SDL_Rect rect{static_cast<int>(pixels.x0 / density), static_cast<int>(pixels.y0 / density),
                   std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),

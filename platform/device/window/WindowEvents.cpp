@@ -148,13 +148,8 @@ Point WindowEvents::toPoints(int x, int y) const
 {
     // SDL gives positions in the window's coordinates, which a high-density output draws with
     // more pixels each.
-    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
-    SDL_GetWindowSize(&window_, &width, &height);
-    SDL_GetWindowSizeInPixels(&window_, &pixelWidth, &pixelHeight);
-    const double density = width > 0 ? static_cast<double>(pixelWidth) / width : 1;
-    const double verticalDensity = height > 0 ? static_cast<double>(pixelHeight) / height : 1;
-    return WindowPresenter::placement(window_, scene_->screenSize())
-        .toPoints(x * density, y * verticalDensity);
+    const double density = WindowPresenter::density(window_);
+    return WindowPresenter::placement(window_, scene_->screenSize()).toPoints(x * density, y * density);
 }
 
 } // namespace Device

@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
+#include "core/Utf8.h"
 #include "device/LaunchArgumentError.h"
 
 #include <fontconfig/fontconfig.h>
@@ -204,7 +205,7 @@ const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
 {
     const FontFace& main = primary(font);
     // Controls and joiners belong to whatever they join; the main font stands for them.
-    if (character < 0x20 || (character >= 0x7F && character < 0xA0) || character == 0x200D ||
+    if (Platform::Utf8::isControl(character) || character == 0x200D ||
         (character >= 0xFE00 && character <= 0xFE0F)) {
         return main;
     }
