@@ -10,7 +10,8 @@ double SliderNumerics::roundestIn(double value, double low, double high)
 {
     char digits[64];
     for (int precision = 1; precision < 17; ++precision) {
-        auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
+        auto end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
         double rounded = value;
         std::from_chars(digits, end, rounded);
         if (rounded >= low && rounded <= high) {

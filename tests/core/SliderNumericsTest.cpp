@@ -11,8 +11,8 @@ namespace {
 
 double stepsFrom(double x, int steps)
 {
-    const double towards = steps < 0 ? -std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::infinity();
+    const double towards =
+        steps < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     for (int i = 0; i < std::abs(steps); ++i) {
         x = std::nextafter(x, towards);
     }

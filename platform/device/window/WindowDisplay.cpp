@@ -108,7 +108,7 @@ std::optional<Display::DesktopArea> WindowDisplay::onDesktop(Rect area) const
     // The placement is in the window's pixels, which a high-density output has more of than units.
     int x = 0, y = 0;
     SDL_GetWindowPosition(&window, &x, &y);
-    const double density = WindowPresenter::density(window);
+    const double density = WindowVideo::density(window);
     const double perPoint = placement.scale() / density;
     return DesktopArea{
         {{placement.x() / density + area.minX() * perPoint, placement.y() / density + area.minY() * perPoint},
@@ -181,7 +181,7 @@ void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
     inputRect_ = caret;
     // In the window's coordinates (its pixels over its density), which SDL hands on to the input
     // method's candidate window.
-    const double density = WindowPresenter::density(*video_.window());
+    const double density = WindowVideo::density(*video_.window());
     const ScreenPlacement::Box pixels = placement.pixelsOf(*caret);
     SDL_Rect rect{static_cast<int>(pixels.x0 / density), static_cast<int>(pixels.y0 / density),
                   std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),

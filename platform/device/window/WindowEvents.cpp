@@ -2,6 +2,7 @@
 
 #include "device/window/WindowKeys.h"
 #include "device/window/WindowPresenter.h"
+#include "device/window/WindowVideo.h"
 
 #include <SDL.h>
 
@@ -148,7 +149,7 @@ Point WindowEvents::toPoints(int x, int y) const
 {
     // SDL gives positions in the window's coordinates, which a high-density output draws with
     // more pixels each.
-    const double density = WindowPresenter::density(window_);
+    const double density = WindowVideo::density(window_);
     return WindowPresenter::placement(window_, scene_->screenSize()).toPoints(x * density, y * density);
 }
 

@@ -66,14 +66,6 @@ ScreenPlacement WindowPresenter::placement(SDL_Window& window, Size screen)
     return ScreenPlacement::fit(screen, width, height);
 }
 
-double WindowPresenter::density(SDL_Window& window)
-{
-    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
-    SDL_GetWindowSize(&window, &width, &height);
-    SDL_GetWindowSizeInPixels(&window, &pixelWidth, &pixelHeight);
-    return width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1;
-}
-
 WindowPresenter::Frame WindowPresenter::begin(Size screen)
 {
     // SDL computes a window surface's size in an int: for a window this large (X lets a window be

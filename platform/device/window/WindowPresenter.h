@@ -39,9 +39,6 @@ public:
 
     // Where a screen of that size lies in the window's pixels as they are now.
     static ScreenPlacement placement(SDL_Window& window, Size screen);
-    // The window's pixels per unit of its size, as SDL counts positions (more than 1 on a
-    // high-density Wayland output); 1 while either is unknown.
-    static double density(SDL_Window& window);
     // The surface for a frame of a screen of that size; a fresh one has its margins filled.
     // Raises InvalidOperationError when the window has no surface to draw into.
     Frame begin(Size screen);

@@ -142,12 +142,17 @@ WindowVideo::~WindowVideo()
     }
 }
 
-void WindowVideo::fit(Size screen, double pixelsPerPoint)
+double WindowVideo::density(SDL_Window& window)
 {
     int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
-    resize(screen, pixelsPerPoint * (pixelWidth > 0 ? static_cast<double>(width) / pixelWidth : 1));
+    SDL_GetWindowSize(&window, &width, &height);
+    SDL_GetWindowSizeInPixels(&window, &pixelWidth, &pixelHeight);
+    return width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1;
+}
+
+void WindowVideo::fit(Size screen, double pixelsPerPoint)
+{
+    resize(screen, pixelsPerPoint / density(*window_));
 }
 
 void WindowVideo::resize(Size screen, double unitsPerPoint)

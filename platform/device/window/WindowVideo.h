@@ -41,6 +41,9 @@ public:
     WindowVideo& operator=(const WindowVideo&) = delete;
 
     SDL_Window* window() const { return window_; }
+    // The window's pixels per unit of its size, as SDL counts positions (more than 1 on a
+    // high-density Wayland output); 1 while either is unknown.
+    static double density(SDL_Window& window);
     // Resizes the window to show a screen of that size (turned) at that many pixels a point.
     void fit(Size screen, double pixelsPerPoint);
 
