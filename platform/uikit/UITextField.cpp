@@ -206,17 +206,7 @@ void UITextField::selectionChanged()
 {
     const std::vector<std::size_t>& boundaries = editing_.boundaries();
     const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
-    const double caretX =
-        at == boundaries.end() ? 0 : caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
-    const double visible = textBox().size.width - caretWidth;
-    if (caretX - scroll_ > visible) {
-        scroll_ = caretX - visible;
-    } else if (caretX < scroll_) {
-        scroll_ = caretX;
-    }
-    // Nothing to scroll back over once the text fits.
-    const double widest = caretXs().empty() ? 0 : *std::max_element(caretXs().begin(), caretXs().end());
-    scroll_ = std::clamp(scroll_, 0.0, std::max(widest - visible, 0.0));
+    scrollToShow(at == boundaries.end() ? 0 : caretXs()[static_cast<std::size_t>(at - boundaries.begin())]);
     if (isFirstResponder()) {
         // Solid while the person types or moves, blinking again from a full interval on.
         startBlinking();
@@ -225,6 +215,29 @@ void UITextField::selectionChanged()
         display().setPrimarySelection(editing_.selectedText());
     }
     setNeedsDisplay();
+}
+
+void UITextField::scrollToShow(double x)
+{
+    const double visible = textBox().size.width - caretWidth;
+    if (x - scroll_ > visible) {
+        scroll_ = x - visible;
+    } else if (x < scroll_) {
+        scroll_ = x;
+    }
+    // Nothing to scroll back over once the text fits.
+    const double widest = caretXs().empty() ? 0 : *std::max_element(caretXs().begin(), caretXs().end());
+    scroll_ = std::clamp(scroll_, 0.0, std::max(widest - visible, 0.0));
+}
+
+bool UITextField::revealCharacter(std::size_t index)
+{
+    if (index >= caretXs().size() || (!isFirstResponder() && !becomeFirstResponder())) {
+        return false;
+    }
+    scrollToShow(caretXs()[index]);
+    setNeedsDisplay();
+    return true;
 }
 
 void UITextField::edited()
@@ -279,8 +292,15 @@ std::optional<Device::Point> UITextField::pointForCharacter(std::size_t index) c
     }
     const Device::Rect frame = frameOnScreen();
     const Device::Rect box = textBox();
-    const double x = std::clamp(box.minX() + xs[index] - visibleScroll(), box.minX(), box.maxX());
-    return Device::Point{frame.minX() + x, frame.minY() + box.minY() + box.size.height / 2};
+    return Device::Point{frame.minX() + box.minX() + xs[index] - visibleScroll(),
+                         frame.minY() + box.minY() + box.size.height / 2};
+}
+
+Device::Rect UITextField::textFrameOnScreen() const
+{
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect box = textBox();
+    return {{frame.minX() + box.minX(), frame.minY() + box.minY()}, box.size};
 }
 
 void UITextField::beginTracking(Device::Point point)

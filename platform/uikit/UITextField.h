@@ -63,6 +63,10 @@ public:
     std::string placeholder() const override { return placeholder_; }
     std::string selectedText() const override { return editing_.selectedText(); }
     std::optional<Device::Point> pointForCharacter(std::size_t index) const override;
+    Device::Rect textFrameOnScreen() const override;
+    // Scrolls the text so that the place before character index shows, beginning editing first
+    // (a field not being edited shows its start); false past the end or when it cannot edit.
+    bool revealCharacter(std::size_t index);
     std::optional<TextCaret> textCaret() const override
     {
         return TextCaret{editing_.anchor(), editing_.caret()};
@@ -94,6 +98,8 @@ private:
     void redo();
     // After the selection moved: the caret shows solid and is scrolled into sight.
     void selectionChanged();
+    // Scrolls as little as brings the x (from the text's start) into sight.
+    void scrollToShow(double x);
     // After the text changed as well: EditingChanged.
     void edited();
     // The caret's rectangle in the field's bounds, after the marked text if there is some.

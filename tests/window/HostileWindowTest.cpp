@@ -97,6 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"TextAfterANul", "type entry[0] \"\\u{0}abc\"\nscreenshot FOLDER/shot.png\n", {}, 0, ""},
         // A pasted megabyte: only what the field shows is rendered.
         WindowCase{"AMegabyteInAField", typedMegabyte() + "screenshot FOLDER/shot.png\n", {}, 0, ""},
+        // A tap at a character scrolled out of the field tapped its edge, and the Delete after it took
+        // out another character.
+        WindowCase{"TapAtACharacterScrolledOut",
+                   "type entry[0] \"x" + std::string(1999, 'y') + "\"\ntap entry[0] at 0\nkey Delete\n" +
+                       "expect entry[0] \"" + std::string(1999, 'y') + "\"\nscreenshot FOLDER/shot.png\n",
+                   {},
+                   0,
+                   ""},
         // Screenshot targets that are not regular files are refused untouched, and never opened.
         WindowCase{
             "ScreenshotIntoALinkToAFullDevice",
