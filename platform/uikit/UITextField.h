@@ -108,8 +108,19 @@ private:
     Device::Rect textBox() const;
     // How far the text is scrolled to the left, in points.
     double visibleScroll() const;
-    // The x (from the text's start) of the caret before each character boundary of the text.
-    const std::vector<double>& caretXs() const;
+    // The x (from the text's start) of the caret before the byte offset, a character boundary.
+    double caretX(std::size_t offset) const;
+    // The character boundaries that may show at the scroll, ascending, and the caret's x before
+    // each: all of them for a short text, the stretch around what shows for a long one, so that
+    // an edit or a move costs what shows of the text.
+    struct Carets
+    {
+        std::vector<std::size_t> offsets;
+        std::vector<double> xs;
+    };
+    const Carets& visibleCarets() const;
+    // After the text or the font changed.
+    void forgetCarets();
     // The character boundary nearest a point in the field's bounds.
     std::size_t offsetAt(Device::Point point) const;
     void startBlinking();
@@ -127,8 +138,10 @@ private:
     Device::Point lastTapPoint_;
     bool caretLit_ = true;
     Platform::Timer blink_;
-    mutable std::vector<double> caretXs_;
-    mutable bool caretXsValid_ = false;
+    mutable Carets visible_;
+    mutable bool visibleValid_ = false;
+    mutable Device::Rect visibleFor_; // the scroll (as x) and text box visible_ was made for
+    mutable std::optional<std::pair<std::size_t, double>> caretX_; // the last offset asked
 };
 
 } // namespace UIKit
