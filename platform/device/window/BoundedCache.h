@@ -13,8 +13,7 @@ namespace Device {
 // who inserts it counts them): the least recently used go first, so that a long text costs the
 // cache its budget and no more. The value just inserted stays even when it alone is over budget.
 // A reference to a value holds until the next insert.
-template <typename Value>
-class BoundedCache
+template <typename Value> class BoundedCache
 {
 public:
     explicit BoundedCache(std::size_t budget) : budget_(budget) {}
