@@ -1,7 +1,7 @@
 // Where a long line is cut into pieces to be shaped: only between characters as a reader sees
 // them, into pieces of bounded size, and so that an edit moves only the cuts near it.
-#include "core/TextBoundaries.h"
 #include "device/window/LineLayout.h"
+#include "core/TextBoundaries.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ std::vector<std::string> piecesOf(const std::string& text)
 
 TEST(LineLayoutTest, ALineThatFitsOnePieceIsNotCut)
 {
-    for (const std::string& text : {std::string(), std::string("hello"), std::string(LineLayout::wholeBytes, 'a')}) {
+    for (const std::string& text :
+         {std::string(), std::string("hello"), std::string(LineLayout::wholeBytes, 'a')}) {
         EXPECT_EQ(LineLayout::cuts(text), std::vector<std::size_t>{0});
     }
 }

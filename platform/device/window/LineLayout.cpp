@@ -14,7 +14,8 @@ namespace {
 // How a code point takes part in grapheme clusters, as far as cutting needs to know.
 int clusterBreak(UChar32 c)
 {
-    return u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+    // Printable ASCII, most of a long text, without asking ICU.
+    return c >= 0x20 && c < 0x7F ? U_GCB_OTHER : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
 }
 
 // Whether a cluster surely ends between the two code points: what follows joins nothing before
@@ -46,8 +47,10 @@ bool clusterEndsBetween(UChar32 before, UChar32 after, int indicators)
 // Whether shaping may treat the two as unrelated: neither joins the other, as Arabic letters do.
 bool neitherJoins(UChar32 before, UChar32 after)
 {
-    return u_getIntPropertyValue(before, UCHAR_JOINING_TYPE) == U_JT_NON_JOINING &&
-           u_getIntPropertyValue(after, UCHAR_JOINING_TYPE) == U_JT_NON_JOINING;
+    const auto joins = [](UChar32 c) {
+        return c >= 0x80 && u_getIntPropertyValue(c, UCHAR_JOINING_TYPE) != U_JT_NON_JOINING;
+    };
+    return !joins(before) && !joins(after);
 }
 
 // A random number for each byte value (splitmix64 from a fixed seed), for the rolling hash below.

@@ -356,21 +356,29 @@ const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font, bool righ
 
 const LineLayout& WindowFonts::layout(std::string_view utf8, Font font) const
 {
-    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(utf8);
-    std::string key = keyPrefix(font, rightToLeft);
-    const std::size_t prefix = key.size();
+    // The direction is the text's own: only a line not laid out yet needs to find it.
+    std::string key = keyPrefix(font, false);
+    // The line asked again and again (the caret moving through it) is compared, not hashed.
+    if (lastLayout_ && lastLayoutKey_.size() == key.size() + utf8.size() &&
+        lastLayoutKey_.compare(0, key.size(), key) == 0 &&
+        lastLayoutKey_.compare(key.size(), utf8.size(), utf8) == 0) {
+        return *lastLayout_;
+    }
     key.append(utf8);
     if (const LineLayout* found = layouts_.find(key)) {
+        lastLayoutKey_ = key;
+        lastLayout_ = found;
         return *found;
     }
     LineLayout line;
-    line.rightToLeft = rightToLeft;
+    const bool rightToLeft = line.rightToLeft = Platform::TextBoundaries::isRightToLeft(utf8);
+    const std::string prefix = keyPrefix(font, rightToLeft);
     const std::vector<std::size_t> cuts = LineLayout::cuts(utf8);
     std::string pieceKey;
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         const std::size_t start = cuts[i], end = i + 1 < cuts.size() ? cuts[i + 1] : utf8.size();
         const std::string_view piece = utf8.substr(start, end - start);
-        pieceKey.assign(key, 0, prefix);
+        pieceKey.assign(prefix);
         pieceKey.append(piece);
         const double* known = widths_.find(pieceKey);
         const double width = known ? *known : shape(piece, font, rightToLeft).width;
@@ -387,7 +395,9 @@ const LineLayout& WindowFonts::layout(std::string_view utf8, Font font) const
         }
     }
     const std::size_t bytes = sizeof line + line.pieces.size() * sizeof(LineLayout::Piece);
-    return layouts_.insert(std::move(key), std::move(line), bytes);
+    lastLayoutKey_ = key;
+    lastLayout_ = &layouts_.insert(std::move(key), std::move(line), bytes);
+    return *lastLayout_;
 }
 
 const FontFace& WindowFonts::resized(const FontFace& face, int pixels) const

@@ -123,6 +123,9 @@ private:
     mutable BoundedCache<LineLayout> layouts_;
     mutable BoundedCache<ShapedLine> shaped_;
     mutable BoundedCache<double> widths_;
+    // The line laid out or found last, which only laying out another can drop from its cache.
+    mutable std::string lastLayoutKey_;
+    mutable const LineLayout* lastLayout_ = nullptr;
     ApproximateTextMetrics approximate_;
     mutable bool approximationLogged_ = false;
 };
