@@ -284,12 +284,19 @@ const UITextField::Carets& UITextField::visibleCarets() const
         const Device::TextMetrics& metrics = UIScreen::mainScreen().textMetrics();
         const auto [start, end] = metrics.bytesBetween(editing_.text(), wanted.minX(), wanted.maxX(), font_);
         const std::vector<std::size_t>& boundaries = editing_.boundaries();
-        visible_.offsets.assign(std::lower_bound(boundaries.begin(), boundaries.end(), start),
-                                std::upper_bound(boundaries.begin(), boundaries.end(), end));
-        if (visible_.offsets.empty()) {
-            visible_.offsets.push_back(editing_.caret());
+        auto from = std::lower_bound(boundaries.begin(), boundaries.end(), start);
+        auto to = std::upper_bound(boundaries.begin(), boundaries.end(), end);
+        if (from == to) {
+            // Nothing in sight: the caret, which always is.
+            from = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
+            to = from + 1;
         }
-        visible_.xs = metrics.caretPositions(editing_.text(), visible_.offsets, font_);
+        visible_.first = static_cast<std::size_t>(from - boundaries.begin());
+        // All of them, most often, without a copy.
+        visible_.xs =
+            from == boundaries.begin() && to == boundaries.end()
+                ? metrics.caretPositions(editing_.text(), boundaries, font_)
+                : metrics.caretPositions(editing_.text(), std::vector<std::size_t>(from, to), font_);
         visibleFor_ = wanted;
         visibleValid_ = true;
     }
@@ -306,7 +313,7 @@ std::size_t UITextField::offsetAt(Device::Point point) const
             nearest = i;
         }
     }
-    return carets.offsets[nearest];
+    return editing_.boundaries()[carets.first + nearest];
 }
 
 std::optional<Device::Point> UITextField::pointForCharacter(std::size_t index) const
@@ -440,11 +447,11 @@ void UITextField::draw(Device::Canvas& canvas) const
             // Character by character, so that a selection over text running both ways shows where
             // its characters are; touching pieces are drawn as one band.
             const Carets& carets = visibleCarets();
-            const std::vector<std::size_t>& boundaries = carets.offsets;
+            const std::size_t* boundaries = editing_.boundaries().data() + carets.first;
             const std::vector<double>& xs = carets.xs;
             const EditableText::Range range = editing_.selection();
             std::vector<std::pair<double, double>> bands;
-            for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+            for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
                 if (boundaries[i] >= range.start && boundaries[i + 1] <= range.end) {
                     bands.emplace_back(std::min(xs[i], xs[i + 1]), std::max(xs[i], xs[i + 1]));
                 }

@@ -110,12 +110,12 @@ private:
     double visibleScroll() const;
     // The x (from the text's start) of the caret before the byte offset, a character boundary.
     double caretX(std::size_t offset) const;
-    // The character boundaries that may show at the scroll, ascending, and the caret's x before
-    // each: all of them for a short text, the stretch around what shows for a long one, so that
-    // an edit or a move costs what shows of the text.
+    // The character boundaries that may show at the scroll (from the first'th of the text's, one
+    // for each x) and the caret's x before each: all of them for a short text, the stretch around
+    // what shows for a long one, so that an edit or a move costs what shows of the text.
     struct Carets
     {
-        std::vector<std::size_t> offsets;
+        std::size_t first = 0;
         std::vector<double> xs;
     };
     const Carets& visibleCarets() const;

@@ -1,4 +1,6 @@
 // What the window canvas draws of text in other scripts, compared with reference renderings.
+#include "core/TextBoundaries.h"
+#include "device/window/LineLayout.h"
 #include "device/window/ScreenPlacement.h"
 #include "device/window/WindowCanvas.h"
 #include "device/window/WindowFonts.h"
@@ -231,4 +233,23 @@ TEST_F(TextShapingTest, ACharacterWithVeryManyMarksIsShapedInBoundedPieces)
     }
     EXPECT_NEAR(fonts.caretPositions(marks, {marks.size()}, font)[0],
                 fonts.caretPositions("e\u0301", {3}, font)[0], 0.01);
+}
+
+// A long line that runs right to left is laid out in pieces from the right: its carets go leftwards
+// through the whole text, across the pieces' ends, from its width at the start to 0 at its end.
+TEST_F(TextShapingTest, ALongRightToLeftLineRunsLeftwardsThroughAllItsPieces)
+{
+    std::string text;
+    for (unsigned word = 0; text.size() < 3 * LineLayout::maximumBytes; ++word) {
+        text += arabic.substr(0, 2 * (1 + word % 5)) + " ";
+    }
+    ASSERT_GT(LineLayout::cuts(text).size(), 2u);
+    const std::vector<std::size_t> offsets =
+        Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, text);
+    const std::vector<double> carets = fonts.caretPositions(text, offsets, font);
+    EXPECT_NEAR(carets.front(), fonts.measure(text, font).width, 0.01);
+    EXPECT_NEAR(carets.back(), 0, 0.01);
+    for (std::size_t i = 1; i < carets.size(); ++i) {
+        ASSERT_LT(carets[i], carets[i - 1]) << "before byte " << offsets[i];
+    }
 }
