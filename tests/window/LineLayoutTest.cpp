@@ -135,4 +135,40 @@ TEST(LineLayoutTest, AnEditChangesOnlyThePiecesAroundIt)
     }
 }
 
+// Three pieces of 10, 20 and 30 pixels, from the left, or from the right as a right-to-left line
+// lays them.
+TEST(LineLayoutTest, ThePiecesThatReachIntoAStretchOfTheLineGiveItsBytes)
+{
+    struct Case
+    {
+        bool rightToLeft;
+        double x0, x1;
+        std::pair<std::size_t, std::size_t> bytes;
+    };
+    for (const Case c : {
+             Case{false, 0, 5, {0, 100}},
+             Case{false, 12, 29, {100, 300}},
+             Case{false, 12, 31, {100, 600}},
+             Case{false, 55, 80, {300, 600}},
+             Case{false, 61, 80, {600, 600}},
+             Case{true, 0, 5, {300, 600}},
+             Case{true, 35, 45, {100, 300}},
+             Case{true, 55, 60, {0, 100}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.rightToLeft << " " << c.x0 << " " << c.x1);
+        LineLayout line;
+        line.rightToLeft = c.rightToLeft;
+        line.width = 60;
+        line.pieces = {{0, 100, 0, 10}, {100, 300, 10, 20}, {300, 600, 30, 30}};
+        if (c.rightToLeft) {
+            line.pieces = {{0, 100, 50, 10}, {100, 300, 30, 20}, {300, 600, 0, 30}};
+        }
+        EXPECT_EQ(line.bytesBetween(c.x0, c.x1), c.bytes);
+        EXPECT_EQ(line.pieceAt(0).start, 0u);
+        EXPECT_EQ(line.pieceAt(150).start, 100u);
+        EXPECT_EQ(line.pieceAt(300).start, 300u);
+        EXPECT_EQ(line.pieceAt(600).start, 300u) << "the end, in the last piece";
+    }
+}
+
 } // namespace
