@@ -184,10 +184,22 @@ void redraw()
     display.waiter()->wait(Platform::RunLoopWaiter::forever);
 }
 
-// One character typed in the middle of the long entry, and the frame that shows it.
+// The entry being edited and scrolled to its start, so that its first characters show.
+const Device::ExposedView& showingItsStart(const Device::ExposedView& entry)
+{
+    UIKit::WindowScene& scene = launchedScene();
+    const Device::Point centre = entry.frameOnScreen().center();
+    scene.touchBegan(centre);
+    scene.touchEnded(centre);
+    scene.keyPressed(Device::Key::Home);
+    redraw();
+    return entry;
+}
+
+// One character typed after the 10th of the long entry, and the frame that shows it.
 void typeIntoLongEntry(benchmark::State& state)
 {
-    const Device::ExposedView& entry = longEntry();
+    const Device::ExposedView& entry = showingItsStart(longEntry());
     UIKit::WindowScene& scene = launchedScene();
     const Device::Point middle = *entry.pointForCharacter(10);
     scene.touchBegan(middle);
@@ -207,13 +219,8 @@ BENCHMARK(typeIntoLongEntry)->Unit(benchmark::kMicrosecond);
 // One character typed at the start of the megabyte entry, and the frame that shows it.
 void typeIntoMegabyteEntry(benchmark::State& state)
 {
-    const Device::ExposedView& entry = megabyteEntry();
+    showingItsStart(megabyteEntry());
     UIKit::WindowScene& scene = launchedScene();
-    const Device::Point centre = entry.frameOnScreen().center();
-    scene.touchBegan(centre);
-    scene.touchEnded(centre);
-    scene.keyPressed(Device::Key::Home);
-    redraw();
     for (auto _ : state) {
         scene.textInput("x");
         redraw();
@@ -228,7 +235,7 @@ BENCHMARK(typeIntoMegabyteEntry)->Unit(benchmark::kMillisecond);
 // A click in the long entry putting the caret at the character under it, and the frame after.
 void clickIntoLongEntry(benchmark::State& state)
 {
-    const Device::ExposedView& entry = longEntry();
+    const Device::ExposedView& entry = showingItsStart(longEntry());
     UIKit::WindowScene& scene = launchedScene();
     const Device::Point points[] = {*entry.pointForCharacter(3), *entry.pointForCharacter(20)};
     std::size_t i = 0;
@@ -237,6 +244,10 @@ void clickIntoLongEntry(benchmark::State& state)
         scene.touchBegan(at);
         scene.touchEnded(at);
         redraw();
+    }
+    // The clicks placed the caret among the first characters, where they were aimed.
+    if (entry.textCaret()->caret > 40) {
+        state.SkipWithError("the clicks missed the characters they aimed at");
     }
 }
 BENCHMARK(clickIntoLongEntry)->Unit(benchmark::kMicrosecond);
