@@ -56,3 +56,38 @@ finish() {
     fi
     echo "$name: all checks passed"
 }
+
+# installed_instance NAME ARCHITECTURE: NAME:ARCHITECTURE, or NAME:all, as installed on this machine;
+# nothing when neither is.
+installed_instance() {
+    for instance in "$1:$2" "$1:all"; do
+        [ "$(dpkg-query -W -f='${db:Status-Status}' "$instance" 2>/dev/null)" = installed ] &&
+            { echo "$instance"; return; }
+    done
+}
+
+# depends_closure ARCHITECTURE DEPENDS: every package that a package with that Depends field needs,
+# directly or through another, as this machine has them installed (each alternative the first one
+# installed), one NAME:ARCHITECTURE a line; one that is not installed fails. Call it with its output
+# redirected, not in $(...), so that a failure counts.
+depends_closure() {
+    closure_arch=$1
+    pending=$2
+    seen=" "
+    while [ -n "$(echo "$pending" | tr -d ' ,')" ]; do
+        next=""
+        for group in $(echo "$pending" | sed 's/([^)]*)//g; s/:any//g; s/ //g' | tr ',' ' '); do
+            chosen=""
+            for alternative in $(echo "$group" | tr '|' ' '); do
+                chosen=$(installed_instance "$alternative" "$closure_arch")
+                [ -n "$chosen" ] && break
+            done
+            [ -n "$chosen" ] || { fail "$group is needed but not installed for $closure_arch" >&2; continue; }
+            case "$seen" in *" $chosen "*) continue ;; esac
+            seen="$seen$chosen "
+            echo "$chosen"
+            next="$next,$(dpkg-query -W -f='${Pre-Depends},${Depends}' "$chosen")"
+        done
+        pending=$next
+    done
+}
