@@ -111,20 +111,22 @@ listing "$window" >"$work/files"
 } | with_folders >"$work/expected"
 diff "$work/expected" "$work/files" >"$work/files.diff" || fail "tavrelios-window: the files differ (- expected, + packaged): $(cat "$work/files.diff")"
 
-# No build folder in the binaries: the source and build folders are mapped away at compile time.
-# GCC 12 does not map the file names that the sanitizers' checks carry, so a sanitized build (never
-# a packaged one) keeps them.
-root="$work/root"
-dpkg-deb -x "$main" "$root"
-dpkg-deb -x "$window" "$root"
+# No source or build folder in the binaries, debug information included (from which the stripped
+# ones and their build ids come): the folders are mapped away at compile time, so the packages do
+# not depend on where the tree was. GCC 12 does not map the file names that the sanitizers' checks
+# carry, so a sanitized build (never a packaged one) keeps them.
 if [ -n "${TAVREL_SANITIZED:-}" ]; then
     echo "$name: a sanitized build: its binaries are not checked for the source and build folders"
 else
     source=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
-    for binary in "$root/usr/$private/TavreliOS" "$root/usr/$private/libPlatformCore.so" "$root/usr/$private"/displays/*.so; do
+    for binary in "$build/TavreliOS" "$build/libPlatformCore.so" "$build"/displays/*.so; do
         grep -qaF -e "$source" -e "$(cd "$build" && pwd -P)" "$binary" && fail "$binary names the source or build folder"
     done
 fi
+
+root="$work/root"
+dpkg-deb -x "$main" "$root"
+dpkg-deb -x "$window" "$root"
 
 # The copyright file, machine-readable: the format, our licence for everything, and a text for each
 # licence that a paragraph names (the libraries linked into the program and the core).

@@ -5,7 +5,8 @@
 # into $work/loaded, keeping standard output, standard error and the status in $work/out,
 # $work/err and $status; `loaded_only_from ROOT WHAT`, which checks that each of the program's own
 # libraries and modules that the last run loaded came from ROOT; `expect_page_run PROGRAM`, a
-# headless script on the installed program; and `png_size FILE`.
+# headless script on the installed program; `png_size FILE`; and `depends_closure`, the packages
+# that a Depends field leads to on this machine.
 work=$(mktemp -d)
 elsewhere="$work/elsewhere"
 mkdir "$elsewhere"
