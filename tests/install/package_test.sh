@@ -40,13 +40,14 @@ for deb in "$main" "$window"; do
 done
 
 field() { dpkg-deb -f "$1" "$2"; }
+# The project, unless the build was configured with a maintainer of its own.
+maintainer=${TAVREL_PACKAGE_MAINTAINER:-The TavreliOS project <tavrelios@tavrelios.invalid>}
 names() { field "$1" "$2" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -v '^$'; }
 for deb in "$main" "$window"; do
     dpkg-deb -I "$deb"
     [ "$(field "$deb" Version)" = "$version" ] || fail "$deb: Version is '$(field "$deb" Version)'"
     [ "$(field "$deb" Architecture)" = "$architecture" ] || fail "$deb: Architecture is '$(field "$deb" Architecture)'"
-    [ "$(field "$deb" Maintainer)" = "The TavreliOS project <tavrelios@tavrelios.invalid>" ] ||
-        fail "$deb: Maintainer is '$(field "$deb" Maintainer)'"
+    [ "$(field "$deb" Maintainer)" = "$maintainer" ] || fail "$deb: Maintainer is '$(field "$deb" Maintainer)'"
     [ "$(field "$deb" Source)" = tavrelios ] || fail "$deb: Source is '$(field "$deb" Source)'"
 done
 [ "$(field "$main" Package)" = tavrelios ] || fail "Package is '$(field "$main" Package)'"
