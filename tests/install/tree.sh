@@ -58,13 +58,16 @@ finish() {
     echo "$name: all checks passed"
 }
 
-# installed_instance NAME ARCHITECTURE: NAME:ARCHITECTURE, or NAME:all, as installed on this machine;
-# nothing when neither is.
+# installed_instance NAME ARCHITECTURE: NAME:ARCHITECTURE, or NAME:all, as installed on this machine,
+# else an installed package of that architecture (or all) that provides NAME; nothing when none is.
 installed_instance() {
     for instance in "$1:$2" "$1:all"; do
         [ "$(dpkg-query -W -f='${db:Status-Status}' "$instance" 2>/dev/null)" = installed ] &&
             { echo "$instance"; return; }
     done
+    dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Provides}\n' |
+        awk -v name="$1" -v arch="$2" '$1 == "installed" && ($2 ~ ":" arch "$" || $2 ~ ":all$") {
+            for (i = 3; i <= NF; i++) { sub(/,$/, "", $i); if ($i == name) { print $2; exit } } }'
 }
 
 # depends_closure ARCHITECTURE DEPENDS: every package that a package with that Depends field needs,
