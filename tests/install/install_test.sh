@@ -110,8 +110,10 @@ done
 desktop-file-validate "$tree/share/applications/TavreliOS.desktop" || fail "the desktop entry does not validate"
 grep -qx "Exec=TavreliOS" "$tree/share/applications/TavreliOS.desktop" || fail "the desktop entry runs another command"
 [ -s "$tree/share/icons/hicolor/scalable/apps/TavreliOS.svg" ] || fail "no scalable icon"
-icon="$tree/share/icons/hicolor/256x256/apps/TavreliOS.png"
-[ -s "$icon" ] && [ "$(png_size "$icon")" = 256x256 ] || fail "no 256x256 icon"
+for size in 256x256 64x64; do
+    icon="$tree/share/icons/hicolor/$size/apps/TavreliOS.png"
+    [ -s "$icon" ] && [ "$(png_size "$icon")" = "$size" ] || fail "no $size icon"
+done
 
 # Under another prefix the tree still works; without a module, what wanted it names the file and
 # the package that installs it.

@@ -106,6 +106,7 @@ listing "$window" >"$work/files"
     echo usr/share/doc/tavrelios-window/changelog.gz
     echo usr/share/doc/tavrelios-window/copyright
     echo usr/share/icons/hicolor/256x256/apps/TavreliOS.png
+    echo usr/share/icons/hicolor/64x64/apps/TavreliOS.png
     echo usr/share/icons/hicolor/scalable/apps/TavreliOS.svg
     echo usr/share/lintian/overrides/tavrelios-window
     echo usr/share/metainfo/invalid.tavrelios.TavreliOS.metainfo.xml

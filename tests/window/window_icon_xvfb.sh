@@ -17,7 +17,7 @@ printf 'expect entry[0] "never typed" within 60\n' >"$work/script"
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>"$work/err" &
 program_pid=$!
 wait_for_window
-# 256 x 256 pixels and the two sizes: 262,152 bytes, more than xprop reads by default.
+# Read whole: xprop reads at most 250,000 bytes of a property by default.
 xprop -len 1048576 -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon" 2>&1 ||
     fail "xprop could not read the window: $(cat "$work/icon")"
 if ! cmp -s "$work/expected" "$work/icon"; then

@@ -4,8 +4,8 @@ struct SDL_Window;
 
 namespace Device {
 
-// The window's icon for task bars and window switchers (_NET_WM_ICON on X11): the program's
-// 256x256 icon, the same PNG that the desktop entry's hicolor icon is, built into the module.
+// The window's icon for task bars and window switchers (_NET_WM_ICON on X11): the program's 64x64
+// hicolor icon, the same PNG that is installed for the desktop entry, built into the module.
 class WindowIcon
 {
 public:
