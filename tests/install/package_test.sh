@@ -26,7 +26,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
 [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-# What the binaries link, as dpkg-shlibdeps found it, and the font the window display reads.
+# What the binaries link, as dpkg-shlibdeps found it, and what the window display loads or reads.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libc6 'libstdc\+\+6' 'libicu[0-9]+' 'libsdl2-2\.0-0' \
     'libharfbuzz0b' 'libfreetype6' libfontconfig1 'libpng16.*' libncursesw6 'libatk-bridge2\.0-0' \

@@ -3,8 +3,8 @@
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
 #include "device/LaunchArgumentError.h"
+#include "device/window/FontLookup.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
@@ -28,28 +28,14 @@ constexpr const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // More shaped lines than a screen shows: beyond it the cache starts again.
 constexpr std::size_t shapedLimit = 512;
 
-std::string findFile(FcConfig& config, const char* name)
+std::string dejaVu(const FontLookup& lookup, const char* pattern)
 {
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>(name)), FcPatternDestroy);
-    if (!pattern) {
-        throw LaunchArgumentError(std::string("window display: bad font pattern \"") + name + "\"");
+    // Only DejaVu Sans is the font the layout was made for.
+    if (std::optional<std::string> file = lookup.file(pattern)) {
+        return *file;
     }
-    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(&config, pattern.get(), &result), FcPatternDestroy);
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    // fontconfig answers with its closest font; only DejaVu Sans is the one the layout was made for.
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
-        FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
-        std::string(reinterpret_cast<const char*>(family)) != "DejaVu Sans") {
-        throw LaunchArgumentError(std::string("window display: fontconfig finds no \"") + name +
-                                  "\" (install fonts-dejavu-core)");
-    }
-    return reinterpret_cast<const char*>(file);
+    throw LaunchArgumentError(std::string("window display: fontconfig finds no \"") + pattern +
+                              "\" (install fonts-dejavu-core)");
 }
 
 // Shrinks a colour bitmap by averaging the source pixels each target pixel covers.
@@ -91,19 +77,14 @@ WindowFonts::WindowFonts(double scale) : scale_(scale)
         bold_.path = knownBold;
         return;
     }
-    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
-    FcConfig* config = FcInitLoadConfigAndFonts();
     try {
-        if (!config) {
-            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
-        }
-        regular_.path = findFile(*config, "DejaVu Sans:regular");
-        bold_.path = findFile(*config, "DejaVu Sans:bold");
-        FcConfigDestroy(config);
+        const FontLookup lookup;
+        regular_.path = dejaVu(lookup, "DejaVu Sans:regular");
+        bold_.path = dejaVu(lookup, "DejaVu Sans:bold");
+    } catch (const Platform::InvalidOperationError& error) {
+        FT_Done_FreeType(library_);
+        throw LaunchArgumentError(error.what());
     } catch (...) {
-        if (config) {
-            FcConfigDestroy(config);
-        }
         FT_Done_FreeType(library_);
         throw;
     }
@@ -122,9 +103,6 @@ WindowFonts::~WindowFonts()
     close(bold_);
     for (File& file : fallbacks_) {
         close(file);
-    }
-    if (fontconfig_) {
-        FcConfigDestroy(fontconfig_);
     }
     FT_Done_FreeType(library_);
 }
@@ -234,44 +212,31 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
         }
     }
     if (!found) {
-        // The first character no open font has: only now is fontconfig's configuration loaded.
-        if (!fontconfig_) {
-            fontconfig_ = FcInitLoadConfigAndFonts();
-        }
-        if (fontconfig_) {
-            std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                            FcPatternDestroy);
-            std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(),
-                                                                           FcCharSetDestroy);
-            FcCharSetAddChar(wanted.get(), character);
-            FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
-            if (color) {
-                FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
-            }
-            FcConfigSubstitute(fontconfig_, pattern.get(), FcMatchPattern);
-            FcDefaultSubstitute(pattern.get());
-            FcResult result = FcResultNoMatch;
-            std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
-                FcFontSort(fontconfig_, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
-            for (int i = 0; sorted && i < sorted->nfont; ++i) {
-                FcCharSet* characters = nullptr;
-                FcChar8* file = nullptr;
-                FcBool isColor = FcFalse;
-                FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &isColor);
-                if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
-                    FcCharSetHasChar(characters, character) && (!color || isColor) &&
-                    FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
-                    const std::string path = reinterpret_cast<const char*>(file);
-                    auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
-                                             [&](const File& known) { return known.path == path; });
-                    found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{path, {}, {}});
-                    break;
-                }
+        if (const FontLookup* lookup = fontLookup()) {
+            if (const std::optional<std::string> path = lookup->fileWith(character, color)) {
+                auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
+                                         [&](const File& known) { return known.path == *path; });
+                found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{*path, {}, {}});
             }
         }
     }
     fallbackOf_.emplace(character, found);
     return found;
+}
+
+const FontLookup* WindowFonts::fontLookup() const
+{
+    // The first character no open font has: only now is fontconfig loaded, and tried only once.
+    if (!lookup_ && !lookupFailed_) {
+        try {
+            lookup_ = std::make_unique<FontLookup>();
+        } catch (const Platform::InvalidOperationError& error) {
+            lookupFailed_ = true;
+            Platform::Log::error(std::string(error.what()) +
+                                 "; characters DejaVu Sans lacks are drawn as its missing-glyph box");
+        }
+    }
+    return lookup_.get();
 }
 
 int WindowFonts::ascent(Font font) const

@@ -16,9 +16,10 @@
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 typedef struct hb_font_t hb_font_t;
-typedef struct _FcConfig FcConfig;
 
 namespace Device {
+
+class FontLookup;
 
 // One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType).
 struct FontFace
@@ -91,6 +92,8 @@ private:
     // The file of a fallback font that has the character (in colour, if asked), asking fontconfig
     // on the first miss; nullptr when none has it.
     File* fallbackFor(char32_t character, bool color) const;
+    // fontconfig, loaded at the first call; nullptr (said once in the log) when it cannot be.
+    const FontLookup* fontLookup() const;
     static bool has(const FontFace& face, char32_t character);
     // Approximate metrics while the main font cannot be opened; what went wrong is logged once.
     Size approximately(std::string_view utf8, Font font, const char* what) const;
@@ -102,7 +105,8 @@ private:
     // Fallback files in the order they were found, and the characters no font has.
     mutable std::list<File> fallbacks_;
     mutable std::unordered_map<char32_t, File*> fallbackOf_;
-    mutable FcConfig* fontconfig_ = nullptr;
+    mutable std::unique_ptr<FontLookup> lookup_;
+    mutable bool lookupFailed_ = false;
     mutable std::map<std::pair<const FontFace*, unsigned>, GlyphImage> glyphs_;
     // Recently shaped lines, keyed by font and text.
     mutable std::unordered_map<std::string, ShapedLine> shaped_;
