@@ -44,10 +44,14 @@ TEST(LaunchLibrariesTest, LibrariesComeInOnlyWhenSomethingNeedsThem)
         std::vector<std::string> notMapped;
     } cases[] = {
         // Fallback fonts (fontconfig) and ICU's number formatting are not run by the first frame.
-        {"the first frame, then quit", "quit\n", {"libTavrelWindowDisplay.so", "libharfbuzz.so.0"},
+        {"the first frame, then quit",
+         "quit\n",
+         {"libTavrelWindowDisplay.so", "libharfbuzz.so.0"},
          {"libfontconfig.so.1", "libicui18n.so.72"}},
-        {"a slide: the readout is formatted without ICU's formatting", "slide slider[0] 0.5\nquit\n",
-         {"libTavrelWindowDisplay.so"}, {"libfontconfig.so.1", "libicui18n.so.72"}},
+        {"a slide: the readout is formatted without ICU's formatting",
+         "slide slider[0] 0.5\nquit\n",
+         {"libTavrelWindowDisplay.so"},
+         {"libfontconfig.so.1", "libicui18n.so.72"}},
         // A character DejaVu Sans lacks asks fontconfig for a font that has it.
         {"a character DejaVu Sans lacks", "type entry[0] \"\u4E2D\"\nquit\n", {"libfontconfig.so.1"}, {}},
     };

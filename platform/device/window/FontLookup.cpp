@@ -49,8 +49,8 @@ const FontconfigCalls& loaded()
         const auto bind = [&](auto& call, const char* name) {
             call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
             if (call == nullptr) {
-                throw Platform::InvalidOperationError(std::string("window display: ") + libraryName + " has no " +
-                                                      name);
+                throw Platform::InvalidOperationError(std::string("window display: ") + libraryName +
+                                                      " has no " + name);
             }
         };
         FontconfigCalls bound{};
