@@ -15,16 +15,20 @@
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_SizeRec_* FT_Size;
+typedef struct hb_face_t hb_face_t;
 typedef struct hb_font_t hb_font_t;
 
 namespace Device {
 
 class FontLookup;
 
-// One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType).
+// One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType): the file's
+// face, and this size of it, which FreeType's calls take once activated.
 struct FontFace
 {
     FT_Face face = nullptr;
+    FT_Size size = nullptr;
     hb_font_t* shaper = nullptr;
     // Pixels drawn per pixel of the face: 1, except for a bitmap font (colour emoji) whose fixed
     // size is scaled to the size asked for.
@@ -85,6 +89,10 @@ private:
         std::string path;
         std::map<int, std::unique_ptr<FontFace>> sizes; // by pixel size
         MappedFile contents;                            // mapped when first opened, for all sizes
+        // Opened once for all sizes: FreeType's face (its sizes, its glyph loader) and HarfBuzz's
+        // (its tables, sanitized once, and its shape plans).
+        FT_Face face = nullptr;
+        hb_face_t* shaperFace = nullptr;
     };
 
     int pixels(Font font) const;
