@@ -144,6 +144,9 @@ void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color c
                     blend(x, y, color, rowCoverage);
                 } else if (!insideInner) {
                     blend(x, y, color, std::max(rowCoverage - inner->coverage(x, y), 0.0));
+                } else {
+                    // Inside the ring's hole: nothing of the ring until the band ends.
+                    x = std::min(bandEnd, area.x1) - 1;
                 }
                 continue;
             }
