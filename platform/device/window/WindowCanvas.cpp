@@ -112,6 +112,14 @@ void WindowCanvas::blend(int x, int y, Color color, double coverage)
 
 void WindowCanvas::blendRun(int y, int from, int to, Color color, double coverage)
 {
+    // Most pixels of a shape's edge are outside it or wholly in it.
+    if (coverage <= 0) {
+        return;
+    }
+    if (coverage >= 1.0 && color.alpha == 255) {
+        std::fill(row(y) + from, row(y) + to, opaque(color));
+        return;
+    }
     const int alpha = static_cast<int>(std::lround(color.alpha * coverage));
     if (alpha <= 0) {
         return;
@@ -133,15 +141,6 @@ void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color c
         return;
     }
     const PixelBox area = box.bounds(state_.clip());
-    // A run of pixels that all have the same coverage: one store where it is opaque and whole, else
-    // one blend.
-    const auto run = [&](int y, int from, int to, double coverage) {
-        if (coverage >= 1.0 && color.alpha == 255) {
-            std::fill(row(y) + from, row(y) + to, opaque(color));
-        } else if (coverage > 0) {
-            blendRun(y, from, to, color, coverage);
-        }
-    };
     for (int y = area.y0; y < area.y1; ++y) {
         // Between the corners coverage is the row's alone, and between the inner box's corners a
         // ring's is the row's less the inner box's row's. A ring's inner box is narrower than its
@@ -153,7 +152,7 @@ void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color c
         const int innerEnd = inner ? std::clamp(inner->bandEnd(), innerStart, bandEnd) : bandEnd;
         for (int x = area.x0; x < area.x1; ++x) {
             if (x == innerStart && innerStart < innerEnd) {
-                run(y, x, innerEnd, rowCoverage - (inner ? inner->rowCoverage(y) : 0.0));
+                blendRun(y, x, innerEnd, color, rowCoverage - (inner ? inner->rowCoverage(y) : 0.0));
                 x = innerEnd - 1;
             } else if (x >= bandStart && x < bandEnd) {
                 blend(x, y, color, std::max(rowCoverage - (inner ? inner->coverage(x, y) : 0.0), 0.0));
