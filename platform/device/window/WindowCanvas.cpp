@@ -141,15 +141,18 @@ void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color c
         return;
     }
     const PixelBox area = box.bounds(state_.clip());
+    if (area.x0 >= area.x1) {
+        return;
+    }
+    // Between the corners coverage is the row's alone, and between the inner box's corners a ring's
+    // is the row's less the inner box's row's. A ring's inner box is narrower than its outer one,
+    // so its band is the outer band or within it. (A band narrower than nothing is empty.)
+    const int bandStart = std::clamp(box.bandStart(), area.x0, area.x1);
+    const int bandEnd = std::clamp(box.bandEnd(), bandStart, area.x1);
+    const int innerStart = inner ? std::clamp(inner->bandStart(), bandStart, bandEnd) : bandStart;
+    const int innerEnd = inner ? std::clamp(inner->bandEnd(), innerStart, bandEnd) : bandEnd;
     for (int y = area.y0; y < area.y1; ++y) {
-        // Between the corners coverage is the row's alone, and between the inner box's corners a
-        // ring's is the row's less the inner box's row's. A ring's inner box is narrower than its
-        // outer one, so its band is the outer band or within it.
         const double rowCoverage = box.rowCoverage(y);
-        const int bandStart = std::max(area.x0, box.bandStart());
-        const int bandEnd = std::min(area.x1, box.bandEnd());
-        const int innerStart = inner ? std::clamp(inner->bandStart(), bandStart, bandEnd) : bandStart;
-        const int innerEnd = inner ? std::clamp(inner->bandEnd(), innerStart, bandEnd) : bandEnd;
         for (int x = area.x0; x < area.x1; ++x) {
             if (x == innerStart && innerStart < innerEnd) {
                 blendRun(y, x, innerEnd, color, rowCoverage - (inner ? inner->rowCoverage(y) : 0.0));
