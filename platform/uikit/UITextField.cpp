@@ -46,9 +46,16 @@ void UITextField::replaceText(std::size_t start, std::size_t end, std::string_vi
     }
 }
 
+std::uint64_t UITextField::nextRevision()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void UITextField::setText(std::string text)
 {
     editing_.setText(text);
+    textRevision_ = nextRevision();
     caretXsValid_ = false;
     selectionChanged();
 }
@@ -229,6 +236,7 @@ void UITextField::selectionChanged()
 
 void UITextField::edited()
 {
+    textRevision_ = nextRevision();
     caretXsValid_ = false;
     selectionChanged();
     sendActions(UIControlEvent::EditingChanged);
@@ -281,6 +289,54 @@ std::optional<Device::Point> UITextField::pointForCharacter(std::size_t index) c
     const Device::Rect box = textBox();
     const double x = std::clamp(box.minX() + xs[index] - visibleScroll(), box.minX(), box.maxX());
     return Device::Point{frame.minX() + x, frame.minY() + box.minY() + box.size.height / 2};
+}
+
+std::optional<Device::Rect> UITextField::textRangeFrame(std::size_t start, std::size_t end) const
+{
+    // From the leftmost to the rightmost caret position in the range: its one line, either way
+    // the text runs.
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const std::vector<double>& xs = caretXs();
+    const auto first = std::lower_bound(boundaries.begin(), boundaries.end(), std::min(start, end));
+    if (first == boundaries.end()) {
+        return std::nullopt;
+    }
+    // Within one character, the whole character.
+    const auto last = std::max(std::upper_bound(first, boundaries.end(), std::max(start, end)), first + 1);
+    const auto from = xs.begin() + (first - boundaries.begin());
+    const auto [left, right] = std::minmax_element(from, xs.begin() + (last - boundaries.begin()));
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect box = textBox();
+    const double x = frame.minX() + box.minX() - visibleScroll();
+    return Device::Rect{{x + *left, frame.minY() + box.minY()}, {*right - *left, box.size.height}};
+}
+
+std::optional<std::size_t> UITextField::textOffsetAt(Device::Point point) const
+{
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect box = textBox();
+    const double x = point.x - frame.minX() - box.minX() + visibleScroll();
+    const double y = point.y - frame.minY();
+    if (y < box.minY() || y >= box.maxY()) {
+        return std::nullopt;
+    }
+    // The character whose advance holds the point, either way it runs.
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const std::vector<double>& xs = caretXs();
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        if (x >= std::min(xs[i], xs[i + 1]) && x < std::max(xs[i], xs[i + 1])) {
+            return boundaries[i];
+        }
+    }
+    return std::nullopt;
+}
+
+void UITextField::select(std::size_t anchor, std::size_t caret)
+{
+    marked_.clear();
+    editing_.setCaret(anchor, false);
+    editing_.setCaret(caret, true);
+    selectionChanged();
 }
 
 void UITextField::beginTracking(Device::Point point)

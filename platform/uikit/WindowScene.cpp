@@ -242,6 +242,25 @@ bool WindowScene::replaceText(const Device::ExposedView& entry, std::size_t star
     return true;
 }
 
+bool WindowScene::selectText(const Device::ExposedView& entry, std::size_t anchor, std::size_t caret)
+{
+    UIWindow* window = laidOutKeyWindow();
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, entry) : nullptr;
+    auto* field = dynamic_cast<UITextField*>(view);
+    if (field == nullptr) {
+        return false;
+    }
+    field->select(anchor, caret);
+    return true;
+}
+
+bool WindowScene::focus(const Device::ExposedView& exposed)
+{
+    UIWindow* window = laidOutKeyWindow();
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, exposed) : nullptr;
+    return view != nullptr && window->focus(*view);
+}
+
 void WindowScene::rotate(Device::Rotation rotation)
 {
     UIScreen::mainScreen().rotate(rotation);

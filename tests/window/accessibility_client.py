@@ -4,7 +4,7 @@ in the window, sets an entry's text (EditableText) and the slider's value (Value
 button and the alert's button (Action), and checks each effect as the app shows it. Exits non-zero
 naming the first thing that did not hold.
 
-Usage: accessibility_client.py WINDOW-ID
+Usage: accessibility_client.py WINDOW-ID ACCESSIBILITY-BUS-ADDRESS
 """
 
 import subprocess
@@ -12,9 +12,10 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 window = sys.argv[1]
+bus_address = sys.argv[2]
 events = []
 
 
@@ -166,6 +167,69 @@ first.queryEditableText().insertText(3, "XY", 2)
 until("the inserted text", lambda: text_of(first) == "GrüXYße")
 first.queryEditableText().deleteText(1, 4)
 until("the deleted text", lambda: text_of(first) == "GYße")
+
+# Hostile arguments change only what they name: lengths past the string, offsets past the text.
+first.queryEditableText().setTextContents("xy")
+until("the first entry's text", lambda: text_of(first) == "xy")
+first.queryEditableText().insertText(0, "AB", 64)
+until("the inserted text bounded by its string", lambda: text_of(first) == "ABxy")
+first.queryEditableText().insertText(2147483647, "Z", 1)
+until("the text inserted at the end", lambda: text_of(first) == "ABxyZ")
+first.queryEditableText().insertText(1, "CD", 100000)
+until("the text inserted in the middle", lambda: text_of(first) == "ACDBxyZ")
+text = first.queryText()
+expect(text.getRangeExtents(0, 2147483647, pyatspi.DESKTOP_COORDS) is not None, "no range extents")
+# A granularity that AT-SPI does not have is refused, straight on the app's connection.
+connection = Gio.DBusConnection.new_for_address_sync(
+    bus_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+    None, None)
+try:
+    connection.call_sync(first.app.bus_name, first.path, "org.a11y.atspi.Text", "GetStringAtOffset",
+                         GLib.Variant("(iu)", (3, 5)), None, Gio.DBusCallFlags.NONE, 5000, None)
+    fail("granularity 5 was answered")
+except GLib.GError as error:
+    expect("granularity" in error.message, "granularity 5 was refused with " + error.message)
+expect(text_of(first) == "ACDBxyZ", "the app did not answer after granularity 5")
+
+# Text read through the real bridge: runs at offsets in characters, the caret and the selection.
+first.queryEditableText().setTextContents("Hello wo\u0301rld \U0001F468\u200D\U0001F469\u200D\U0001F467!")
+until("the first entry's text", lambda: text.characterCount == 19)
+rest = "wo\u0301rld \U0001F468\u200D\U0001F469\u200D\U0001F467!"
+cases = [
+    # An emoji and punctuation are no words: the last word runs to the end.
+    (text.getTextAtOffset, 7, pyatspi.TEXT_BOUNDARY_WORD_START, (rest, 6, 19)),
+    (text.getTextAtOffset, 2, pyatspi.TEXT_BOUNDARY_WORD_END, ("Hello", 0, 5)),
+    (text.getTextBeforeOffset, 7, pyatspi.TEXT_BOUNDARY_WORD_START, ("Hello ", 0, 6)),
+    (text.getTextAfterOffset, 2, pyatspi.TEXT_BOUNDARY_WORD_START, (rest, 6, 19)),
+    (text.getTextAtOffset, 8, pyatspi.TEXT_BOUNDARY_CHAR, ("o\u0301", 7, 9)),
+    (text.getTextAtOffset, 14, pyatspi.TEXT_BOUNDARY_CHAR, ("\U0001F468\u200D\U0001F469\u200D\U0001F467", 13, 18)),
+    (text.getTextAtOffset, 3, pyatspi.TEXT_BOUNDARY_LINE_START, ("Hello wo\u0301rld \U0001F468\u200D\U0001F469\u200D\U0001F467!", 0, 19)),
+    (text.getStringAtOffset, 2, pyatspi.TEXT_GRANULARITY_WORD, ("Hello ", 0, 6)),
+    (text.getTextAtOffset, 13, pyatspi.TEXT_BOUNDARY_WORD_END, (" \U0001F468\u200D\U0001F469\u200D\U0001F467!", 12, 19)),
+]
+for (call, offset, kind, expected) in cases:
+    got = call(offset, kind)
+    expect(tuple(got) == expected, "%s(%d, %s) gave %r, not %r" % (call.__name__, offset, kind, tuple(got), expected))
+first.queryText().setCaretOffset(3)
+until("the caret set", lambda: text.caretOffset == 3)
+first.queryText().setSelection(0, 6, 12)
+until("the selection set", lambda: text.getNSelections() == 1 and tuple(text.getSelection(0)) == (6, 12))
+box = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+right = box.x
+for offset in (0, 1, 2, 3, 4):
+    x, y, width, height = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+    expect(box.x <= x and x + width <= box.x + box.width and box.y <= y and y + height <= box.y + box.height,
+           "character %d at %r lies outside the entry at %r" % (offset, (x, y, width, height), box))
+    expect(x >= right - 1, "character %d starts left of the one before it" % offset)
+    right = x + width
+    expect(text.getOffsetAtPoint(x + width // 2, y + height // 2, pyatspi.DESKTOP_COORDS) == offset,
+           "the point at character %d's centre names another" % offset)
+first.queryEditableText().setTextContents("GrüYße")
+until("the first entry's text", lambda: text_of(first) == "GrüYße")
+first.queryEditableText().deleteText(1, 4)
+until("the deleted text", lambda: text_of(first) == "Gße")
+first.queryEditableText().insertText(1, "Y", 1)
+until("the text for the dump", lambda: text_of(first) == "GYße")
 
 # The slider's value set through Value is a drag's: the app's handler formats the readout.
 slider.queryValue().currentValue = 0.5

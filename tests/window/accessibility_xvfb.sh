@@ -132,7 +132,7 @@ SCRIPT
     window_of "$app_pid"
     started "$app_pid"
     bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
-    /usr/bin/python3 "$here/accessibility_client.py" "$window" || fail "the AT-SPI client's checks failed"
+    /usr/bin/python3 "$here/accessibility_client.py" "$window" "$address" || fail "the AT-SPI client's checks failed"
     registry_pid=$(dbus-send --bus="$address" --print-reply=literal --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry 2>/dev/null |
         sed 's/.* //')

@@ -1,5 +1,6 @@
 #include "device/accessibility/AccessibleTree.h"
 
+#include "core/Locale.h"
 #include "core/RunLoop.h"
 
 #include <algorithm>
@@ -42,19 +43,6 @@ Publication publicationOf(const ExposedView& view)
     return {ATK_ROLE_UNKNOWN, AccessibleNode::component, {}};
 }
 
-// A byte offset into UTF-8 text as a character offset, and back (clamped to the text).
-long characterOffset(const std::string& text, std::size_t bytes)
-{
-    return g_utf8_strlen(text.c_str(), static_cast<gssize>(std::min(bytes, text.size())));
-}
-
-std::size_t byteOffset(const std::string& text, long characters)
-{
-    const long length = g_utf8_strlen(text.c_str(), -1);
-    const long clamped = characters < 0 ? length : std::min(characters, length);
-    return static_cast<std::size_t>(g_utf8_offset_to_pointer(text.c_str(), clamped) - text.c_str());
-}
-
 } // namespace
 
 AccessibleTree::AccessibleTree(Scene& scene, const Display& display, const std::string& appName)
@@ -64,6 +52,8 @@ AccessibleTree::AccessibleTree(Scene& scene, const Display& display, const std::
                                               AccessibleNode::component | AccessibleNode::window)),
       panel_(std::make_unique<AccessibleNode>(*this, Part::Panel, ATK_ROLE_PANEL, AccessibleNode::component))
 {
+    const std::string& id = Platform::Locale::current().id();
+    locale_ = id.substr(0, id.find('@'));
     application_->setChildren({frame_.get()});
     frame_->setChildren({panel_.get()});
     sync();
@@ -97,7 +87,7 @@ std::vector<const ExposedView*> AccessibleTree::elements() const
     return found;
 }
 
-AccessibleNode::Snapshot AccessibleTree::snapshotOf(const ExposedView& view) const
+AccessibleNode::Snapshot AccessibleTree::snapshotOf(const ExposedView& view, const AccessibleNode& node) const
 {
     AccessibleNode::Snapshot now;
     const AccessibilityTraits traits = view.accessibilityTraits();
@@ -107,17 +97,27 @@ AccessibleNode::Snapshot AccessibleTree::snapshotOf(const ExposedView& view) con
     now.selected = (traits & AccessibilityTrait::selected) != 0;
     now.focused = view.isFocused() && !shownAlert_;
     switch (publicationOf(view).role) {
-    case ATK_ROLE_ENTRY:
-        now.text = view.text();
+    case ATK_ROLE_ENTRY: {
         now.editable = true;
         now.focusable = true;
-        if (std::optional<ExposedView::TextCaret> caret = view.textCaret()) {
-            now.caret = characterOffset(now.text, caret->caret);
-            now.anchor = characterOffset(now.text, caret->anchor);
-        }
+        // The text is read again only when the entry says it changed, and the caret counted in
+        // characters again only when it moved.
+        const AccessibleNode::Snapshot& before = node.snapshot();
+        const std::uint64_t revision = view.textRevision();
+        now.text = revision != 0 && revision == before.text.revision()
+                       ? before.text
+                       : AccessibleText(view.text(), revision);
+        const ExposedView::TextCaret caret = view.textCaret().value_or(ExposedView::TextCaret{});
+        now.caretBytes = caret.caret;
+        now.anchorBytes = caret.anchor;
+        const bool same =
+            now.text == before.text && caret.caret == before.caretBytes && caret.anchor == before.anchorBytes;
+        now.caret = same ? before.caret : now.text.offsetOf(caret.caret);
+        now.anchor = same ? before.anchor : now.text.offsetOf(caret.anchor);
         break;
+    }
     case ATK_ROLE_LABEL:
-        now.text = view.text();
+        now.text = AccessibleText(view.text());
         break;
     case ATK_ROLE_SLIDER:
         now.value = view.value();
@@ -161,8 +161,8 @@ void AccessibleTree::sync()
     shownAlert_ = alert ? std::optional<ShownAlert>(ShownAlert{alert->title, alert->message, alert->cancel})
                         : std::nullopt;
     // An alert that went goes first, so that a reader hears it go before the focus comes back.
-    if (dialog_ && (!alert || dialogTitle_->snapshot().text != alert->title ||
-                    dialogMessage_->snapshot().text != alert->message ||
+    if (dialog_ && (!alert || dialogTitle_->snapshot().text.utf8() != alert->title ||
+                    dialogMessage_->snapshot().text.utf8() != alert->message ||
                     dialogButton_->snapshot().name != alert->cancel)) {
         removeDialog();
     }
@@ -172,7 +172,7 @@ void AccessibleTree::sync()
     std::vector<AccessibleNode*> children;
     for (const ExposedView* view : elements()) {
         AccessibleNode& node = nodeFor(*view, gone);
-        node.update(snapshotOf(*view));
+        node.update(snapshotOf(*view, node));
         children.push_back(&node);
     }
     // Those that went leave the panel before they go.
@@ -237,7 +237,7 @@ void AccessibleTree::showDialog(const ExposedAlert& alert)
          {std::pair{dialogTitle_.get(), alert.title}, std::pair{dialogMessage_.get(), alert.message}}) {
         AccessibleNode::Snapshot label;
         label.name = text;
-        label.text = text;
+        label.text = AccessibleText(text);
         label.frame = alert.frame;
         node->update(label);
     }
@@ -265,6 +265,76 @@ AtkRectangle AccessibleTree::extents(Rect area, AtkCoordType coordinates) const
     }
     const auto whole = [](double units) { return static_cast<gint>(std::lround(units)); };
     return {whole(placed.minX()), whole(placed.minY()), whole(placed.size.width), whole(placed.size.height)};
+}
+
+AtkRectangle AccessibleTree::extents(const AccessibleNode& node, Rect area, AtkCoordType coordinates) const
+{
+    if (coordinates != ATK_XY_PARENT) {
+        return extents(area, coordinates);
+    }
+    AtkRectangle box = extents(area, ATK_XY_WINDOW);
+    if (const AccessibleNode* parent = node.parent()) {
+        const AtkRectangle origin = extents(parent->snapshot().frame, ATK_XY_WINDOW);
+        box.x -= origin.x;
+        box.y -= origin.y;
+    }
+    return box;
+}
+
+AtkRectangle AccessibleTree::textExtents(const AccessibleNode& node, AccessibleText::Run run,
+                                         AtkCoordType coordinates) const
+{
+    const AccessibleText& text = node.snapshot().text;
+    std::optional<Rect> area;
+    if (stillShows(node.view())) {
+        area = node.view()->textRangeFrame(text.byteAt(run.start), text.byteAt(run.end));
+    }
+    return extents(node, area.value_or(node.snapshot().frame), coordinates);
+}
+
+long AccessibleTree::textOffsetAt(const AccessibleNode& node, gint x, gint y, AtkCoordType coordinates) const
+{
+    if (!stillShows(node.view())) {
+        return -1;
+    }
+    double atX = x, atY = y;
+    if (coordinates == ATK_XY_PARENT) {
+        if (const AccessibleNode* parent = node.parent()) {
+            const AtkRectangle origin = extents(parent->snapshot().frame, ATK_XY_WINDOW);
+            atX += origin.x;
+            atY += origin.y;
+        }
+        coordinates = ATK_XY_WINDOW;
+    }
+    const Point point = screenPoint(atX, atY, coordinates);
+    const std::optional<std::size_t> byte = node.view()->textOffsetAt(point);
+    return byte ? node.snapshot().text.offsetOf(*byte) : -1;
+}
+
+Point AccessibleTree::screenPoint(double x, double y, AtkCoordType coordinates) const
+{
+    // The display's placement is a scale and a shift: a unit square says both.
+    const std::optional<Display::DesktopArea> unit = display_.onDesktop({{0, 0}, {1, 1}});
+    if (!unit || unit->inWindow.size.width <= 0 || unit->inWindow.size.height <= 0) {
+        return {x, y};
+    }
+    double inWindowX = x, inWindowY = y;
+    if (coordinates == ATK_XY_SCREEN) {
+        inWindowX -= unit->windowOrigin.x;
+        inWindowY -= unit->windowOrigin.y;
+    }
+    return {(inWindowX - unit->inWindow.minX()) / unit->inWindow.size.width,
+            (inWindowY - unit->inWindow.minY()) / unit->inWindow.size.height};
+}
+
+std::optional<ExposedView::TextStyle> AccessibleTree::textStyle(const AccessibleNode& node) const
+{
+    return stillShows(node.view()) ? node.view()->textStyle() : std::nullopt;
+}
+
+const std::string& AccessibleTree::locale() const
+{
+    return locale_;
 }
 
 bool AccessibleTree::perform(AccessibleNode& node, const std::string& action)
@@ -305,11 +375,30 @@ void AccessibleTree::replaceText(AccessibleNode& node, long start, long end, std
     }
     later(node.view(), [this, start, end, text = std::move(text)](const ExposedView& view) {
         // Offsets into the text the entry has now, which a person's typing may have changed.
-        const std::string current = view.text();
-        const std::size_t from = byteOffset(current, start);
-        const std::size_t to = std::max(from, byteOffset(current, end));
-        scene_.replaceText(view, from, to, text);
+        const AccessibleText current(view.text());
+        const AccessibleText::Run run = current.range(start, end);
+        scene_.replaceText(view, current.byteAt(run.start), current.byteAt(run.end), text);
     });
+}
+
+void AccessibleTree::selectText(AccessibleNode& node, long anchor, long caret)
+{
+    if (node.role() != ATK_ROLE_ENTRY) {
+        return;
+    }
+    later(node.view(), [this, anchor, caret](const ExposedView& view) {
+        const AccessibleText current(view.text());
+        scene_.selectText(view, current.byteAt(anchor), current.byteAt(caret));
+    });
+}
+
+bool AccessibleTree::focus(AccessibleNode& node)
+{
+    if (!node.snapshot().focusable || node.part() != Part::View) {
+        return node.part() == Part::DialogButton;
+    }
+    later(node.view(), [this](const ExposedView& view) { scene_.focus(view); });
+    return true;
 }
 
 void AccessibleTree::later(std::function<void()> work)

@@ -4,6 +4,7 @@
 #include "device/AccessibilityBridge.h"
 #include "device/accessibility/AccessibleTree.h"
 
+#include <dbus/dbus.h>
 #include <glib.h>
 
 #include <vector>
@@ -31,6 +32,8 @@ private:
     void dispatch(const std::vector<pollfd>& fds, std::size_t first) override;
 
     GMainContext* context_;
+    // The accessibility bus's connection, which atk-bridge and libatspi share.
+    DBusConnection* bus_ = nullptr;
     AccessibleTree tree_;
     std::vector<GPollFD> polled_;
     std::size_t polledCount_ = 0;
