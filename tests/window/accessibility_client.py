@@ -256,6 +256,33 @@ expect(ok.queryAction().doAction(0), "the alert's OK was refused")
 until("the dialog gone", lambda: frame.childCount == 1)
 until("the dialog's button defunct", lambda: pyatspi.STATE_DEFUNCT in states(ok))
 
+# Keys reach a synchronous keystroke listener before the app, and one it consumes never reaches the
+# entry: q is taken, the letters around it are typed.
+heard_keys = []
+
+
+def on_key(event):
+    heard_keys.append((event.type == pyatspi.KEY_PRESSED_EVENT, event.event_string, event.hw_code))
+    return event.event_string == "q"
+
+
+pyatspi.Registry.registerKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
+                                           kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                           synchronous=True, preemptive=True)
+expect(third.queryComponent().grabFocus(), "the third entry refused the focus")
+until("the focus on the third entry", lambda: pyatspi.STATE_FOCUSED in states(third))
+for name in ("a", "b", "q", "shift+c", "BackSpace", "c"):
+    key(name)
+    until("the key %s heard (%r)" % (name, heard_keys), lambda: any(pressed and string in (name, name[-1].upper(), "BackSpace")
+                                                for (pressed, string, _) in heard_keys[-3:]))
+until("the typed text without the consumed key", lambda: text_of(third) == "abc")
+pressed = [string for (down, string, _) in heard_keys if down]
+expect(pressed == ["a", "b", "q", "Shift_L", "C", "BackSpace", "c"], "the listener heard %r" % pressed)
+expect(all(code > 0 for (_, _, code) in heard_keys), "a key came without its keycode: %r" % heard_keys)
+expect(any(not down for (down, _, _) in heard_keys), "no key release was heard")
+pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
+                                             kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
+
 # The last step tells the app's script that the client is done: the app dumps its screen and ends
 # at once, so what this set is read from the dump, never asked of an app that may be gone.
 expect(third.queryEditableText().setTextContents("done"), "the third entry refused its text")

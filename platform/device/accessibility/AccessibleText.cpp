@@ -76,7 +76,8 @@ public:
             if (segment.start == 0) {
                 return 0;
             }
-            return trimmed(TextBoundaries::around(Unit::Sentence, text_, previousCodePoint(text_, segment.start)));
+            return trimmed(
+                TextBoundaries::around(Unit::Sentence, text_, previousCodePoint(text_, segment.start)));
         }
         default: // a line: the whole text
             return 0;

@@ -47,6 +47,23 @@ template <typename T> void put(T* out, T value)
     }
 }
 
+// An enum from a client, which may be any number: read as the number, never loaded as the enum
+// until it is known to be one of its values.
+template <typename Enum> int numberOf(const Enum& value)
+{
+    static_assert(sizeof(Enum) == sizeof(int));
+    int number = 0;
+    std::memcpy(&number, &value, sizeof number);
+    return number;
+}
+
+// Coordinates other than the screen's and the parent's are the window's.
+AtkCoordType coordinatesFrom(const AtkCoordType& given)
+{
+    const int number = numberOf(given);
+    return number == ATK_XY_SCREEN ? ATK_XY_SCREEN : number == ATK_XY_PARENT ? ATK_XY_PARENT : ATK_XY_WINDOW;
+}
+
 // An offset from a client, which may be any number, as a long; and an offset back to a client.
 long offsetFrom(gint offset)
 {
@@ -258,10 +275,12 @@ gchar* textAround(AtkText* object, gint offset, AtkTextBoundary boundary, Access
                   gint* start, gint* end)
 {
     const AccessibleText* text = textOf(object);
-    if (text == nullptr || boundary < ATK_TEXT_BOUNDARY_CHAR || boundary > ATK_TEXT_BOUNDARY_LINE_END) {
+    const int kind = numberOf(boundary);
+    if (text == nullptr || kind < ATK_TEXT_BOUNDARY_CHAR || kind > ATK_TEXT_BOUNDARY_LINE_END) {
         return textRun(nullptr, {}, start, end);
     }
-    return textRun(text, text->segment(boundary, offsetFrom(offset), side), start, end);
+    return textRun(text, text->segment(static_cast<AtkTextBoundary>(kind), offsetFrom(offset), side), start,
+                   end);
 }
 
 gchar* textAtOffset(AtkText* object, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
@@ -360,10 +379,10 @@ void textCharacterExtents(AtkText* object, gint offset, gint* x, gint* y, gint* 
 void textRangeExtents(AtkText* object, gint start, gint end, AtkCoordType coordinates, AtkTextRectangle* out)
 {
     AccessibleNode* node = nodeOf(object);
-    const AtkRectangle box =
-        node != nullptr
-            ? node->tree().textExtents(*node, node->snapshot().text.range(start, end), coordinates)
-            : AtkRectangle{0, 0, 0, 0};
+    const AtkRectangle box = node != nullptr
+                                 ? node->tree().textExtents(*node, node->snapshot().text.range(start, end),
+                                                            coordinatesFrom(coordinates))
+                                 : AtkRectangle{0, 0, 0, 0};
     if (out != nullptr) {
         *out = {box.x, box.y, box.width, box.height};
     }
@@ -372,7 +391,8 @@ void textRangeExtents(AtkText* object, gint start, gint end, AtkCoordType coordi
 gint textOffsetAtPoint(AtkText* object, gint x, gint y, AtkCoordType coordinates)
 {
     AccessibleNode* node = nodeOf(object);
-    return node != nullptr ? offsetTo(node->tree().textOffsetAt(*node, x, y, coordinates)) : -1;
+    return node != nullptr ? offsetTo(node->tree().textOffsetAt(*node, x, y, coordinatesFrom(coordinates)))
+                           : -1;
 }
 
 // The caret and the selection, set as a person sets them; only an entry's.

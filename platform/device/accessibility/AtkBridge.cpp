@@ -100,6 +100,22 @@ AtkBridge::~AtkBridge()
     g_main_context_release(context_);
 }
 
+bool AtkBridge::keyStroke(const KeyStroke& stroke)
+{
+    // The tree first, so that a reader that answers the key reads what the app shows now.
+    tree_.sync();
+    std::string text = stroke.text;
+    AtkKeyEventStruct event{};
+    event.type = stroke.pressed ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = stroke.modifiers;
+    event.keyval = stroke.keysym;
+    event.length = static_cast<gint>(text.size());
+    event.string = text.data();
+    event.keycode = static_cast<guint16>(stroke.keycode);
+    event.timestamp = stroke.time;
+    return AtkToolkit::keyStroke(event);
+}
+
 void AtkBridge::prepare(std::vector<pollfd>& fds, std::size_t first, Clock::time_point& wakeBy)
 {
     tree_.sync();

@@ -26,6 +26,7 @@ public:
     AtkBridge& operator=(const AtkBridge&) = delete;
 
     Platform::WaitSource& waitSource() override { return *this; }
+    bool keyStroke(const KeyStroke& stroke) override;
 
 private:
     void prepare(std::vector<pollfd>& fds, std::size_t first, Clock::time_point& wakeBy) override;

@@ -65,6 +65,7 @@ private:
     void wait(Clock::time_point deadline) override;
     void wake() override;
     bool setSource(Platform::WaitSource* source) override;
+    void setKeySnooper(KeySnooper snooper) override;
     // From now on wait in poll() and wake through an eventfd; false where the window's connection
     // has no descriptor (SDL's offscreen driver).
     bool startPolling();
