@@ -4,11 +4,11 @@
 // input (any offsets, lengths, boundaries, coordinates and values), what they ask done as the run
 // loop does it, and the tree brought in step after each. Where ATK's own functions refuse some
 // arguments before the bridge sees them (leaving outputs unset), the bridge's functions are called
-// straight, as atk-bridge's adaptor may reach them with anything a client sends. Every output must be set, every run lie
-// within the text, and nothing may escape or overrun. An enum argument is any value its type can
-// hold (C++ makes no other without undefined behaviour): among them those that are none of its
-// names, which the bridge refuses or reads as the default; wider numbers that a client sends over
-// D-Bus the bridge reads as numbers before they are enums.
+// straight, as atk-bridge's adaptor may reach them with anything a client sends. Every output must be set,
+// every run lie within the text, and nothing may escape or overrun. An enum argument is any value its type
+// can hold (C++ makes no other without undefined behaviour): among them those that are none of its names,
+// which the bridge refuses or reads as the default; wider numbers that a client sends over D-Bus the bridge
+// reads as numbers before they are enums.
 #include "core/RunLoop.h"
 #include "device/HeadlessDisplay.h"
 #include "device/accessibility/AccessibleTree.h"
@@ -42,9 +42,11 @@ struct Page
     {
         UIKit::UIScreen::mainScreen().setDisplay(&display);
         field = &window.addSubview(std::make_unique<UIKit::UITextField>(Device::Rect{{20, 40}, {335, 40}}));
-        window.addSubview(std::make_unique<UIKit::UILabel>(Device::Rect{{20, 90}, {335, 30}})).setText("0.00");
+        window.addSubview(std::make_unique<UIKit::UILabel>(Device::Rect{{20, 90}, {335, 30}}))
+            .setText("0.00");
         window.addSubview(std::make_unique<UIKit::UISlider>(Device::Rect{{20, 130}, {335, 40}}));
-        window.addSubview(std::make_unique<UIKit::UIButton>(Device::Rect{{20, 180}, {335, 40}})).setText("Go");
+        window.addSubview(std::make_unique<UIKit::UIButton>(Device::Rect{{20, 180}, {335, 40}}))
+            .setText("Go");
         window.makeKeyAndVisible();
         tree = std::make_unique<Device::AccessibleTree>(scene, display, "fuzz");
     }
@@ -75,11 +77,7 @@ public:
         return signedValue;
     }
     // Any value the enum can hold: those of its range, named or not.
-    template <typename Enum>
-    Enum anyOf(int bits)
-    {
-        return static_cast<Enum>(byte() & ((1 << bits) - 1));
-    }
+    template <typename Enum> Enum anyOf(int bits) { return static_cast<Enum>(byte() & ((1 << bits) - 1)); }
     double real()
     {
         std::uint64_t bits = 0;
@@ -118,8 +116,8 @@ void checkRun(AtkText* text, gchar* got, gint start, gint end)
     const gint length = ATK_TEXT_GET_IFACE(text)->get_character_count(text);
     if (start < 0 || end < start || end > length || got == nullptr ||
         g_utf8_strlen(got, -1) != static_cast<glong>(end - start)) {
-        std::fprintf(stderr, "a run [%d, %d) of a text of %d characters came with \"%s\"\n", start, end, length,
-                     got != nullptr ? got : "(null)");
+        std::fprintf(stderr, "a run [%d, %d) of a text of %d characters came with \"%s\"\n", start, end,
+                     length, got != nullptr ? got : "(null)");
         std::abort();
     }
     g_free(got);
@@ -146,23 +144,23 @@ void call(Reader& in)
         case 3: {
             const gint offset = in.number();
             const auto boundary = in.anyOf<AtkTextBoundary>(3);
-            gchar* got = what % 14 == 1   ? bridge->get_text_at_offset(text, offset, boundary, &start, &end)
-                         : what % 14 == 2 ? bridge->get_text_before_offset(text, offset, boundary, &start, &end)
-                                          : bridge->get_text_after_offset(text, offset, boundary, &start, &end);
+            gchar* got = what % 14 == 1 ? bridge->get_text_at_offset(text, offset, boundary, &start, &end)
+                         : what % 14 == 2
+                             ? bridge->get_text_before_offset(text, offset, boundary, &start, &end)
+                             : bridge->get_text_after_offset(text, offset, boundary, &start, &end);
             checkRun(text, got, start, end);
             break;
         }
         case 4: {
             const gint offset = in.number();
-            gchar* got = bridge->get_string_at_offset(
-                text, offset, in.anyOf<AtkTextGranularity>(3), &start, &end);
+            gchar* got =
+                bridge->get_string_at_offset(text, offset, in.anyOf<AtkTextGranularity>(3), &start, &end);
             checkRun(text, got, start, end);
             break;
         }
         case 5: {
             const gint offset = in.number();
-            bridge->get_character_extents(text, offset, &x, &y, &width, &height,
-                                           in.anyOf<AtkCoordType>(2));
+            bridge->get_character_extents(text, offset, &x, &y, &width, &height, in.anyOf<AtkCoordType>(2));
             if (x == unset || y == unset || width == unset || height == unset) {
                 std::abort();
             }

@@ -128,7 +128,8 @@ bool registered(const Dbus& dbus, DBusConnection* connection)
 {
     DBusMessage* reply = answer(dbus, connection, busCall(dbus, "Hello"));
     const char* name = nullptr;
-    const bool named = reply != nullptr && dbus.arguments(reply, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) &&
+    const bool named = reply != nullptr &&
+                       dbus.arguments(reply, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) &&
                        dbus.setUniqueName(connection, name);
     if (reply != nullptr) {
         dbus.unrefMessage(reply);
@@ -183,7 +184,8 @@ bool turnsOn(const Dbus& dbus, DBusMessage* message)
         }
         dbus_bool_t value = false;
         dbus.iterBasic(&variant, &value);
-        const bool named = std::strcmp(property, "IsEnabled") == 0 || std::strcmp(property, "ScreenReaderEnabled") == 0;
+        const bool named =
+            std::strcmp(property, "IsEnabled") == 0 || std::strcmp(property, "ScreenReaderEnabled") == 0;
         on = on || (named && value);
     }
     return on;
@@ -264,8 +266,8 @@ void AccessibilityBusWatch::heard(DBusMessage* message)
     const Dbus& dbus = *Dbus::load();
     if (dbus.isSignal(message, "org.freedesktop.DBus", "NameOwnerChanged")) {
         const char *name = nullptr, *before = nullptr, *after = nullptr;
-        if (dbus.arguments(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before, DBUS_TYPE_STRING,
-                           &after, DBUS_TYPE_INVALID) &&
+        if (dbus.arguments(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before,
+                           DBUS_TYPE_STRING, &after, DBUS_TYPE_INVALID) &&
             std::strcmp(name, busName) == 0) {
             there_ = *after != '\0';
             changed_(there_);

@@ -93,6 +93,11 @@ std::vector<Device::ExposedAlert> WindowScene::alerts() const
     if (!exposed.empty()) {
         exposed.front().frame = toScreen(*window, window->visibleAlertFrame());
         exposed.front().cancelFrame = toScreen(*window, window->visibleAlertCancelFrame());
+        const Device::TextMetrics& metrics = UIScreen::mainScreen().textMetrics();
+        exposed.front().titleFrame =
+            toScreen(*window, window->visibleAlert()->titleFrame(window->bounds(), metrics));
+        exposed.front().messageFrame =
+            toScreen(*window, window->visibleAlert()->messageFrame(window->bounds(), metrics));
     }
     return exposed;
 }

@@ -4,6 +4,7 @@
 #include "../app/LaunchedApp.h"
 
 #include "core/AsyncVoid.h"
+#include "core/Locale.h"
 #include "core/RunLoop.h"
 #include "device/HeadlessDisplay.h"
 #include "device/Person.h"
@@ -141,7 +142,7 @@ TEST_F(AccessibleTreeTest, TheSlidersValueSetIsADragWhoseHandlerFormatsTheReadou
     gchar* text = nullptr;
     atk_value_get_value_and_text(ATK_VALUE(element(4)), &value, &text);
     EXPECT_EQ(value, 0.5);
-    EXPECT_STREQ(text, "0.5");
+    EXPECT_STREQ(text, "0.50") << "the readout's text";
     g_free(text);
     EXPECT_EQ(Forms::FindByName<Forms::Slider>(&app_.page(), "readoutSlider")->Value(), 0.5);
 
@@ -391,6 +392,16 @@ TEST_F(AccessibleTextTest, TheTextIsOneRunOfTheEntrysDefaultAttributes)
     EXPECT_TRUE(rightToLeft);
 }
 
+TEST_F(AccessibleTreeTest, EveryObjectIsInTheCurrentLocale)
+{
+    Platform::Locale::setCurrent("de_DE@numbers=latn");
+    AccessibleTree german(scene_, display_, "TavreliOS");
+    Platform::Locale::setCurrent("");
+    EXPECT_STREQ(atk_object_get_object_locale(german.frame().atk()), "de_DE");
+    EXPECT_STREQ(atk_object_get_object_locale(german.frame().children().at(0)->children().at(0)->atk()),
+                 "de_DE");
+}
+
 TEST_F(AccessibleTreeTest, GrabFocusFocusesAControlAsTabDoes)
 {
     EXPECT_TRUE(atk_component_grab_focus(ATK_COMPONENT(element(1))));
@@ -411,7 +422,7 @@ TEST_F(AccessibleTreeTest, TheButtonsClickOpensTheAlertAsAModalDialogWhoseButton
     Child dialog(frame(), 1);
     EXPECT_EQ(atk_object_get_role(dialog), ATK_ROLE_DIALOG);
     EXPECT_EQ(nameOf(dialog), "Alert");
-    EXPECT_STREQ(atk_object_get_description(dialog), "You tapped Show alert.");
+    EXPECT_STREQ(atk_object_get_description(dialog), "") << "the message is read once, as its label";
     EXPECT_TRUE(has(dialog, ATK_STATE_MODAL));
     ASSERT_EQ(atk_object_get_n_accessible_children(dialog), 3);
     Child title(dialog, 0), message(dialog, 1), ok(dialog, 2);
@@ -420,6 +431,17 @@ TEST_F(AccessibleTreeTest, TheButtonsClickOpensTheAlertAsAModalDialogWhoseButton
     EXPECT_EQ(atk_object_get_role(ok), ATK_ROLE_PUSH_BUTTON);
     EXPECT_EQ(nameOf(ok), "OK");
     EXPECT_TRUE(has(ok, ATK_STATE_FOCUSED)) << "the alert holds the keys";
+    // Each part its own place, within the dialog.
+    gint dx = 0, dy = 0, dw = 0, dh = 0;
+    atk_component_get_extents(ATK_COMPONENT(dialog.object), &dx, &dy, &dw, &dh, ATK_XY_WINDOW);
+    gint lastBottom = dy;
+    for (AtkObject* part : {title.object, message.object, ok.object}) {
+        gint x = 0, y = 0, w = 0, h = 0;
+        atk_component_get_extents(ATK_COMPONENT(part), &x, &y, &w, &h, ATK_XY_WINDOW);
+        EXPECT_TRUE(y >= lastBottom && h > 0 && h < dh && y + h <= dy + dh) << nameOf(part);
+        lastBottom = y + h;
+    }
+
     EXPECT_EQ(Platform::AsyncVoid::running(), runningBefore_ + 1) << "the handler waits for the alert";
 
     // Behind the modal alert the page is out of reach, as it is for a finger.
@@ -522,6 +544,16 @@ TEST_F(AccessibleTreeEventsTest, FocusValueTextAndCaretChangesAreTold)
                                         "text-remove=2,2,00 on 0.25", "text-insert=2,2,25 on 0.25",
                                         "value-changed=0.25,0.25 on ", "state-change:focused=focused,1 on "}))
         << "a drag of the slider gives it the focus; the readout's text, the slider's value, then its focus";
+    heard().clear();
+
+    // Back in the window, a reader is told again what has the focus.
+    app_.application().handle(Device::LifecycleRequest::ResignActive);
+    tree_.sync();
+    heard().clear();
+    app_.application().handle(Device::LifecycleRequest::BecomeActive);
+    tree_.sync();
+    EXPECT_EQ(std::count(heard().begin(), heard().end(), "state-change:focused=focused,1 on "), 1)
+        << ::testing::PrintToString(heard());
 }
 
 TEST_F(AccessibleTreeEventsTest, TheAlertComesAndGoesAsAChildOfTheFrameWithTheFocus)

@@ -12,7 +12,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Gio, GLib
+from gi.repository import Atspi, Gio, GLib
 
 window = sys.argv[1]
 bus_address = sys.argv[2]
@@ -237,17 +237,24 @@ until("the readout 0.50", lambda: text_of(label) == "0.50")
 expect(slider.queryValue().currentValue == 0.5, "the slider's value is %r" % slider.queryValue().currentValue)
 until("the value's change told", lambda: any(kind == "object:property-change:accessible-value"
                                              for (kind, _, _) in events))
+expect(Atspi.Value.get_text(slider) == text_of(label), "the slider reads %r where the readout shows %r" %
+       (Atspi.Value.get_text(slider), text_of(label)))
 
 # The button's action is a tap: the alert opens as a modal dialog holding the focus.
 expect(button.queryAction().doAction(0), "the button's click was refused")
 dialog = until("the alert as a dialog", lambda: frame.childCount == 2 and frame[1])
-expect(role(dialog) == "dialog" and dialog.name == "Alert" and dialog.description == "You tapped Show alert.",
+expect(role(dialog) == "dialog" and dialog.name == "Alert" and dialog.description == "",
        "the alert reads as a %s %r: %r" % (role(dialog), dialog.name, dialog.description))
 expect(pyatspi.STATE_MODAL in states(dialog), "the dialog is not modal")
 parts = [(role(child), child.name) for child in dialog]
 expect(parts == [("label", "Alert"), ("label", "You tapped Show alert."), ("push button", "OK")],
        "the dialog reads %r" % parts)
 ok = dialog[2]
+boxes = [child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for child in dialog]
+whole = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+expect(boxes[0].y + boxes[0].height <= boxes[1].y and boxes[1].y + boxes[1].height <= boxes[2].y,
+       "the alert's title, message and button are not one below the other: %r" % boxes)
+expect(all(box.height < whole.height for box in boxes), "a part of the alert is as tall as the alert")
 until("the focus on the alert's button", lambda: pyatspi.STATE_FOCUSED in states(ok))
 expect(not button.queryAction().doAction(0) or frame.childCount == 2, "a click behind the alert went through")
 

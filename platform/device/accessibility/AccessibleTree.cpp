@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Device {
 
@@ -153,6 +154,7 @@ AccessibleNode& AccessibleTree::nodeFor(const ExposedView& view, Nodes& before)
 
 void AccessibleTree::sync()
 {
+    AccessibleNode* focusedBefore = focusedNode();
     scene_.layoutIfNeeded();
     std::optional<ExposedAlert> alert = person_.frontAlert();
     if (alert && !alert->shown) {
@@ -193,13 +195,32 @@ void AccessibleTree::sync()
     frame.active = scene_.isActive();
     const bool wasActive = frame_->snapshot().active;
     frame_->update(frame);
-    // The window's own events, by which a reader knows which window it is in.
+    // The window's own events, by which a reader knows which window it is in; coming back to it, a
+    // reader is told again what has the focus there, as it would be on any window.
     if (frame.active != wasActive) {
         g_signal_emit_by_name(frame_->atk(), frame.active ? "activate" : "deactivate");
+        if (AccessibleNode* focused = frame.active ? focusedNode() : nullptr) {
+            if (focused == focusedBefore) {
+                atk_object_notify_state_change(focused->atk(), ATK_STATE_FOCUSED, true);
+            }
+        }
     }
     AccessibleNode::Snapshot application;
     application.name = appName_;
     application_->update(application);
+}
+
+AccessibleNode* AccessibleTree::focusedNode() const
+{
+    if (dialogButton_ && dialogButton_->snapshot().focused) {
+        return dialogButton_.get();
+    }
+    for (AccessibleNode* node : panel_->children()) {
+        if (node->snapshot().focused) {
+            return node;
+        }
+    }
+    return nullptr;
 }
 
 void AccessibleTree::removeDialog()
@@ -226,19 +247,22 @@ void AccessibleTree::showDialog(const ExposedAlert& alert)
                                                          AccessibleNode::component | AccessibleNode::action);
         dialogButton_->setActions({"click"});
     }
+    // The message is read once, as the dialog's text, not again as its description.
     AccessibleNode::Snapshot dialog;
     dialog.name = alert.title;
-    dialog.description = alert.message;
     dialog.frame = alert.frame;
     dialog.modal = alert.modal;
     dialog.active = true;
     dialog_->update(dialog);
-    for (auto [node, text] :
-         {std::pair{dialogTitle_.get(), alert.title}, std::pair{dialogMessage_.get(), alert.message}}) {
+    const std::tuple<AccessibleNode*, const std::string&, Rect> labels[] = {
+        {dialogTitle_.get(), alert.title, alert.titleFrame},
+        {dialogMessage_.get(), alert.message, alert.messageFrame},
+    };
+    for (const auto& [node, text, frame] : labels) {
         AccessibleNode::Snapshot label;
         label.name = text;
         label.text = AccessibleText(text);
-        label.frame = alert.frame;
+        label.frame = frame;
         node->update(label);
     }
     dialog_->setChildren({dialogTitle_.get(), dialogMessage_.get(), dialogButton_.get()});

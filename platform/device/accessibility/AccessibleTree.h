@@ -79,6 +79,8 @@ private:
     // The alert in front as a dialog in the frame, made when it is first shown.
     void showDialog(const ExposedAlert& alert);
     void removeDialog();
+    // The node that has the focus as last told, or nullptr.
+    AccessibleNode* focusedNode() const;
     // Runs the work on the run loop's next turn, while the tree lives; with the view, only if the
     // scene still shows it.
     void later(std::function<void()> work);
