@@ -128,6 +128,21 @@ expect(action.nActions == 1 and action.getName(0) == "click",
        "the button's actions are %r" % [action.getName(i) for i in range(action.nActions)])
 expect(not any(pyatspi.STATE_FOCUSED in states(child) for child in panel), "something is focused at launch")
 
+# The app hears of this client's listeners from the registry in its own time: a change of the third
+# entry's text is made again until its event comes, so that no later event is missed.
+probe = 0
+deadline = time.monotonic() + 30
+while not any(kind.startswith("object:text-changed") and name == "Third" for (kind, name, _) in events):
+    expect(time.monotonic() < deadline, "no event of the app came to this client's listeners")
+    probe += 1
+    third.queryEditableText().setTextContents("probe %d" % probe)
+    for _ in range(10):
+        pump()
+        time.sleep(0.02)
+third.queryEditableText().setTextContents("")
+until("the third entry emptied", lambda: text_of(third) == "")
+del events[:]
+
 # Focus follows the keyboard: a click on the first entry, then Tab through the page.
 subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 click(first)
