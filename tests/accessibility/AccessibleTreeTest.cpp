@@ -544,6 +544,7 @@ TEST_F(AccessibleTreeEventsTest, FocusValueTextAndCaretChangesAreTold)
                                         "text-remove=2,2,00 on 0.25", "text-insert=2,2,25 on 0.25",
                                         "value-changed=0.25,0.25 on ", "state-change:focused=focused,1 on "}))
         << "a drag of the slider gives it the focus; the readout's text, the slider's value, then its focus";
+    EXPECT_EQ(textOf(element(1)), "a") << "the entry that lost the focus reads as it did";
     heard().clear();
 
     // Back in the window, a reader is told again what has the focus.

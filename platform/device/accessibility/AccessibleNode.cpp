@@ -80,6 +80,16 @@ void AccessibleNode::update(Snapshot now)
     if (before.description != after.description) {
         g_object_notify(G_OBJECT(atk_), "accessible-description");
     }
+    if ((interfaces_ & value) != 0 && (before.value != after.value || before.valueText != after.valueText)) {
+        g_object_notify(G_OBJECT(atk_), "accessible-value");
+        g_signal_emit_by_name(atk_, "value-changed", after.value, after.valueText.c_str());
+    }
+    // A control that takes the focus says so before its caret moves: a reader takes the caret's
+    // moves in a control it has not yet followed the focus to for moves of its own.
+    const bool gained = !before.focused && after.focused;
+    if (gained) {
+        tellState(ATK_STATE_FOCUSED, false, true);
+    }
     if ((interfaces_ & text) != 0) {
         if (before.text != after.text) {
             tellTextChange(before.text, after.text);
@@ -91,10 +101,6 @@ void AccessibleNode::update(Snapshot now)
             g_signal_emit_by_name(atk_, "text-selection-changed");
         }
     }
-    if ((interfaces_ & value) != 0 && (before.value != after.value || before.valueText != after.valueText)) {
-        g_object_notify(G_OBJECT(atk_), "accessible-value");
-        g_signal_emit_by_name(atk_, "value-changed", after.value, after.valueText.c_str());
-    }
     if (before.frame != after.frame && (interfaces_ & component) != 0) {
         AtkRectangle bounds = tree_.extents(after.frame, ATK_XY_SCREEN);
         g_signal_emit_by_name(atk_, "bounds-changed", &bounds);
@@ -103,8 +109,10 @@ void AccessibleNode::update(Snapshot now)
     tellState(ATK_STATE_SENSITIVE, before.enabled, after.enabled);
     tellState(ATK_STATE_SELECTED, before.selected, after.selected);
     tellState(ATK_STATE_ACTIVE, before.active, after.active);
-    // Last: a reader that follows the focus finds the rest already in place.
-    tellState(ATK_STATE_FOCUSED, before.focused, after.focused);
+    // Otherwise last: a reader that follows the focus finds the rest already in place.
+    if (!gained) {
+        tellState(ATK_STATE_FOCUSED, before.focused, after.focused);
+    }
 }
 
 void AccessibleNode::tellTextChange(const AccessibleText& before, const AccessibleText& after) const

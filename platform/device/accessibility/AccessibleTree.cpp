@@ -172,10 +172,23 @@ void AccessibleTree::sync()
     Nodes gone;
     gone.swap(views_);
     std::vector<AccessibleNode*> children;
+    std::vector<AccessibleNode::Snapshot> snapshots;
     for (const ExposedView* view : elements()) {
         AccessibleNode& node = nodeFor(*view, gone);
-        node.update(snapshotOf(*view, node));
+        snapshots.push_back(snapshotOf(*view, node));
         children.push_back(&node);
+    }
+    // The control that loses the focus is told before the one that takes it.
+    std::vector<bool> losing;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        losing.push_back(children[i]->snapshot().focused && !snapshots[i].focused);
+    }
+    for (bool first : {true, false}) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (losing[i] == first) {
+                children[i]->update(std::move(snapshots[i]));
+            }
+        }
     }
     // Those that went leave the panel before they go.
     panel_->setChildren(children);
