@@ -4,6 +4,7 @@
 
 #include <dbus/dbus.h>
 
+#include <chrono>
 #include <cstring>
 #include <dlfcn.h>
 #include <optional>
@@ -34,6 +35,7 @@ struct Dbus
     decltype(&dbus_connection_send_with_reply_and_block) call;
     decltype(&dbus_connection_has_messages_to_send) hasOutgoing;
     decltype(&dbus_connection_get_is_connected) isConnected;
+    decltype(&dbus_connection_get_is_authenticated) isAuthenticated;
     decltype(&dbus_bus_set_unique_name) setUniqueName;
     decltype(&dbus_message_new_method_call) newCall;
     decltype(&dbus_message_append_args) appendArguments;
@@ -74,6 +76,7 @@ struct Dbus
             bind(dbus.call, "dbus_connection_send_with_reply_and_block");
             bind(dbus.hasOutgoing, "dbus_connection_has_messages_to_send");
             bind(dbus.isConnected, "dbus_connection_get_is_connected");
+            bind(dbus.isAuthenticated, "dbus_connection_get_is_authenticated");
             bind(dbus.setUniqueName, "dbus_bus_set_unique_name");
             bind(dbus.newCall, "dbus_message_new_method_call");
             bind(dbus.appendArguments, "dbus_message_append_args");
@@ -123,9 +126,26 @@ void addMatch(const Dbus& dbus, DBusConnection* connection, const char* rule)
     }
 }
 
+// The authentication done within the timeout: libdbus's blocking calls wait for it without one.
+bool authenticated(const Dbus& dbus, DBusConnection* connection)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    while (!dbus.isAuthenticated(connection)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !dbus.readWrite(connection, static_cast<int>(left.count()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Registers on the bus (its Hello, with the timeout the library's own registration lacks).
 bool registered(const Dbus& dbus, DBusConnection* connection)
 {
+    if (!authenticated(dbus, connection)) {
+        return false;
+    }
     DBusMessage* reply = answer(dbus, connection, busCall(dbus, "Hello"));
     const char* name = nullptr;
     const bool named = reply != nullptr &&
