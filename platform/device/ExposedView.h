@@ -42,11 +42,11 @@ public:
     // An entry's selected text; empty when nothing is selected and for other kinds.
     virtual std::string selectedText() const { return {}; }
     // Where on screen a touch puts an entry's caret before its character `index` (characters as a
-    // reader counts them; its count is the end); nullopt past the end and for other kinds.
+    // reader counts them; its count is the end); nullopt past the end and for other kinds. A place
+    // scrolled out of sight lies outside textFrameOnScreen.
     virtual std::optional<Point> pointForCharacter(std::size_t) const { return std::nullopt; }
-    // Where on screen an entry lays out the bytes [start, end) of its text (character boundaries),
-    // shown or scrolled out of sight; and the byte offset of the character under a point, nullopt
-    // off the text. Both nullopt for other kinds.
+    // Where an entry shows its text; what lies outside is scrolled out of sight.
+    virtual Rect textFrameOnScreen() const { return frameOnScreen(); }
     // How a label's or an entry's text is drawn; nullopt for other kinds.
     struct TextStyle
     {
@@ -55,6 +55,9 @@ public:
         Color background;
     };
     virtual std::optional<TextStyle> textStyle() const { return std::nullopt; }
+    // Where on screen an entry lays out the bytes [start, end) of its text (character boundaries),
+    // shown or scrolled out of sight; and the byte offset of the character under a point, nullopt
+    // off the text. Both nullopt for other kinds.
     virtual std::optional<Rect> textRangeFrame(std::size_t, std::size_t) const { return std::nullopt; }
     virtual std::optional<std::size_t> textOffsetAt(Point) const { return std::nullopt; }
 

@@ -247,6 +247,14 @@ bool WindowScene::replaceText(const Device::ExposedView& entry, std::size_t star
     return true;
 }
 
+bool WindowScene::revealCharacter(const Device::ExposedView& entry, std::size_t index)
+{
+    UIWindow* window = laidOutKeyWindow();
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, entry) : nullptr;
+    auto* field = dynamic_cast<UITextField*>(view);
+    return field != nullptr && field->revealCharacter(index);
+}
+
 bool WindowScene::selectText(const Device::ExposedView& entry, std::size_t anchor, std::size_t caret)
 {
     UIWindow* window = laidOutKeyWindow();

@@ -20,9 +20,9 @@ namespace {
 // What answers at the socket.
 enum class Answer
 {
-    Nothing,  // connections are taken and never read or written
-    Garbage,  // whatever is sent, bytes that are no D-Bus
-    HangUp,   // each connection is closed at once
+    Nothing, // connections are taken and never read or written
+    Garbage, // whatever is sent, bytes that are no D-Bus
+    HangUp,  // each connection is closed at once
 };
 
 // A listening socket and a thread that answers its connections so, until it goes.
@@ -82,11 +82,13 @@ public:
         if (const char* was = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
             before_ = was;
         }
-        address ? setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1) : unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        address ? setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1)
+                : unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
     ~SessionAddress()
     {
-        before_ ? setenv("DBUS_SESSION_BUS_ADDRESS", before_->c_str(), 1) : unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        before_ ? setenv("DBUS_SESSION_BUS_ADDRESS", before_->c_str(), 1)
+                : unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
     SessionAddress(const SessionAddress&) = delete;
     SessionAddress& operator=(const SessionAddress&) = delete;
