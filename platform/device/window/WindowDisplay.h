@@ -59,6 +59,7 @@ public:
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
     void setPrimarySelection(const std::string& text) override;
+    void setKeySnooper(KeySnooper snooper) override;
     int exitStatus() const override { return lost_ ? lostDisplayStatus : 0; }
 
 private:
@@ -67,7 +68,6 @@ private:
     // Draws what changed before a script's next step, so that each step is seen.
     void idle() override;
     bool setSource(Platform::WaitSource* source) override;
-    void setKeySnooper(KeySnooper snooper) override;
     // From now on wait in poll() and wake through an eventfd; false where the window's connection
     // has no descriptor (SDL's offscreen driver).
     bool startPolling();
