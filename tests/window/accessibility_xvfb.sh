@@ -1,11 +1,12 @@
 #!/bin/sh
 # The app published to assistive technology on AT-SPI, under a private Xvfb and a private D-Bus
-# session (dbus-run-session) with at-spi2-core's bus launcher and registry: an AT-SPI client
-# (accessibility_client.py, through python3-pyatspi) reads the tree, follows focus and operates
+# session (dbus-run-session) with at-spi2-core's bus launcher and registry, the accessibility bus
+# started after the app, which joins it: an AT-SPI client (accessibility_client.py, through
+# python3-pyatspi) reads the tree and its texts, follows focus, hears the keys first and operates
 # every control and the alert; the app's script dumps the screen once the client is done. Without
 # an accessibility bus, and with -SimulatorAccessibility off, nothing of the bridge is loaded; with
-# it loaded, the idle app sleeps and the X server's loss ends it as usual. Every daemon started here
-# is ended by its process id.
+# it loaded, the idle app sleeps, registers again on a bus that went and came back, and the X
+# server's loss ends it as usual. Every daemon started here is ended by its process id.
 # Usage: accessibility_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
