@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
+#include "core/QuotedText.h"
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
@@ -435,7 +436,7 @@ void WindowDisplay::lose()
         return;
     }
     lost_ = true;
-    Platform::Log::error("window display: the X server " + XServer::name() +
+    Platform::Log::error("window display: the X server " + Platform::QuotedText::excerpt(XServer::name()) +
                          " went away; the app ends (status " + std::to_string(lostDisplayStatus) + ")");
     if (scene_) {
         scene_->lifecycle(LifecycleRequest::Terminate);

@@ -1,5 +1,6 @@
 #include "device/window/WindowVideo.h"
 
+#include "core/QuotedText.h"
 #include "device/LaunchArgumentError.h"
 #include "device/SessionBus.h"
 #include "device/window/ComposeCache.h"
@@ -80,7 +81,8 @@ std::string describeEnvironment()
 {
     const auto describe = [](const char* name) {
         const char* value = variable(name);
-        return std::string(name) + (value ? std::string("=") + value : std::string(" unset"));
+        return std::string(name) +
+               (value ? "=" + Platform::QuotedText::excerpt(value) : std::string(" unset"));
     };
     return describe("DISPLAY") + ", " + describe("WAYLAND_DISPLAY");
 }
