@@ -1,12 +1,15 @@
 #include "device/AccessibilityModule.h"
 
 #include "core/Log.h"
+#include "core/QuotedText.h"
+#include "device/DbusProbe.h"
 #include "device/DisplayModule.h"
 #include "device/LaunchArgumentError.h"
 #include "device/SessionBus.h"
 
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 namespace Device {
 
@@ -29,6 +32,16 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
             Platform::Log::warning("-SimulatorAccessibility on: the " + display.name() +
                                    " display is no desktop window; nothing is published");
         }
+        return nullptr;
+    }
+    // The bus named for it is asked first: atk-bridge and at-spi would wait without end for a
+    // silent one.
+    const char* named = std::getenv("AT_SPI_BUS_ADDRESS");
+    if (named != nullptr && *named != '\0' && DbusProbe::ask(named) == DbusProbe::Outcome::Fails) {
+        Platform::Log::warning(
+            "accessibility: the accessibility bus " + Platform::QuotedText::excerpt(named) +
+            " did not answer as a D-Bus server within " + std::to_string(DbusProbe::patience.count() / 1000) +
+            " s; nothing is published");
         return nullptr;
     }
     if (!requested && !busIsThere()) {

@@ -1,10 +1,15 @@
 #include "device/SessionBus.h"
 
+#include "core/Log.h"
+#include "core/QuotedText.h"
+#include "device/DbusProbe.h"
+
 #include <dbus/dbus.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +86,24 @@ std::optional<std::string> SessionBus::address()
         return std::nullopt;
     }
     return "unix:path=" + socket;
+}
+
+void SessionBus::settleForLibraries()
+{
+    static const bool settled = [] {
+        const std::optional<std::string> bus = address();
+        if (bus && DbusProbe::ask(*bus) == DbusProbe::Outcome::Fails) {
+            Platform::Log::warning("the session bus " + Platform::QuotedText::excerpt(*bus) +
+                                   " did not answer as a D-Bus server within " +
+                                   std::to_string(DbusProbe::patience.count() / 1000) +
+                                   " s; the app goes on without it");
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        } else if (!bus) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        }
+        return true;
+    }();
+    (void)settled;
 }
 
 bool SessionBus::hasOwner(const std::string& name)

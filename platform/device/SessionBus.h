@@ -17,6 +17,12 @@ public:
     // nullopt otherwise.
     static std::optional<std::string> address();
     static bool isAnnounced() { return address().has_value(); }
+    // Before a library joins the session bus (SDL does, for input methods and the screensaver):
+    // where none is announced, or the one announced does not answer within DbusProbe::patience
+    // (said in one line), DBUS_SESSION_BUS_ADDRESS becomes "disabled:", so that the library
+    // neither starts a bus of its own (which would outlive the app) nor waits for a silent one.
+    // Asks once per process.
+    static void settleForLibraries();
     // Whether the name has an owner now (activatable is not enough: nothing is started); false
     // when no bus is announced or it cannot be reached.
     static bool hasOwner(const std::string& name);

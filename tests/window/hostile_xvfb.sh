@@ -19,14 +19,21 @@ mkdir -p "$runtime"
 # No session bus at all, and none may be started: children of the app would carry this mark.
 mark="TAVREL_HOSTILE_XVFB=$$"
 
-# launch CASE SCRIPT [PREFIX...]: starts the app on the script, waits for its window.
-launch() {
+# start CASE SCRIPT [PREFIX...]: starts the app on the script with $arguments, in its window
+# unless they say otherwise.
+arguments="-SimulatorDisplay window"
+start() {
     case=$1
     printf '%b' "$2" >"$work/$case.script"
     shift 2
+    # shellcheck disable=SC2086
     env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" "$mark" "$@" "$program" -AppleLocale en_US \
-        -SimulatorDisplay window -SimulatorScript "$work/$case.script" >"$work/out" 2>"$work/err" &
+        $arguments -SimulatorScript "$work/$case.script" >"$work/out" 2>"$work/err" &
     program_pid=$!
+}
+# launch CASE SCRIPT [PREFIX...]: starts the app on the script, waits for its window.
+launch() {
+    start "$@"
     wait_for_window
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
@@ -90,7 +97,112 @@ ended resize
 launch descriptors 'tap button[0]\nexpect alert "Alert" "You tapped Show alert." "OK"\nscreenshot '"$work"'/alert.png\ndismiss\nexpect no-alert within 0.3\n' sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 11; exec "$0" "$@"'
 ended descriptors
 
-for shot in zero-width paste resize alert; do
+# Nothing outside holds the app. A server on a socket of its own that takes every connection and
+# never answers, or answers garbage, noting each connection it took in FILE.taken. For an X server,
+# the socket is the abstract name of the first display number that no server holds.
+fake_server() {
+    python3 -c '
+import os, socket, sys
+path, answer, note = sys.argv[1], sys.argv[2], sys.argv[3]
+server = socket.socket(socket.AF_UNIX)
+if path == "x11":
+    for number in range(150, 1000):
+        if os.path.exists("/tmp/.X11-unix/X%d" % number):
+            continue
+        try:
+            server.bind("\0/tmp/.X11-unix/X%d" % number)
+            break
+        except OSError:
+            pass
+    with open(note + ".number", "w") as named:
+        named.write(str(number))
+else:
+    server.bind(path)
+server.listen(64)
+open(note + ".ready", "w").close()
+held = []
+while True:
+    client, _ = server.accept()
+    held.append(client)
+    if answer == "garbage":
+        client.send(b"\0\xff\x1b[2J no bus here\r\n")
+    with open(note + ".taken", "a") as taken:
+        taken.write("taken\n")
+' "$1" "$2" "$3" &
+    fake_pids="${fake_pids:-} $!"
+    for _ in $(seq 200); do
+        [ -e "$3.ready" ] && return 0
+        sleep 0.05
+    done
+    fail "the fake server for $1 did not start"
+}
+trap 'for pid in ${fake_pids:-}; do kill "$pid" 2>/dev/null; done; cleanup' EXIT
+# taken NOTE: waits until the fake server noting in NOTE took a connection.
+taken() {
+    for _ in $(seq 400); do
+        [ -s "$1.taken" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "$case: the app ended before it asked the silent server"
+        sleep 0.05
+    done
+    fail "$case: the app never asked the silent server"
+}
+# said CASE TEXT: standard error is exactly one line, and it holds TEXT.
+said() {
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF -- "$2" "$work/err" ||
+        fail "$1: standard error is not the one line about: $2"
+}
+fake_server "$work/silent" silent "$work/silent"
+fake_server "$work/garbage" garbage "$work/garbage"
+fake_server x11 silent "$work/silent-x"
+n=$(cat "$work/silent-x.number")
+works='slide slider[0] 0.5\nexpect label[0] "0.50"\n'
+
+# A session bus that never answers, or answers garbage (SDL's D-Bus registration waited for it
+# for good): the app goes on without it after a while and says so in one line.
+for bus in silent garbage; do
+    start "$bus-bus" "$works" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/$bus"
+    ended "$bus-bus"
+    said "$bus-bus" "the session bus \"unix:path=$work/$bus\" did not answer as a D-Bus server within 3 s; the app goes on without it"
+done
+# The accessibility bus named by AT_SPI_BUS_ADDRESS silent (the bridge's start waited for good).
+arguments="-SimulatorDisplay window -SimulatorAccessibility on"
+start silent-accessibility-bus "$works" AT_SPI_BUS_ADDRESS="unix:path=$work/silent"
+arguments="-SimulatorDisplay window"
+ended silent-accessibility-bus
+said silent-accessibility-bus "accessibility: the accessibility bus \"unix:path=$work/silent\" did not answer as a D-Bus server within 3 s; nothing is published"
+# fontconfig pointed at /dev/zero (it read it without end, growing, once a character needed a
+# fallback font): said, and the character drawn without one.
+start fontconfig-zero 'type entry[0] "中文"\nexpect entry[0] "中文"\nscreenshot '"$work"'/fontconfig.png\n' FONTCONFIG_FILE=/dev/zero
+ended fontconfig-zero
+said fontconfig-zero 'FONTCONFIG_FILE "/dev/zero" is no regular file'
+# An X server that never answers: the default display falls back to headless, said in one line.
+arguments=""
+start silent-x-default "$works" DISPLAY=":$n"
+arguments="-SimulatorDisplay window"
+ended silent-x-default
+said silent-x-default "the window display did not open (window display: the X server \":$n\" did not answer within 3 s)"
+
+# A termination signal while the launch waits on any of them ends the app at once with status 0,
+# before the wait would have given up (the signal thread started only once the display was open).
+for what in session-bus accessibility-bus x-server; do
+    rm -f "$work/silent.taken" "$work/silent-x.taken"
+    never='expect label[0] "never" within 60\n'
+    case $what in
+    session-bus) start "signal-$what" "$never" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent" ;;
+    accessibility-bus)
+        arguments="-SimulatorDisplay window -SimulatorAccessibility on"
+        start "signal-$what" "$never" AT_SPI_BUS_ADDRESS="unix:path=$work/silent"
+        arguments="-SimulatorDisplay window"
+        ;;
+    x-server) start "signal-$what" "$never" DISPLAY=":$n" ;;
+    esac
+    if [ "$what" = x-server ]; then taken "$work/silent-x"; else taken "$work/silent"; fi
+    kill -TERM "$program_pid"
+    ended "signal-$what"
+    [ ! -s "$work/err" ] || fail "signal-$what: the app waited for what was silent: $(cat "$work/err")"
+done
+
+for shot in zero-width paste resize alert fontconfig; do
     head -c 8 "$work/$shot.png" | grep -q PNG || fail "$shot: no screenshot"
 done
 echo "hostile_xvfb: every case ended with status 0 and left nothing behind"

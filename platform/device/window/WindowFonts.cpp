@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
+#include "core/QuotedText.h"
 #include "device/LaunchArgumentError.h"
 
 #include <fontconfig/fontconfig.h>
@@ -14,12 +15,34 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Device {
 
 namespace {
+
+// fontconfig reads its configuration file to the end, however long that takes: a device or a FIFO
+// named by FONTCONFIG_FILE (/dev/zero) would hold the app and fill its memory. Said once.
+bool fontconfigFileIsUsable()
+{
+    static const bool usable = [] {
+        const char* file = std::getenv("FONTCONFIG_FILE");
+        struct stat status
+        {
+        };
+        if (file == nullptr || file[0] != '/' || stat(file, &status) != 0 || S_ISREG(status.st_mode)) {
+            return true;
+        }
+        Platform::Log::warning("window display: FONTCONFIG_FILE " + Platform::QuotedText::excerpt(file) +
+                               " is no regular file; characters that DejaVu Sans lacks are not looked "
+                               "for in other fonts");
+        return false;
+    }();
+    return usable;
+}
 
 // Where fonts-dejavu-core puts the files: found without loading fontconfig's whole configuration,
 // which costs a launch several milliseconds and a heap of its own.
@@ -235,7 +258,7 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
     }
     if (!found) {
         // The first character no open font has: only now is fontconfig's configuration loaded.
-        if (!fontconfig_) {
+        if (!fontconfig_ && fontconfigFileIsUsable()) {
             fontconfig_ = FcInitLoadConfigAndFonts();
         }
         if (fontconfig_) {
