@@ -143,8 +143,10 @@ TEST(DbusProbe, ARealBusAnswersAndNothingElseHoldsTheAskerPastTheTime)
              Case{"refuses this user", "unix:path=" + rejecting, DbusProbe::Outcome::Fails},
              Case{"nothing listens", nowhere, DbusProbe::Outcome::Absent},
              Case{"no socket named", "unix:guid=0123", DbusProbe::Outcome::Absent},
-             Case{"an abstract name nobody holds", "unix:abstract=/tavrel-probe-nobody", DbusProbe::Outcome::Absent},
-             Case{"a kind the probe does not speak", "tcp:host=127.0.0.1,port=1", DbusProbe::Outcome::Unchecked},
+             Case{"an abstract name nobody holds", "unix:abstract=/tavrel-probe-nobody",
+                  DbusProbe::Outcome::Absent},
+             Case{"a kind the probe does not speak", "tcp:host=127.0.0.1,port=1",
+                  DbusProbe::Outcome::Unchecked},
              Case{"empty", "", DbusProbe::Outcome::Absent},
          }) {
         // A bus is given all the time a loaded machine may need; no other answer depends on it.

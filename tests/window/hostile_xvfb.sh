@@ -81,6 +81,39 @@ wait "$xclip_pid" 2>/dev/null
 length=$(sed -n 's/^  entry\[1\] text="\(p*\)".*/\1/p' "$work/out" | tr -d '\n' | wc -c)
 [ "$length" -eq 1000000 ] || fail "paste: the field holds $length characters, not the 1000000 pasted"
 
+# PRIMARY with a NUL in it, pasted by a middle click (SDL's copy of it ended at the NUL): the text
+# after it comes too, the NUL dropped as any control character.
+printf 'before\000after' | xclip -selection primary 2>/dev/null &
+xclip_pid=$!
+for _ in $(seq 200); do
+    [ "$(xclip -selection primary -o 2>/dev/null | wc -c)" -eq 12 ] && break
+    sleep 0.05
+done
+launch primary-nul 'expect entry[0] "beforeafter" within 20\n'
+xdotool mousemove --window "$window" $entry_x $entry_y0 click 2
+ended primary-nul
+kill "$xclip_pid" 2>/dev/null
+wait "$xclip_pid" 2>/dev/null
+
+# Three megabytes on the clipboard, which its owner sends in pieces (X's INCR transfer; the paste
+# arrived as nothing, without a word): said in one line, nothing pasted, and the app goes on.
+head -c 3000000 /dev/zero | tr '\0' p | xclip -selection clipboard 2>/dev/null &
+xclip_pid=$!
+for _ in $(seq 200); do
+    [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 3000000 ] && break
+    sleep 0.05
+done
+launch large-paste 'expect entry[0] "go" within 20\nexpect entry[1] ""\n'
+click_entry $entry_y1
+xdotool key --window "$window" ctrl+v
+click_entry $entry_y0
+xdotool type --window "$window" "go"
+ended large-paste
+kill "$xclip_pid" 2>/dev/null
+wait "$xclip_pid" 2>/dev/null
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "window display: CLIPBOARD is too large for one X transfer" "$work/err" ||
+    fail "large-paste: the paste that did not come was not said in one line"
+
 # The window resized to the largest size X allows (no window surface of that size can be had).
 launch resize 'expect entry[2] "big" within 20\nscreenshot '"$work"'/resize.png\nexpect no-alert within 0.3\n'
 xdotool windowsize "$window" 32767 32767 2>/dev/null

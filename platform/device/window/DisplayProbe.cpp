@@ -63,7 +63,8 @@ std::unique_ptr<DeadlineSocket> DisplayProbe::wayland(const std::string& display
         return nullptr;
     }
     auto socket = std::make_unique<DeadlineSocket>(DeadlineSocket::Clock::now() + within);
-    const Connection connection = socket->connectToPath(display[0] == '/' ? display : std::string(runtime) + "/" + display);
+    const Connection connection =
+        socket->connectToPath(display[0] == '/' ? display : std::string(runtime) + "/" + display);
     if (connection != Connection::Open) {
         silent = connection == Connection::Silent;
         return nullptr;

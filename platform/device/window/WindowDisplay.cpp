@@ -246,8 +246,7 @@ std::string WindowDisplay::clipboard() const
     if (XServer::lost()) {
         return {};
     }
-    std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
-    return text ? std::string(text.get()) : std::string();
+    return XServer::selectionText(*video_.window(), false);
 }
 
 void WindowDisplay::setClipboard(const std::string& text)
@@ -256,6 +255,7 @@ void WindowDisplay::setClipboard(const std::string& text)
         throw Platform::InvalidOperationError(std::string("window display: cannot set the clipboard: ") +
                                               (XServer::lost() ? "the X server went away" : SDL_GetError()));
     }
+    XServer::ownsSelection(*video_.window(), false);
 }
 
 void WindowDisplay::setPrimarySelection(const std::string& text)
@@ -265,6 +265,7 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "x11" || driver == "wayland") {
         SDL_SetPrimarySelectionText(text.c_str());
+        XServer::ownsSelection(*video_.window(), true);
     }
 }
 
