@@ -103,11 +103,11 @@ for _ in $(seq 200); do
     [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 3000000 ] && break
     sleep 0.05
 done
-launch large-paste 'expect entry[0] "go" within 20\nexpect entry[1] ""\n'
+# A click on the button after the paste tells the script that the paste is in.
+launch large-paste 'expect alert "Alert" "You tapped Show alert." "OK" within 20\nexpect entry[1] ""\ndismiss\n'
 click_entry $entry_y1
 xdotool key --window "$window" ctrl+v
-click_entry $entry_y0
-xdotool type --window "$window" "go"
+xdotool mousemove --window "$window" 187 277 click 1
 ended large-paste
 kill "$xclip_pid" 2>/dev/null
 wait "$xclip_pid" 2>/dev/null
