@@ -15,8 +15,9 @@ namespace Device {
 
 namespace {
 
-// The bus's name on the session bus that at-spi's launcher owns while an accessibility bus runs.
-constexpr const char* accessibilityBusName = "org.a11y.Bus";
+// The name on the session bus that at-spi's launcher owns while an accessibility bus runs, and the
+// interface that gives the bus's address.
+constexpr const char* launcherName = "org.a11y.Bus";
 
 } // namespace
 
@@ -34,17 +35,19 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
         }
         return nullptr;
     }
-    // The bus named for it is asked first: atk-bridge and at-spi would wait without end for a
-    // silent one.
-    const char* named = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (named != nullptr && *named != '\0' && DbusProbe::ask(named) == DbusProbe::Outcome::Fails) {
-        Platform::Log::warning(
-            "accessibility: the accessibility bus " + Platform::QuotedText::excerpt(named) +
-            " did not answer as a D-Bus server within " + std::to_string(DbusProbe::patience.count() / 1000) +
-            " s; nothing is published");
+    // The bus is asked first, and then named to the bridge: at-spi and atk-bridge would wait
+    // without end for a silent one.
+    const std::optional<std::string> bus = busAddress();
+    if (bus && DbusProbe::ask(*bus) == DbusProbe::Outcome::Fails) {
+        Platform::Log::warning("accessibility: the accessibility bus " + Platform::QuotedText::excerpt(*bus) +
+                               " did not answer as a D-Bus server within " +
+                               std::to_string(DbusProbe::patience.count() / 1000) +
+                               " s; nothing is published");
         return nullptr;
     }
-    if (!requested && !busIsThere()) {
+    if (bus) {
+        setenv("AT_SPI_BUS_ADDRESS", bus->c_str(), 1);
+    } else if (!requested) {
         return nullptr;
     }
     try {
@@ -62,10 +65,13 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
     }
 }
 
-bool AccessibilityModule::busIsThere()
+std::optional<std::string> AccessibilityModule::busAddress()
 {
-    const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
-    return (address != nullptr && *address != '\0') || SessionBus::hasOwner(accessibilityBusName);
+    if (const char* named = std::getenv("AT_SPI_BUS_ADDRESS"); named != nullptr && *named != '\0') {
+        return named;
+    }
+    return SessionBus::askForString(launcherName, "/org/a11y/bus", launcherName, "GetAddress",
+                                    static_cast<int>(DbusProbe::patience.count()));
 }
 
 std::filesystem::path AccessibilityModule::path()

@@ -26,6 +26,12 @@ public:
     // Whether the name has an owner now (activatable is not enough: nothing is started); false
     // when no bus is announced or it cannot be reached.
     static bool hasOwner(const std::string& name);
+    // What a method that answers with one string answers, asked of a name that has an owner now,
+    // without starting one, within `timeoutMs`; nullopt when it has no owner, fails, or does not
+    // answer in time.
+    static std::optional<std::string> askForString(const std::string& name, const std::string& path,
+                                                   const std::string& interface, const std::string& method,
+                                                   int timeoutMs);
 };
 
 } // namespace Device

@@ -203,6 +203,37 @@ start silent-accessibility-bus "$works" AT_SPI_BUS_ADDRESS="unix:path=$work/sile
 arguments="-SimulatorDisplay window"
 ended silent-accessibility-bus
 said silent-accessibility-bus "accessibility: the accessibility bus \"unix:path=$work/silent\" did not answer as a D-Bus server within 3 s; nothing is published"
+# A session bus whose accessibility launcher gives the address of a silent bus (the bridge's start
+# waited for it for good).
+dbus-daemon --session --nofork --print-address=3 3>"$work/session-address" 2>/dev/null &
+fake_pids="$fake_pids $!"
+for _ in $(seq 200); do
+    [ -s "$work/session-address" ] && break
+    sleep 0.05
+done
+session=$(head -n 1 "$work/session-address")
+[ -n "$session" ] || fail "dbus-daemon did not say its address"
+DBUS_SESSION_BUS_ADDRESS="$session" /usr/bin/python3 -c '
+import sys
+from gi.repository import Gio, GLib
+interface = Gio.DBusNodeInfo.new_for_xml(
+    "<node><interface name=\"org.a11y.Bus\"><method name=\"GetAddress\">"
+    "<arg type=\"s\" direction=\"out\"/></method></interface></node>").interfaces[0]
+bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+bus.register_object("/org/a11y/bus", interface,
+    lambda *call: call[-1].return_value(GLib.Variant("(s)", (sys.argv[1],))))
+Gio.bus_own_name_on_connection(bus, "org.a11y.Bus", 0, lambda *_: open(sys.argv[2], "w").close(), None)
+GLib.MainLoop().run()
+' "unix:path=$work/silent" "$work/launcher.ready" &
+fake_pids="$fake_pids $!"
+for _ in $(seq 200); do
+    [ -e "$work/launcher.ready" ] && break
+    sleep 0.05
+done
+[ -e "$work/launcher.ready" ] || fail "the fake accessibility launcher did not start"
+start silent-launched-bus "$works" DBUS_SESSION_BUS_ADDRESS="$session"
+ended silent-launched-bus
+said silent-launched-bus "accessibility: the accessibility bus \"unix:path=$work/silent\" did not answer as a D-Bus server within 3 s; nothing is published"
 # fontconfig pointed at /dev/zero (it read it without end, growing, once a character needed a
 # fallback font): said, and the character drawn without one.
 start fontconfig-zero 'type entry[0] "中文"\nexpect entry[0] "中文"\nscreenshot '"$work"'/fontconfig.png\n' FONTCONFIG_FILE=/dev/zero
