@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,20 +101,20 @@ std::optional<std::string> SessionBus::address()
 
 void SessionBus::settleForLibraries()
 {
-    static const bool settled = [] {
+    static std::once_flag once;
+    std::call_once(once, [] {
         const std::optional<std::string> bus = address();
-        if (bus && DbusProbe::ask(*bus) == DbusProbe::Outcome::Fails) {
+        const bool silent = bus && DbusProbe::ask(*bus) == DbusProbe::Outcome::Fails;
+        if (silent) {
             Platform::Log::warning("the session bus " + Platform::QuotedText::excerpt(*bus) +
                                    " did not answer as a D-Bus server within " +
                                    std::to_string(DbusProbe::patience.count() / 1000) +
                                    " s; the app goes on without it");
-            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        } else if (!bus) {
+        }
+        if (!bus || silent) {
             setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         }
-        return true;
-    }();
-    (void)settled;
+    });
 }
 
 namespace {

@@ -119,13 +119,23 @@ Atom selectionAtom(Display& display, bool primary)
     return primary ? XA_PRIMARY : XInternAtom(&display, "CLIPBOARD", False);
 }
 
-// Waits for the owner's answer to a conversion asked for `window`: true when it put the text on
-// the property, false when it refused or did not answer in time.
-bool selectionNotified(Display& display, Window window, Atom property)
+// How long an owner may take to send its selection: as long as SDL waits, and more for a loaded
+// machine.
+constexpr std::chrono::seconds ownerPatience{2};
+
+enum class Conversion
+{
+    Sent,
+    // The owner has no text to give (only an image, say): nothing to paste, as anywhere.
+    Refused,
+    Silent,
+};
+
+// Waits for the owner's answer to a conversion asked for `window`.
+Conversion awaitConversion(Display& display, Window window, Atom property)
 {
     using Clock = std::chrono::steady_clock;
-    // As long as SDL waits for an owner, and more for a loaded machine.
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
+    const Clock::time_point deadline = Clock::now() + ownerPatience;
     XEvent event;
     const auto forWindow = [](Display*, XEvent* candidate, XPointer target) {
         return static_cast<Bool>(candidate->type == SelectionNotify &&
@@ -134,12 +144,12 @@ bool selectionNotified(Display& display, Window window, Atom property)
     while (!XCheckIfEvent(&display, &event, forWindow, reinterpret_cast<XPointer>(&window))) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
-            return false;
+            return Conversion::Silent;
         }
         pollfd ready{ConnectionNumber(&display), POLLIN, 0};
         poll(&ready, 1, static_cast<int>(left));
     }
-    return event.xselection.property == property;
+    return event.xselection.property == property ? Conversion::Sent : Conversion::Refused;
 }
 
 } // namespace
@@ -196,9 +206,12 @@ std::optional<std::string> XServer::selection(SDL_Window& window, bool primary)
     const Atom property = XInternAtom(display, "TAVREL_SELECTION", False);
     XConvertSelection(display, selection, utf8, property, own, CurrentTime);
     XFlush(display);
-    if (!selectionNotified(*display, own, property)) {
-        Platform::Log::warning("window display: the owner of " + which +
-                               " did not send it within 2 s; nothing is pasted");
+    const Conversion conversion = awaitConversion(*display, own, property);
+    if (conversion != Conversion::Sent) {
+        if (conversion == Conversion::Silent) {
+            Platform::Log::warning("window display: the owner of " + which + " did not send it within " +
+                                   std::to_string(ownerPatience.count()) + " s; nothing is pasted");
+        }
         return std::string();
     }
     Atom type = None;
