@@ -188,6 +188,7 @@ fake_server "$work/silent" silent "$work/silent"
 fake_server "$work/garbage" garbage "$work/garbage"
 fake_server x11 silent "$work/silent-x"
 n=$(cat "$work/silent-x.number")
+fake_server "$runtime/silent-wayland" silent "$work/silent-wayland"
 works='slide slider[0] 0.5\nexpect label[0] "0.50"\n'
 
 # A session bus that never answers, or answers garbage (SDL's D-Bus registration waited for it
@@ -245,6 +246,11 @@ start silent-x-default "$works" DISPLAY=":$n"
 arguments="-SimulatorDisplay window"
 ended silent-x-default
 said silent-x-default "the window display did not open (window display: the X server \":$n\" did not answer within 3 s)"
+# A Wayland compositor that never answers beside an X server that does: said, and the window is
+# X11's.
+start silent-wayland "$works" WAYLAND_DISPLAY=silent-wayland
+ended silent-wayland
+said silent-wayland "window display: the Wayland compositor \"silent-wayland\" did not answer within 3 s; using x11"
 
 # A termination signal while the launch waits on any of them ends the app at once with status 0,
 # before the wait would have given up (the signal thread started only once the display was open).
