@@ -51,11 +51,11 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
         return nullptr;
     }
     try {
-        auto get = reinterpret_cast<const AccessibilityModuleEntry* (*)()>(
-            DisplayModule::load(path(), "tavrel_accessibility_module", "the accessibility module"));
+        auto get = reinterpret_cast<const AccessibilityModuleEntry* (*)()>(DisplayModule::load(
+            DisplayModule::path("accessibility"), "tavrel_accessibility_module", "the accessibility module"));
         if (get == nullptr) {
-            Platform::Log::warning("accessibility: no accessibility module (" + path().string() +
-                                   " is not there); nothing is published");
+            Platform::Log::warning("accessibility: no accessibility module (" +
+                                   DisplayModule::missing("accessibility") + "); nothing is published");
             return nullptr;
         }
         return get()->open(scene, display, appName);
@@ -72,11 +72,6 @@ std::optional<std::string> AccessibilityModule::busAddress()
     }
     return SessionBus::askForString(launcherName, "/org/a11y/bus", launcherName, "GetAddress",
                                     static_cast<int>(DbusProbe::patience.count()));
-}
-
-std::filesystem::path AccessibilityModule::path()
-{
-    return DisplayModule::folder() / "libTavrelAccessibility.so";
 }
 
 } // namespace Device

@@ -3,7 +3,6 @@
 #include "device/AccessibilityBridge.h"
 #include "device/Display.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +23,6 @@ public:
     // org.a11y.Bus on the session bus, where one is announced, gives (within DbusProbe::patience).
     // Never starts a bus.
     static std::optional<std::string> busAddress();
-    // The module's file, beside the display modules.
-    static std::filesystem::path path();
 };
 
 } // namespace Device

@@ -39,9 +39,9 @@ TEST_F(ComposeCacheTest, MakesTheAppsFolderPrivateUnderTheCacheDirectory)
         std::string expected;  // below home
     };
     for (const auto& [cacheHome, expected] : {
-             Case{"", "/.cache/tavrelios/compose"},
-             Case{"relative/cache", "/.cache/tavrelios/compose"}, // not absolute: ignored
-             Case{"ABSOLUTE/xdg/cache", "/xdg/cache/tavrelios/compose"},
+             Case{"", "/.cache/TavreliOS/compose"},
+             Case{"relative/cache", "/.cache/TavreliOS/compose"}, // not absolute: ignored
+             Case{"ABSOLUTE/xdg/cache", "/xdg/cache/TavreliOS/compose"},
          }) {
         fs::remove_all(home_ + "/.cache");
         fs::remove_all(home_ + "/xdg");
@@ -62,7 +62,7 @@ TEST_F(ComposeCacheTest, MakesTheAppsFolderPrivateUnderTheCacheDirectory)
 
 TEST_F(ComposeCacheTest, LeavesXlibsOwnCacheAndFoldersItCannotUseAlone)
 {
-    const std::string folder = home_ + "/.cache/tavrelios/compose";
+    const std::string folder = home_ + "/.cache/TavreliOS/compose";
     // The user's own ~/.compose-cache is what Xlib uses: nothing is made beside it.
     fs::create_directory(home_ + "/.compose-cache");
     EXPECT_EQ(Device::ComposeCache::folder(home_.c_str(), nullptr, getuid()), std::nullopt);
@@ -98,8 +98,8 @@ TEST_F(ComposeCacheTest, RefusesLinksPlantedForItsFoldersInASharedCacheDirectory
         std::string folder; // made for real below the shared folder first ("" for none)
     };
     for (const auto& [what, sharedMode, link, folder] : {
-             Case{"the app's folder a link", 01777, "/tavrelios", ""},
-             Case{"the compose folder a link", 01777, "/tavrelios/compose", "/tavrelios"},
+             Case{"the app's folder a link", 01777, "/TavreliOS", ""},
+             Case{"the compose folder a link", 01777, "/TavreliOS/compose", "/TavreliOS"},
              Case{"no sticky bit", 0777, "", ""},
          }) {
         fs::remove_all(shared);
@@ -124,7 +124,7 @@ TEST_F(ComposeCacheTest, RefusesLinksPlantedForItsFoldersInASharedCacheDirectory
     fs::create_directory(shared);
     chmod(shared.c_str(), 01777);
     EXPECT_EQ(Device::ComposeCache::folder(home_.c_str(), shared.c_str(), getuid()),
-              shared + "/tavrelios/compose");
+              shared + "/TavreliOS/compose");
 }
 
 TEST_F(ComposeCacheTest, AChosenCacheAndRootAreLeftToXlib)
@@ -143,7 +143,7 @@ TEST_F(ComposeCacheTest, AChosenCacheAndRootAreLeftToXlib)
         EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
         EXPECT_FALSE(fs::exists(home_ + "/.cache"));
     } else {
-        EXPECT_STREQ(std::getenv("XCOMPOSECACHE"), (home_ + "/.cache/tavrelios/compose").c_str());
+        EXPECT_STREQ(std::getenv("XCOMPOSECACHE"), (home_ + "/.cache/TavreliOS/compose").c_str());
     }
     unsetenv("XCOMPOSECACHE");
     setenv("HOME", savedHome.c_str(), 1);

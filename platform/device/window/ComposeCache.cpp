@@ -120,11 +120,12 @@ std::optional<std::string> ComposeCache::folder(const char* home, const char* ca
     if (!S_ISDIR(mode) || ((mode & 022) != 0 && (mode & S_ISVTX) == 0)) {
         return std::nullopt;
     }
-    const Folder app = openOwnFolder(cache, "tavrelios", uid);
+    // Spelt as the app's data folder is, whose name the saved properties rely on.
+    const Folder app = openOwnFolder(cache, "TavreliOS", uid);
     if (!app.isOpen() || !openOwnFolder(app, "compose", uid).isOpen()) {
         return std::nullopt;
     }
-    return base + "/tavrelios/compose";
+    return base + "/TavreliOS/compose";
 }
 
 } // namespace Device
