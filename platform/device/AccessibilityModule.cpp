@@ -35,8 +35,8 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
         }
         return nullptr;
     }
-    // The bus is asked first, and then named to the bridge: at-spi and atk-bridge would wait
-    // without end for a silent one.
+    // The bus is asked first: at-spi and atk-bridge, which find it again themselves (it may have
+    // moved when it comes back), would wait without end for a silent one.
     const std::optional<std::string> bus = busAddress();
     if (bus && DbusProbe::ask(*bus) == DbusProbe::Outcome::Fails) {
         Platform::Log::warning("accessibility: the accessibility bus " + Platform::QuotedText::excerpt(*bus) +
@@ -45,9 +45,7 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
                                " s; nothing is published");
         return nullptr;
     }
-    if (bus) {
-        setenv("AT_SPI_BUS_ADDRESS", bus->c_str(), 1);
-    } else if (!requested) {
+    if (!bus && !requested) {
         return nullptr;
     }
     try {
