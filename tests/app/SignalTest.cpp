@@ -77,7 +77,8 @@ int waitFor(pid_t pid, std::chrono::milliseconds time)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-// Starts the program with these arguments and standard input, once it handles SIGTERM.
+// Starts the program with these arguments and standard input, once it handles all three signals
+// (it takes them over one after another).
 pid_t startReady(std::vector<const char*> arguments, int input)
 {
     arguments.insert(arguments.begin(), TAVRELIOS_PROGRAM);
@@ -89,11 +90,14 @@ pid_t startReady(std::vector<const char*> arguments, int input)
     EXPECT_EQ(
         posix_spawn(&pid, arguments[0], &actions, nullptr, const_cast<char**>(arguments.data()), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
+    const auto ready = [pid] {
+        return catches(pid, SIGINT) && catches(pid, SIGTERM) && catches(pid, SIGHUP);
+    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline) {
+    while (!ready() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_TRUE(catches(pid, SIGTERM)) << "the program never took over the signal";
+    EXPECT_TRUE(ready()) << "the program never took over the signals";
     return pid;
 }
 

@@ -5,6 +5,8 @@
 #include "support/RecordingScene.h"
 #include "support/Watchdog.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,11 +27,7 @@ namespace {
 class SimulatorTest : public testing::Test
 {
 protected:
-    ~SimulatorTest() override
-    {
-        Simulator::shared().reset();
-        std::filesystem::remove(scriptPath);
-    }
+    ~SimulatorTest() override { Simulator::shared().reset(); }
 
     std::string writeScript(const std::string& text)
     {
@@ -47,11 +45,9 @@ protected:
         return "(configured)";
     }
 
-    // One file per test: ctest runs the tests in parallel processes.
-    std::filesystem::path scriptPath =
-        std::filesystem::path(testing::TempDir()) /
-        (std::string("device_simulator_") + testing::UnitTest::GetInstance()->current_test_info()->name() +
-         ".txt");
+    // A folder of its own: ctest runs the tests in parallel processes, and a test may run in many.
+    TestSupport::TempFolder folder_{"device-simulator"};
+    std::filesystem::path scriptPath = folder_.path() / "script.txt";
 };
 
 } // namespace

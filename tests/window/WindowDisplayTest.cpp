@@ -725,7 +725,7 @@ TEST(WindowDisplayOpenTest, WithoutAGraphicalDisplayOpeningFailsWithTheReason)
         const char* driver;
         const char* reason;
     } cases[] = {
-        {":59999", nullptr, "DISPLAY=:59999"},
+        {":59999", nullptr, "DISPLAY=\":59999\""},
         {nullptr, nullptr, "DISPLAY unset"},
         {":59999", "nosuchdriver", "nosuchdriver"},
     };

@@ -120,7 +120,7 @@ for case in waiting idle; do
     xvfb_pid=""
     wait_for_end 10 "$case: the app did not end once its X server went away"
     [ "$status" -eq 3 ] || fail "$case: without its X server the app exited with status $status: $(cat "$work/err")"
-    [ "$(cat "$work/err")" = "window display: the X server $DISPLAY went away; the app ends (status 3)" ] ||
+    [ "$(cat "$work/err")" = "window display: the X server \"$DISPLAY\" went away; the app ends (status 3)" ] ||
         fail "$case: without its X server the app said: $(cat "$work/err")"
 done
 echo "ok: the X server went away, waited on or idle, the app ended with status 3 and said so in one line"
