@@ -15,10 +15,6 @@ namespace Device {
 
 namespace {
 
-// After the last byte of what may be an escape sequence, how long the rest may take to come
-// before a lone ESC is the Escape key.
-constexpr int escapeDelayMilliseconds = 25;
-
 // The screen takes the rows that the key line leaves.
 CellMapping mappingFor(TerminalSession::Cells cells, Size screen)
 {
@@ -145,12 +141,11 @@ void TerminalDisplay::wait(Clock::time_point deadline)
     idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
     bool readsInput = session_.isEntered() && !inputClosed_;
-    // Until the next timer, or a half-read escape sequence's end, whichever comes first.
-    int timeout = millisecondsUntil(deadline);
-    if (readsInput && decoder_.isWaiting() && (timeout < 0 || timeout > escapeDelayMilliseconds)) {
-        timeout = escapeDelayMilliseconds;
-    }
-    int ready = poll(fds, readsInput ? 2 : 1, timeout);
+    // Until the next timer, or until a half-read escape sequence is taken as it stands, whichever
+    // comes first.
+    const std::optional<Clock::time_point> inputDeadline = readsInput ? decoder_.deadline() : std::nullopt;
+    int ready = poll(fds, readsInput ? 2 : 1,
+                     millisecondsUntil(std::min(deadline, inputDeadline.value_or(deadline))));
     char drain[64];
     while (read(wakePipe_[0], drain, sizeof drain) > 0) {
     }
@@ -161,11 +156,12 @@ void TerminalDisplay::wait(Clock::time_point deadline)
     if (!readsInput) {
         return;
     }
-    if (ready == 0) {
-        // Nothing followed the start of a sequence: it stands for itself (a lone ESC is Escape).
-        deliver(decoder_.flush());
-    } else if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
         readInput();
+    }
+    if (std::optional<Clock::time_point> due = decoder_.deadline(); due && *due <= Clock::now()) {
+        // The rest of a sequence did not come in time: it stands for itself (a lone ESC is Escape).
+        deliver(decoder_.flush());
     }
 }
 
@@ -209,8 +205,9 @@ void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& ev
                 input_->text(event.text);
             } else if (event.kind == Kind::Mouse) {
                 handleMouse(event);
-            } else if (event.key == KeyPress{Key::Z, Modifiers::Ctrl}) {
-                // Raw mode makes no signal of Ctrl+Z: the display does what it would.
+            } else if (event.key == KeyPress{Key::Z, Modifiers::Ctrl} && !input_->editsText()) {
+                // Raw mode makes no signal of Ctrl+Z: the display does what it would, unless an
+                // entry has the focus, which it undoes in.
                 suspend();
             } else {
                 input_->key(event.key);

@@ -41,6 +41,8 @@ public:
     Platform::RunLoopWaiter* waiter() override { return this; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return metrics_; }
+    // The terminal's cursor stands at the caret.
+    bool caretBlinksItself() const override { return true; }
     std::string clipboard() const override { return clipboard_; }
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 

@@ -29,9 +29,11 @@ volatile std::sig_atomic_t continueSignalled = 0;
 struct sigaction previousWinch;
 struct sigaction previousCont;
 
-// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told.
-constexpr const char* dragReportingOn = "\033[?1002h";
-constexpr const char* dragReportingOff = "\033[?1002l";
+// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told. Reports in
+// SGR's decimal form (mode 1006), where the terminal takes it: the old form's bytes cannot name a
+// column or row past 223.
+constexpr const char* dragReportingOn = "\033[?1002h\033[?1006h";
+constexpr const char* dragReportingOff = "\033[?1006l\033[?1002l";
 
 void write(std::FILE* terminal, const char* sequence)
 {
