@@ -93,7 +93,8 @@ fi
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status $(cat "$work/status" 2>/dev/null), expected 0"
 before=$failures
 
-# Five rows: the page still lies on the screen, so a tap reaches the button.
+# Five rows, too few for the page: the terminal says so, and the page is laid out as on the smallest
+# terminal that holds it, so that a script's tap still reaches the button.
 case=five-rows
 start_shell 80 5 sh
 run 'tap button[0]

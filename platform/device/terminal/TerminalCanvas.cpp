@@ -12,6 +12,14 @@ namespace {
 
 constexpr Color white{255, 255, 255, 255};
 
+// Whether a cell shows a character of text, rather than nothing or a line drawn.
+bool holdsText(const Cell& cell)
+{
+    const char32_t c = cell.text.empty() ? U' ' : cell.text.front();
+    const bool drawn = c == U' ' || (c >= U'─' && c <= U'╿') || c == U'●' || c == U'[' || c == U']';
+    return !drawn;
+}
+
 Color blend(Color over, Color under)
 {
     double a = over.alpha / 255.0;
@@ -73,7 +81,11 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
     if (line != 0) {
         for (int row = cells.row; row < cells.row + cells.rows; ++row) {
             for (int column = cells.column; column < cells.column + cells.columns; ++column) {
-                putLine(column, row, line, color);
+                // A rule on a row of text (an alert's separator under its message, on a terminal
+                // of few rows) goes under the text, not over it.
+                if (!grid_.contains(column, row) || !holdsText(grid_.at(column, row))) {
+                    putLine(column, row, line, color);
+                }
             }
         }
         return;
@@ -97,14 +109,37 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
     }
 }
 
-void TerminalCanvas::fillRoundedRect(Rect rect, double, Color color)
+void TerminalCanvas::fillRoundedRect(Rect rect, double radius, Color color)
 {
+    if (isDot(rect, radius)) {
+        putDot(rect, color);
+        return;
+    }
     // Corners smaller than a cell cannot show; the fill is the rectangle's cells.
     fillRect(rect, color);
 }
 
+bool TerminalCanvas::isDot(Rect rect, double radius)
+{
+    constexpr double hair = 1e-6;
+    return std::abs(rect.size.width - rect.size.height) < hair && 2 * radius >= rect.size.width - hair;
+}
+
+void TerminalCanvas::putDot(Rect rect, Color color)
+{
+    // A terminal has no round shapes: a circle (a slider's thumb) is one glyph, whatever its size,
+    // on the cell a caret or focus mark at its centre takes, so that the cursor stands on it.
+    const CellPosition cell = cellAt(rect.center());
+    color.alpha = 255;
+    putLine(cell.column, cell.row, U'●', color);
+}
+
 void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color color)
 {
+    if (isDot(rect, radius)) {
+        putDot(rect, color);
+        return;
+    }
     CellRect cells = cellsOf(rect);
     if (cells.isEmpty()) {
         return;

@@ -35,6 +35,9 @@ public:
 
 private:
     CellRect cellsOf(Rect rect) const;
+    // A circle, which the canvas draws as one glyph (putDot).
+    static bool isDot(Rect rect, double radius);
+    void putDot(Rect rect, Color color);
     void putLine(int column, int row, char32_t character, Color color, bool leftSide = false);
     // Whether a cell of the column, on the rows of the cells, shows a box's left side.
     bool showsSide(const CellRect& cells, int column) const;

@@ -3,8 +3,11 @@
 #include "core/InvalidOperationError.h"
 #include "core/UnhandledError.h"
 #include "device/LaunchArgumentError.h"
+#include "device/Person.h"
 #include "device/Simulator.h"
+#include "device/terminal/ScreenFit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -60,7 +63,7 @@ void TerminalDisplay::attach(Scene& scene)
     scene_ = &scene;
     input_ = std::make_unique<TerminalInput>(scene);
     // Laid out for the terminal as it is now, whatever size it had when the display was made.
-    scene.textMetricsChanged();
+    fit();
 }
 
 void TerminalDisplay::detach()
@@ -93,13 +96,9 @@ void TerminalDisplay::resize()
 
 void TerminalDisplay::remap()
 {
-    mapping_ = mappingFor(cells_, screen_);
     painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells_.columns, cells_.rows));
     needsDisplay_ = true;
-    // Text takes cells of the new size: the page is laid out as a launch at this size lays it out.
-    if (scene_ != nullptr) {
-        scene_->textMetricsChanged();
-    }
+    fit();
 }
 
 void TerminalDisplay::wake()
@@ -168,7 +167,52 @@ void TerminalDisplay::wait(Clock::time_point deadline)
 void TerminalDisplay::redraw()
 {
     needsDisplay_ = false;
-    delivering([&] { painter_.paint(*scene_); });
+    delivering([&] {
+        // An alert shown or dismissed may need another size than the page.
+        const bool alertShown = Person(*scene_).seesAlert();
+        if (tooSmall_ ? tooSmall_->alertShown != alertShown : !ScreenFit::holds(*scene_, mapping_)) {
+            fit();
+        }
+        if (tooSmall_) {
+            painter_.paintTooSmall(cells_.columns, cells_.rows, tooSmall_->needed.columns,
+                                   tooSmall_->needed.rows);
+        } else {
+            painter_.paint(*scene_);
+        }
+    });
+}
+
+void TerminalDisplay::fit()
+{
+    tooSmall_.reset();
+    mapping_ = mappingFor(cells_, screen_);
+    if (scene_ == nullptr) {
+        return;
+    }
+    // Text takes cells of the new size: the page is laid out as a launch at this size lays it out.
+    scene_->textMetricsChanged();
+    if (!ScreenFit::holds(*scene_, mapping_)) {
+        tooSmall_ = TooSmall{Person(*scene_).seesAlert(), smallestFit()};
+    }
+}
+
+TerminalSession::Cells TerminalDisplay::smallestFit()
+{
+    auto fitsAt = [&](TerminalSession::Cells cells) {
+        mapping_ = mappingFor(cells, screen_);
+        scene_->textMetricsChanged();
+        return ScreenFit::holds(*scene_, mapping_);
+    };
+    constexpr int mostRows = 1000;
+    TerminalSession::Cells needed{std::max(cells_.columns, CellMapping::minimumColumns), cells_.rows};
+    while (needed.rows < mostRows && !fitsAt(needed)) {
+        ++needed.rows;
+    }
+    while (needed.columns > 1 && fitsAt({needed.columns - 1, needed.rows})) {
+        --needed.columns;
+    }
+    fitsAt(needed);
+    return needed;
 }
 
 void TerminalDisplay::readInput()
@@ -199,6 +243,13 @@ void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& ev
     for (const TerminalInputDecoder::Event& event : events) {
         if (!session_.isEntered()) {
             return;
+        }
+        // Over the too-small screen nothing of the page can be seen to act on: only the keys
+        // that leave it act.
+        const bool leaves = event.kind == Kind::Key && (event.key == KeyPress{Key::C, Modifiers::Ctrl} ||
+                                                        event.key == KeyPress{Key::Z, Modifiers::Ctrl});
+        if (tooSmall_ && !leaves) {
+            continue;
         }
         delivering([&] {
             if (event.kind == Kind::Text) {

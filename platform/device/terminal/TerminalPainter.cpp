@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <curses.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace Device {
 
@@ -33,6 +36,45 @@ void TerminalPainter::paint(const Scene& scene)
             grid_.put(column++, grid_.rows() - 1, c, 1, keyLineColor, false);
         }
     }
+    show();
+}
+
+void TerminalPainter::paintTooSmall(int columns, int rows, int neededColumns, int neededRows)
+{
+    grid_ = CellGrid(columns, rows);
+    const std::string needed = std::to_string(neededColumns) + "x" + std::to_string(neededRows);
+    // Broken at spaces into lines as wide as the terminal; a word wider than that is cut.
+    auto wrapped = [columns](const std::string& message) {
+        std::vector<std::string> lines;
+        std::istringstream words(message);
+        for (std::string word; words >> word;) {
+            if (!lines.empty() && static_cast<int>(lines.back().size() + 1 + word.size()) <= columns) {
+                lines.back() += " " + word;
+            } else {
+                lines.push_back(word.substr(0, static_cast<std::size_t>(columns)));
+            }
+        }
+        return lines;
+    };
+    std::vector<std::string> lines =
+        wrapped("This terminal (" + std::to_string(columns) + "x" + std::to_string(rows) +
+                ") is too small: the app needs " + needed + ".");
+    if (static_cast<int>(lines.size()) > rows) {
+        lines = wrapped("Too small: needs " + needed);
+    }
+    int row = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (const std::string& line : lines) {
+        int column = (columns - static_cast<int>(line.size())) / 2;
+        for (char c : line) {
+            grid_.put(column++, row, static_cast<char32_t>(c), 1, std::nullopt, false);
+        }
+        ++row;
+    }
+    show();
+}
+
+void TerminalPainter::show()
+{
     for (int row = 0; row < grid_.rows(); ++row) {
         for (int column = 0; column < grid_.columns(); ++column) {
             put(column, row, grid_.at(column, row));

@@ -30,8 +30,13 @@ public:
     // The key line on the row below the mapping's, or none.
     void setKeyLine(bool shown) { keyLineShown_ = shown; }
     void paint(const Scene& scene);
+    // In place of a screen that cannot be read on a terminal of this size: what size it needs,
+    // wrapped to the terminal's width and centred.
+    void paintTooSmall(int columns, int rows, int neededColumns, int neededRows);
 
 private:
+    // Copies the grid to the terminal, the cursor where the grid says.
+    void show();
     void put(int column, int row, const Cell& cell) const;
 
     const CellMapping& mapping_;

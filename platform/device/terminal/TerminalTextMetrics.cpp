@@ -32,13 +32,10 @@ std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
     return positions;
 }
 
-double TerminalTextMetrics::lineHeight(Font font) const
+double TerminalTextMetrics::lineHeight(Font) const
 {
-    // On a terminal of few rows a row is taller than any phone layout expects a line to be: the
-    // views would be laid out past the screen's end, where no touch reaches them. A line is then
-    // twice as tall as the font's usual line, and shares its row with its neighbours.
-    constexpr double tallestLinePerEm = 2 * 1.2;
-    return std::min(mapping_.pointsPerRow(), tallestLinePerEm * font.size);
+    // A line of text is a row, whatever the font: so laid out, views of text never share a row.
+    return mapping_.pointsPerRow();
 }
 
 } // namespace Device
