@@ -140,7 +140,8 @@ run_script() {
     within grep -q "exit status $2" "$recorded" || fail "the recording of the pane is incomplete"
 }
 after_screen() { perl -0777 -ne 'print $1 if /.*\e\[\?1049l(.*)/s' "$recorded"; }
-last_frame() { perl -0777 -ne 'print $1 if /(.*)\e\[\?1049l/s' "$recorded" >"$work/frame"; }
+# The last frame: up to the screen blanked before it is given back.
+last_frame() { perl -0777 -ne 'print $1 if /(.*)\e\[H\e\[J.*?\e\[\?1049l/s' "$recorded" >"$work/frame"; }
 replay_last_frame() {
     last_frame
     tm new-window -d -n replay "cat '$work/frame'; exec sleep 60"

@@ -6,6 +6,7 @@
 #include "device/Person.h"
 #include "device/Simulator.h"
 #include "device/terminal/ScreenFit.h"
+#include "device/terminal/TerminalText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +80,7 @@ void TerminalDisplay::detach()
 void TerminalDisplay::enter()
 {
     session_.enter(wakePipe_[1]);
-    painter_.setColors(session_.colors());
+    painter_.setTerminal(session_.colors(), TerminalText::isUtf8());
     resize();
 }
 

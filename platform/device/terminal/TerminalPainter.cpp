@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <curses.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,22 @@ namespace {
 // Fewer rows than this are all the screen's.
 constexpr int keyLineMinimumRows = 12;
 constexpr Color keyLineColor{0x8E, 0x8E, 0x93};
+
+// What a terminal that is not sent UTF-8 shows for the characters the canvas draws: its own
+// line-drawing characters (curses' alternate character set, by the VT100's letters) or ASCII.
+struct StandIn
+{
+    char32_t character;
+    char lineDrawing;
+    char ascii;
+};
+constexpr StandIn standIns[] = {
+    {U'─', 'q', '-'}, {U'│', 'x', '|'}, {U'┌', 'l', '+'}, {U'╭', 'l', '+'}, {U'┐', 'k', '+'},
+    {U'╮', 'k', '+'}, {U'└', 'm', '+'}, {U'╰', 'm', '+'}, {U'┘', 'j', '+'}, {U'╯', 'j', '+'},
+    {U'●', '`', 'o'}, {U'·', '~', '.'}, {U'▸', 0, '>'},
+};
+// Any other character beyond ASCII, in each cell it takes.
+constexpr wchar_t unknown = L'?';
 
 } // namespace
 
@@ -109,10 +126,12 @@ void TerminalPainter::put(int column, int row, const Cell& cell) const
         attributes |= A_REVERSE;
     }
     if (palette_.hasColors()) {
-        int foreground = cell.foreground ? palette_.nearest(*cell.foreground) : -1;
-        int background = cell.background ? palette_.nearest(*cell.background) : -1;
-        if (foreground >= 0 || background >= 0) {
-            pair = std::max(0, alloc_pair(foreground, background));
+        const TerminalPalette::Pair colors = palette_.pair(cell.foreground, cell.background);
+        if (colors.foreground >= 0 || colors.background >= 0) {
+            pair = std::max(0, alloc_pair(colors.foreground, colors.background));
+        }
+        if (colors.dimmed) {
+            attributes |= A_DIM;
         }
     } else {
         if (cell.background && TerminalPalette::isDark(*cell.background)) {
@@ -123,11 +142,32 @@ void TerminalPainter::put(int column, int row, const Cell& cell) const
         }
     }
     wchar_t text[CCHARW_MAX + 1] = {};
+    cchar_t character;
+    if (!utf8_ && cell.text.front() >= 0x80) {
+        const char32_t c = cell.text.front();
+        const auto* standIn = std::find_if(std::begin(standIns), std::end(standIns),
+                                           [c](const StandIn& s) { return s.character == c; });
+        if (standIn != std::end(standIns) && standIn->lineDrawing != 0) {
+            // The terminal's own line drawing, where its terminfo entry says it has it.
+            attr_t lineAttributes = 0;
+            short linePair = 0;
+            getcchar(NCURSES_WACS(standIn->lineDrawing), text, &lineAttributes, &linePair, nullptr);
+            setcchar(&character, text, attributes | lineAttributes, 0, &pair);
+            mvadd_wch(row, column, &character);
+            return;
+        }
+        text[0] = standIn != std::end(standIns) ? static_cast<wchar_t>(standIn->ascii) : unknown;
+        setcchar(&character, text, attributes, 0, &pair);
+        // A wide character's stand-in in both its cells, so that the columns stay as measured.
+        for (int k = 0; k < TerminalText::width(c); ++k) {
+            mvadd_wch(row, column + k, &character);
+        }
+        return;
+    }
     std::size_t length = std::min<std::size_t>(cell.text.size(), CCHARW_MAX);
     for (std::size_t i = 0; i < length; ++i) {
         text[i] = static_cast<wchar_t>(cell.text[i]);
     }
-    cchar_t character;
     setcchar(&character, text, attributes, 0, &pair);
     mvadd_wch(row, column, &character);
 }

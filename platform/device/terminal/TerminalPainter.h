@@ -25,8 +25,13 @@ public:
     // Whether a terminal of this size has room for the key line besides the screen.
     static bool fitsKeyLine(int columns, int rows);
 
-    // How many colours the terminal shows (0 for none).
-    void setColors(int colors) { palette_ = TerminalPalette(colors); }
+    // How many colours the terminal shows (0 for none), and whether it is sent UTF-8 (otherwise
+    // ASCII and its own line-drawing characters).
+    void setTerminal(int colors, bool utf8)
+    {
+        palette_ = TerminalPalette(colors);
+        utf8_ = utf8;
+    }
     // The key line on the row below the mapping's, or none.
     void setKeyLine(bool shown) { keyLineShown_ = shown; }
     void paint(const Scene& scene);
@@ -44,6 +49,7 @@ private:
     CellGrid grid_{0, 0};
     TerminalPalette palette_{0};
     bool keyLineShown_ = false;
+    bool utf8_ = true;
 };
 
 } // namespace Device

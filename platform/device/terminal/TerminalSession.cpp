@@ -158,7 +158,7 @@ void TerminalSession::enter(int wake)
 
     heldOutput_.hold();
     heldErrors_.hold();
-    TerminalText::useUtf8Ctype();
+    TerminalText::useLocaleCtype();
     if (screen_ == nullptr) {
         screen_ = newterm(nullptr, terminal_, stdin);
         if (screen_ == nullptr) {
@@ -220,6 +220,10 @@ void TerminalSession::leave()
         write(terminal_, dragReportingOff);
     }
     mousemask(0, nullptr);
+    // The screen blank before the shell's screen comes back: a terminal resized meanwhile (tmux)
+    // may keep rows of the app's screen where the shell's had none.
+    erase();
+    refresh();
     endwin();
     std::fflush(terminal_);
     // A script's dumps first, in the order written, then what was logged meanwhile.
