@@ -53,5 +53,41 @@ within_seconds 10 reversed select || fail "the selected word is not in reverse v
 tm send-keys -t app -l "X"
 within_seconds 10 pane_has "exit status 0" || fail "the script did not end with status 0"
 
+# A terminal's line-editing keys, typed as the terminal sends them, in the entry a Tab focused:
+# Ctrl+W and Alt+BackSpace delete the word before the caret, Ctrl+Z undoes (the app keeps running),
+# Ctrl+U deletes back to the start. Focused and idle, the app does not wake at all; with the focus
+# on the slider, Ctrl+Z suspends it.
+tm kill-session -t app
+tm new-session -d -s app -x 100 -y 40 "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' sh" || exit 1
+tm send-keys -t app "sh -c 'echo \$\$ >$work/pid; exec $app -SimulatorDisplay terminal -SimulatorClock 09:41'" Enter
+within_seconds 10 pane_has "Show alert" || fail "the page was not shown"
+pid=$(cat "$work/pid")
+tm send-keys -t app Tab
+tm send-keys -t app -l "one two three"
+within_seconds 10 pane_has "[one two three " || fail "the typed text is not shown"
+tm send-keys -t app C-w
+within_seconds 10 pane_has "[one two  " || fail "Ctrl+W did not delete the word before the caret"
+tm send-keys -t app M-BSpace
+within_seconds 10 pane_has "[one  " || fail "Alt+BackSpace did not delete the word before the caret"
+tm send-keys -t app C-z
+within_seconds 10 pane_has "[one two  " || fail "Ctrl+Z in the entry did not undo"
+case $(ps -o stat= -p "$pid") in T*) fail "Ctrl+Z in the entry stopped the app" ;; esac
+# Idle with the focus in the entry: no wake-up in five seconds (the terminal's cursor blinks by
+# itself), counted as the kernel counts each thread's switches off the processor.
+switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+sleep 1
+before=$(switches)
+sleep 5
+woken=$(($(switches) - before))
+[ "$woken" -eq 0 ] || fail "idle with an entry focused, the app woke $woken times in 5 s"
+tm send-keys -t app C-u
+within_seconds 10 pane_has "[First" || fail "Ctrl+U did not delete back to the start"
+tm send-keys -t app Tab Tab Tab C-z
+within_seconds 10 pane_has "Stopped" || fail "Ctrl+Z on the slider did not suspend the app"
+tm send-keys -t app "fg" Enter
+within_seconds 10 pane_has "Show alert" || fail "fg did not bring the app back"
+tm send-keys -t app C-c
+within_seconds 10 test ! -d /proc/"$pid" || fail "Ctrl+C did not end the app"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "editing_tmux: keys reach the focused entry, the cursor stands at the caret, the selection is reversed"
+echo "editing_tmux: keys reach the focused entry, the cursor stands at the caret, the selection is reversed, the terminal's editing keys edit, and the focused entry sleeps"
