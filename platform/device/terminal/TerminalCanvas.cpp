@@ -43,11 +43,12 @@ CellRect TerminalCanvas::cellsOf(Rect rect) const
     return mapping_.cells(rect);
 }
 
-void TerminalCanvas::putLine(int column, int row, char32_t character, Color color, bool leftSide)
+void TerminalCanvas::putLine(int column, int row, char32_t character, Color color, Side side)
 {
     if (state_.clip().contains(column, row) && grid_.contains(column, row)) {
         grid_.put(column, row, character, 1, color, false);
-        grid_.at(column, row).leftSide = leftSide;
+        grid_.at(column, row).leftSide = side == Side::Left;
+        grid_.at(column, row).rightSide = side == Side::Right;
     }
 }
 
@@ -159,9 +160,9 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
         // Too low for a box around a line of text: brackets at its ends on the row of the text
         // it holds, which is centred in it.
         int row = std::clamp(mapping_.rowAt(middle), cells.row, cells.row + cells.rows - 1);
-        putLine(left, row, cells.columns < 2 ? U'│' : U'[', color, true);
+        putLine(left, row, cells.columns < 2 ? U'│' : U'[', color, Side::Left);
         if (cells.columns >= 2) {
-            putLine(right, row, U']', color);
+            putLine(right, row, U']', color, Side::Right);
         }
         return;
     }
@@ -171,8 +172,8 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
         putLine(column, bottom, U'─', color);
     }
     for (int row = top + 1; row < bottom; ++row) {
-        putLine(left, row, U'│', color, true);
-        putLine(right, row, U'│', color);
+        putLine(left, row, U'│', color, Side::Left);
+        putLine(right, row, U'│', color, Side::Right);
     }
     putLine(left, top, rounded ? U'╭' : U'┌', color);
     putLine(right, top, rounded ? U'╮' : U'┐', color);
@@ -206,6 +207,12 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
     for (char32_t c : Platform::Utf8::decode(utf8)) {
         int width = TerminalText::width(c);
         if (width == 0) {
+            // A joiner or an emoji presentation selector makes a sequence whose width terminals
+            // disagree on (a family is one emoji or three): drawn as its parts, it takes the
+            // cells it was measured for.
+            if (c == U'\u200D' || c == U'\uFE0F') {
+                continue;
+            }
             if (c >= 0x20 && previous >= 0) {
                 grid_.combine(previous, row, c);
             }
@@ -284,19 +291,26 @@ void TerminalCanvas::clip(Rect rect)
 {
     CellRect cells = state_.clip().intersection(cellsOf(rect));
     // On a small terminal a cell is wider than a box's inset, and a clip inside the box may begin
-    // on its left side: the clip and all it holds (text, caret, selection) then move one cell
-    // right, so that the first character does not cover the side.
-    if (showsSide(cells, cells.column)) {
+    // on its left side: what it holds (text, caret, selection) then moves one cell right, so that
+    // the first character does not cover the side, and a click there means the point as far left;
+    // the clip begins a cell later. One that ends on the box's right side ends a cell before it.
+    if (showsSide(cells, cells.column, Side::Left)) {
         state_.translate(mapping_.pointsPerColumn(), 0);
         ++cells.column;
+        --cells.columns;
+        grid_.addShift(cells, mapping_.pointsPerColumn());
+    }
+    if (cells.columns > 0 && showsSide(cells, cells.column + cells.columns - 1, Side::Right)) {
+        --cells.columns;
     }
     state_.setClip(cells);
 }
 
-bool TerminalCanvas::showsSide(const CellRect& cells, int column) const
+bool TerminalCanvas::showsSide(const CellRect& cells, int column, Side side) const
 {
     for (int row = cells.row; row < cells.row + cells.rows; ++row) {
-        if (grid_.contains(column, row) && grid_.at(column, row).leftSide) {
+        if (grid_.contains(column, row) &&
+            (side == Side::Left ? grid_.at(column, row).leftSide : grid_.at(column, row).rightSide)) {
             return true;
         }
     }

@@ -38,9 +38,15 @@ private:
     // A circle, which the canvas draws as one glyph (putDot).
     static bool isDot(Rect rect, double radius);
     void putDot(Rect rect, Color color);
-    void putLine(int column, int row, char32_t character, Color color, bool leftSide = false);
-    // Whether a cell of the column, on the rows of the cells, shows a box's left side.
-    bool showsSide(const CellRect& cells, int column) const;
+    enum class Side
+    {
+        None,
+        Left,
+        Right,
+    };
+    void putLine(int column, int row, char32_t character, Color color, Side side = Side::None);
+    // Whether a cell of the column, on the rows of the cells, shows a box's side.
+    bool showsSide(const CellRect& cells, int column, Side side) const;
     CellPosition cellAt(Point point) const;
     // The terminal's cursor there, if the clip shows it.
     void putCursor(CellPosition cell);

@@ -272,7 +272,9 @@ void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& ev
 void TerminalDisplay::handleMouse(const TerminalInputDecoder::Event& event)
 {
     using Phase = TerminalInputDecoder::Event::Phase;
+    // What the cell shows may be drawn a cell right of its point (text moved off a box's side).
     Point point = mapping_.pointAt(event.column, event.row);
+    point.x -= painter_.shiftAt(event.column, event.row);
     bool onScreen = mapping_.screenCells().contains(event.column, event.row);
     switch (event.phase) {
     case Phase::Pressed:

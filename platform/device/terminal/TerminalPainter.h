@@ -35,6 +35,8 @@ public:
     // The key line on the row below the mapping's, or none.
     void setKeyLine(bool shown) { keyLineShown_ = shown; }
     void paint(const Scene& scene);
+    // How far right of where the scene put it the last frame drew what shows in the cell (points).
+    double shiftAt(int column, int row) const { return grid_.shiftAt(column, row); }
     // In place of a screen that cannot be read on a terminal of this size: what size it needs,
     // wrapped to the terminal's width and centred.
     void paintTooSmall(int columns, int rows, int neededColumns, int neededRows);
