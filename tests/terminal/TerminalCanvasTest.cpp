@@ -251,6 +251,17 @@ TEST_F(TerminalCanvasTest, AJoinedSequenceIsDrawnAsItsParts)
     }
 }
 
+// A terminal draws cells left to right: a line that runs right to left is drawn reversed, its
+// brackets mirrored so that they still open towards what they hold.
+TEST_F(TerminalCanvasTest, RightToLeftTextIsDrawnInVisualOrder)
+{
+    const Font font{17, FontWeight::Regular};
+    canvas.drawText("\u05D0(\u05D1)", {column(0), row(3)}, font, black);
+    canvas.drawText("ab \u05D0\u05D1 cd", {column(0), row(4)}, font, black);
+    EXPECT_EQ(screenRow(3).substr(0, 7), "(\u05D1)\u05D0 ");
+    EXPECT_EQ(screenRow(4).substr(0, 11), "ab \u05D1\u05D0 cd ");
+}
+
 TEST_F(TerminalCanvasTest, ACaretAfterTheLastCharacterThatShowsStandsOnTheClipsLastCell)
 {
     const Font font{17, FontWeight::Regular};

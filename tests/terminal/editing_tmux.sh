@@ -110,6 +110,14 @@ tm send-keys -t app Home
 entry_row() { tm capture-pane -p -t app | grep "\[abX "; }
 closed() { entry_row | grep -q "\]\$"; }
 within_seconds 10 closed || fail "a long text covers the entry's closing bracket: $(entry_row)"
+# Hebrew after Latin is shown right to left, and the caret after its last letter (gimel) stands at
+# that letter's left, where the line shows it.
+tm send-keys -t app C-a
+tm send-keys -t app -l "ab אבג"
+within_seconds 10 pane_has "[ab גבא " || fail "the Hebrew is not shown right to left"
+bracket=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep "\[ab " | awk '{ print index($0, "[") - 1 }')
+cursor=$(tm display-message -p -t app '#{cursor_x}')
+[ "$cursor" = $((bracket + 4)) ] || fail "the caret is at column $cursor, not on the gimel at $((bracket + 4))"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "editing_tmux: keys reach the focused entry, the cursor stands at the caret, the selection is reversed, the terminal's editing keys edit, and the focused entry sleeps"

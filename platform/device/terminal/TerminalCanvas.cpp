@@ -2,6 +2,9 @@
 
 #include "core/Utf8.h"
 #include "device/terminal/TerminalText.h"
+#include "device/terminal/VisualLine.h"
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -201,8 +204,23 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
 {
     Point at{origin.x + state_.origin().x, origin.y + state_.origin().y};
     // The line goes in the row under its middle, from the first cell whose centre it reaches.
-    int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
-    int column = mapping_.cells({at, {}}).column;
+    const int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
+    const int column = mapping_.cells({at, {}}).column;
+    const bool bold = font.weight == FontWeight::Bold;
+    if (!VisualLine::needsReordering(utf8)) {
+        putText(utf8, column, row, color, bold, false);
+        return;
+    }
+    const VisualLine line(utf8);
+    for (const VisualLine::Character& character : line.characters()) {
+        putText(utf8.substr(character.start, character.end - character.start), column + character.column, row,
+                color, bold, character.rightToLeft);
+    }
+}
+
+void TerminalCanvas::putText(std::string_view utf8, int column, int row, Color color, bool bold,
+                             bool mirrored)
+{
     int previous = -1;
     for (char32_t c : Platform::Utf8::decode(utf8)) {
         int width = TerminalText::width(c);
@@ -220,7 +238,10 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
         }
         bool visible = state_.clip().contains(column, row) && state_.clip().contains(column + width - 1, row);
         if (visible && grid_.contains(column, row)) {
-            grid_.put(column, row, c, width, color, font.weight == FontWeight::Bold);
+            // Right to left, a bracket shows its mirror image, as it opens the other way.
+            grid_.put(column, row,
+                      mirrored ? static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c))) : c, width,
+                      color, bold);
             previous = column;
         } else {
             previous = -1;

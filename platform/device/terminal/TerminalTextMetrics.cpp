@@ -1,6 +1,7 @@
 #include "device/terminal/TerminalTextMetrics.h"
 
 #include "device/terminal/TerminalText.h"
+#include "device/terminal/VisualLine.h"
 
 #include <algorithm>
 
@@ -14,9 +15,17 @@ Size TerminalTextMetrics::measure(std::string_view utf8, Font font) const
 std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
                                                         const std::vector<std::size_t>& offsets, Font) const
 {
-    // Counted on from the previous offset while they ascend: one pass over a long text.
     std::vector<double> positions;
     positions.reserve(offsets.size());
+    if (VisualLine::needsReordering(utf8)) {
+        // Runs right to left among the rest: each caret where the line shows it.
+        const VisualLine line(utf8);
+        for (std::size_t offset : offsets) {
+            positions.push_back(line.caretColumn(std::min(offset, utf8.size())) * mapping_.pointsPerColumn());
+        }
+        return positions;
+    }
+    // Counted on from the previous offset while they ascend: one pass over a long text.
     std::size_t from = 0;
     int columns = 0;
     for (std::size_t offset : offsets) {
