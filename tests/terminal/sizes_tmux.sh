@@ -1,7 +1,8 @@
 #!/bin/sh
 # TavreliOS on the terminal display at sizes from 20x6 to 200x60, in a tmux server of its own,
 # launched at each size as a person would: each shows every control's text whole on a row of its
-# own, and the alert readable once the button is pressed; or, where the page cannot fit, one screen
+# own, the slider's thumb at 1 with the cursor on it, and the alert readable once the button is
+# pressed; or, where the page cannot fit, one screen
 # saying the size it needs, which is then checked: the page shows at that size.
 # Usage: sizes_tmux.sh TAVRELIOS
 set -u
@@ -56,6 +57,12 @@ else:
 reads() { pane | check "$1" 2>/dev/null; }
 needs() { pane | tr '\n' ' ' | grep -o "needs [0-9]*x[0-9]*" | head -n 1 | cut -c7-; }
 says_needs() { [ -n "$(needs)" ]; }
+cursor_at() { tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+thumb_at_cursor() {
+    set -- $(cursor_at)
+    [ "$1" = 1 ] && pane | grep -q "1\.00" &&
+        pane | sed -n "$(($3 + 1))p" | python3 -c "import sys; sys.exit(sys.stdin.read()[$2:$2 + 1] != '●')"
+}
 
 launch() {
     tm respawn-pane -k -t app "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color LANG=C.UTF-8 '$app' -SimulatorDisplay terminal -SimulatorClock 09:41; sleep 600"
@@ -76,8 +83,11 @@ while read -r columns rows shows; do
         continue
     fi
     within reads page || { fail "the controls are not each whole on a row of their own"; pane | check page; continue; }
-    # Tab to the button (the three entries and the slider before it), Return presses it.
-    tm send-keys -t app Tab Tab Tab Tab Tab Enter
+    # Tab to the slider (the three entries before it), End takes it to 1: its thumb is drawn, one
+    # glyph, with the cursor on it. Tab to the button, Return presses it.
+    tm send-keys -t app Tab Tab Tab Tab End
+    within thumb_at_cursor || fail "at 1.00 the cursor ($(cursor_at)) is not on the slider's thumb"
+    tm send-keys -t app Tab Enter
     within reads alert || { fail "the alert does not read"; pane | check alert; }
 done <<'SIZES'
 20 6 small

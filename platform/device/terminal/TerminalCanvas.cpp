@@ -133,7 +133,7 @@ void TerminalCanvas::putDot(Rect rect, Color color)
 {
     // A terminal has no round shapes: a circle (a slider's thumb) is one glyph, whatever its size,
     // on the cell a caret or focus mark at its centre takes, so that the cursor stands on it.
-    const CellPosition cell = cellAt(rect.center());
+    const CellPosition cell = cellInClip(rect.center());
     color.alpha = 255;
     putLine(cell.column, cell.row, U'●', color);
 }
@@ -263,20 +263,26 @@ void TerminalCanvas::fillSelection(Rect rect, Color)
 
 void TerminalCanvas::drawCaret(Rect rect, Color, bool)
 {
-    // On the row of its middle. A caret after the last character that shows, at the clip's right
-    // end, stands on the clip's last cell: the cursor cannot stand between cells, and outside the
-    // clip it would not show at all.
-    CellPosition cell = cellAt({rect.minX(), rect.center().y});
-    const CellRect& clip = state_.clip();
-    if (clip.columns > 0 && cell.column == clip.column + clip.columns) {
-        --cell.column;
-    }
-    putCursor(cell);
+    // On the row of its middle.
+    putCursor(cellInClip({rect.minX(), rect.center().y}));
 }
 
 void TerminalCanvas::markFocus(Point point)
 {
-    putCursor(cellAt(point));
+    putCursor(cellInClip(point));
+}
+
+CellPosition TerminalCanvas::cellInClip(Point point) const
+{
+    // A point at the clip's right end (a caret after the last character that shows, a slider's
+    // thumb at its end) stands on the clip's last cell: the cursor cannot stand between cells, and
+    // outside the clip it would not show at all.
+    CellPosition cell = cellAt(point);
+    const CellRect& clip = state_.clip();
+    if (clip.columns > 0 && cell.column == clip.column + clip.columns) {
+        --cell.column;
+    }
+    return cell;
 }
 
 CellPosition TerminalCanvas::cellAt(Point point) const

@@ -50,6 +50,8 @@ private:
     // Text from a cell on, in the order given; mirrored where it runs right to left.
     void putText(std::string_view utf8, int column, int row, Color color, bool bold, bool mirrored);
     CellPosition cellAt(Point point) const;
+    // The same, kept on the clip's last cell when it lies just past it.
+    CellPosition cellInClip(Point point) const;
     // The terminal's cursor there, if the clip shows it.
     void putCursor(CellPosition cell);
 

@@ -65,15 +65,15 @@ std::vector<Run> visualRuns(std::string_view utf8)
     std::vector<Run> runs;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), ubidi_close);
-    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()), static_cast<std::int32_t>(utf16.size()),
-                  UBIDI_DEFAULT_LTR, nullptr, &status);
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()),
+                  static_cast<std::int32_t>(utf16.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
     const std::int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
     for (std::int32_t r = 0; U_SUCCESS(status) && r < count; ++r) {
         std::int32_t start = 0;
         std::int32_t length = 0;
         const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &length);
-        runs.push_back({byteOf[static_cast<std::size_t>(start)], byteOf[static_cast<std::size_t>(start + length)],
-                        direction == UBIDI_RTL});
+        runs.push_back({byteOf[static_cast<std::size_t>(start)],
+                        byteOf[static_cast<std::size_t>(start + length)], direction == UBIDI_RTL});
     }
     if (runs.empty()) {
         // Without ICU's answer the text is still shown, left to right.
