@@ -133,11 +133,11 @@ TEST(TerminalInputDecoder, WaitsOnlyWhileASequenceIsUnfinished)
 {
     TerminalInputDecoder decoder;
     EXPECT_TRUE(decoder.feed("\x1b[").empty());
-    EXPECT_TRUE(decoder.isWaiting());
+    EXPECT_TRUE(decoder.deadline());
     EXPECT_EQ(decoder.feed("A").size(), 1u);
-    EXPECT_FALSE(decoder.isWaiting());
+    EXPECT_FALSE(decoder.deadline());
     EXPECT_TRUE(decoder.feed("\xe6").empty());
-    EXPECT_TRUE(decoder.isWaiting());
+    EXPECT_TRUE(decoder.deadline());
 }
 
 // The bytes of a sequence that come apart (as over a slow link) are read as one sequence while

@@ -56,8 +56,6 @@ public:
     // The events of these bytes, come at that time, after what came before; an escape sequence
     // that is not complete yet waits for the next bytes.
     std::vector<Event> feed(std::string_view bytes, Clock::time_point now = Clock::now());
-    // Whether an escape sequence waits for its end.
-    bool isWaiting() const { return !pending_.empty(); }
     // When what waits is to be taken as it stands (flush()), if anything waits: a lone ESC soon,
     // a begun sequence a while after its first byte.
     std::optional<Clock::time_point> deadline() const;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <curses.h>
-#include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,20 +20,27 @@ constexpr int keyLineMinimumRows = 12;
 constexpr Color keyLineColor{0x8E, 0x8E, 0x93};
 
 // What a terminal that is not sent UTF-8 shows for the characters the canvas draws: its own
-// line-drawing characters (curses' alternate character set, by the VT100's letters) or ASCII.
+// line-drawing characters, by the VT100's letters for them (curses falls back on ASCII where the
+// terminal has none), or ASCII.
 struct StandIn
 {
     char32_t character;
-    char lineDrawing;
-    char ascii;
+    char standIn;
 };
-constexpr StandIn standIns[] = {
-    {U'─', 'q', '-'}, {U'│', 'x', '|'}, {U'┌', 'l', '+'}, {U'╭', 'l', '+'}, {U'┐', 'k', '+'},
-    {U'╮', 'k', '+'}, {U'└', 'm', '+'}, {U'╰', 'm', '+'}, {U'┘', 'j', '+'}, {U'╯', 'j', '+'},
-    {U'●', '`', 'o'}, {U'·', '~', '.'}, {U'▸', 0, '>'},
+constexpr StandIn lineDrawing[] = {
+    {U'─', 'q'}, {U'│', 'x'}, {U'┌', 'l'}, {U'╭', 'l'}, {U'┐', 'k'}, {U'╮', 'k'},
+    {U'└', 'm'}, {U'╰', 'm'}, {U'┘', 'j'}, {U'╯', 'j'}, {U'●', '`'}, {U'·', '~'},
 };
+constexpr StandIn ascii[] = {{U'▸', '>'}};
 // Any other character beyond ASCII, in each cell it takes.
-constexpr wchar_t unknown = L'?';
+constexpr char unknown = '?';
+
+const StandIn* find(std::span<const StandIn> table, char32_t c)
+{
+    const auto found =
+        std::find_if(table.begin(), table.end(), [c](const StandIn& s) { return s.character == c; });
+    return found != table.end() ? &*found : nullptr;
+}
 
 } // namespace
 
@@ -145,18 +152,16 @@ void TerminalPainter::put(int column, int row, const Cell& cell) const
     cchar_t character;
     if (!utf8_ && cell.text.front() >= 0x80) {
         const char32_t c = cell.text.front();
-        const auto* standIn = std::find_if(std::begin(standIns), std::end(standIns),
-                                           [c](const StandIn& s) { return s.character == c; });
-        if (standIn != std::end(standIns) && standIn->lineDrawing != 0) {
-            // The terminal's own line drawing, where its terminfo entry says it has it.
+        if (const StandIn* line = find(lineDrawing, c)) {
             attr_t lineAttributes = 0;
             short linePair = 0;
-            getcchar(NCURSES_WACS(standIn->lineDrawing), text, &lineAttributes, &linePair, nullptr);
+            getcchar(NCURSES_WACS(line->standIn), text, &lineAttributes, &linePair, nullptr);
             setcchar(&character, text, attributes | lineAttributes, 0, &pair);
             mvadd_wch(row, column, &character);
             return;
         }
-        text[0] = standIn != std::end(standIns) ? static_cast<wchar_t>(standIn->ascii) : unknown;
+        const StandIn* standIn = find(ascii, c);
+        text[0] = static_cast<wchar_t>(standIn != nullptr ? standIn->standIn : unknown);
         setcchar(&character, text, attributes, 0, &pair);
         // A wide character's stand-in in both its cells, so that the columns stay as measured.
         for (int k = 0; k < TerminalText::width(c); ++k) {
