@@ -89,16 +89,16 @@ within_seconds 10 pane_has "Show alert" || fail "fg did not bring the app back"
 tm send-keys -t app C-c
 within_seconds 10 test ! -d /proc/"$pid" || fail "Ctrl+C did not end the app"
 
-# At 30x8 an entry's inset is less than half a cell, and its text is drawn a cell right of its
+# At 30x9 an entry's inset is less than half a cell, and its text is drawn a cell right of its
 # bracket: a click on a letter still puts the caret before that letter, and a long text scrolled to
 # its start stops short of the closing bracket.
 tm kill-session -t app
-tm new-session -d -s app -x 30 -y 8 "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color '$app' -SimulatorDisplay terminal; sleep 60" ||
+tm new-session -d -s app -x 30 -y 9 "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color '$app' -SimulatorDisplay terminal; sleep 60" ||
     exit 1
-within_seconds 10 pane_has "[First" || fail "the page was not shown at 30x8"
+within_seconds 10 pane_has "[First" || fail "the page was not shown at 30x9"
 tm send-keys -t app Tab
 tm send-keys -t app -l "abcdef"
-within_seconds 10 pane_has "[abcdef " || fail "the typed text is not shown at 30x8"
+within_seconds 10 pane_has "[abcdef " || fail "the typed text is not shown at 30x9"
 line=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep -n "\[abcdef" | head -n 1)
 row=${line%%:*}
 column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "[abcdef") + 3 }')

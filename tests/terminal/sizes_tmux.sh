@@ -93,9 +93,9 @@ done <<'SIZES'
 20 6 small
 12 5 small
 80 5 small
-20 8 page
-24 8 page
-30 8 page
+30 8 small
+20 9 page
+24 9 page
 80 9 page
 40 10 page
 60 10 page
