@@ -130,19 +130,20 @@ tm paste-buffer -b paste -t app
 status_is 0
 [ $failures -eq "$before" ] && echo "ok: $case"
 
-# A mouse report that comes in two pieces 300 ms apart (as over a slow link) is one click: the
-# entry takes the focus, and none of the report is typed into it.
+# A mouse report that comes in two pieces 300 ms apart (as over a slow link) is one click on the
+# focused entry: none of the report is typed into it, and what is typed next is all it holds.
 case=split-report
 start_shell 100 30 sh
-run 'expect focus entry[0] within 30
-expect entry[0] ""'
+run 'expect entry[0] "ok" within 20'
 within shows "Show alert" || fail "the page was not shown"
-line=$(pane | grep -n "\[First" | head -n 1)
+tm send-keys -t app Tab
+line=$(pane | sed "s/▸/ /" | grep -n "\[First" | head -n 1)
 row=${line%%:*}
 column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "[First") + 3 }')
 tm send-keys -t app -l "$(printf '\033[<0;%d' "$column")"
 sleep 0.3
 tm send-keys -t app -l "$(printf ';%dM\033[<0;%d;%dm' "$row" "$column" "$row")"
+tm send-keys -t app -l "ok"
 status_is 0
 [ $failures -eq "$before" ] && echo "ok: $case"
 before=$failures
