@@ -1,6 +1,7 @@
 // One frame of the real app's page in the window display, on SDL's offscreen driver unless
 // SDL_VIDEODRIVER says otherwise: the views' drawing alone, the whole redraw with presenting, and
-// what one motion of a drag of the slider costs, from SDL's event to the frame shown.
+// what one motion of a drag of the slider and one key typed into an entry cost, from SDL's events
+// to the frame shown.
 #include "AppDelegate.h"
 #include "PresentCount.h"
 
@@ -130,32 +131,51 @@ BENCHMARK(dragMotion)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The first entry of the page, focused, holding 1,000 characters of accented Latin.
-const Device::ExposedView& longEntry()
+// The page's entry of that index (in depth-first order), tapped and given the text when it has
+// none yet.
+const Device::ExposedView& filledEntry(std::size_t index, const std::string& text)
 {
     UIKit::WindowScene& scene = launchedScene();
-    static const Device::ExposedView* entry = [&scene] {
-        std::vector<const Device::ExposedView*> pending{scene.rootView()};
-        while (pending.back()->kind() != Device::ViewKind::Entry) {
-            const Device::ExposedView* view = pending.back();
-            pending.pop_back();
-            for (std::size_t i = view->subviewCount(); i > 0; --i) {
-                pending.push_back(&view->subview(i - 1));
-            }
+    std::vector<const Device::ExposedView*> entries;
+    std::vector<const Device::ExposedView*> pending{scene.rootView()};
+    while (!pending.empty()) {
+        const Device::ExposedView* view = pending.back();
+        pending.pop_back();
+        if (view->kind() == Device::ViewKind::Entry) {
+            entries.push_back(view);
         }
-        return pending.back();
-    }();
-    if (entry->text().empty()) {
-        const Device::Point centre = entry->frameOnScreen().center();
+        for (std::size_t i = view->subviewCount(); i > 0; --i) {
+            pending.push_back(&view->subview(i - 1));
+        }
+    }
+    const Device::ExposedView& entry = *entries.at(index);
+    if (entry.text().empty()) {
+        const Device::Point centre = entry.frameOnScreen().center();
         scene.touchBegan(centre);
         scene.touchEnded(centre);
-        std::string text;
-        while (Platform::Utf8::codePointCount(text) < 1000) {
-            text += "d\u00E9j\u00E0 vu, na\u00EFve caf\u00E9 ";
-        }
-        scene.textInput(text.substr(0, text.size() - (Platform::Utf8::codePointCount(text) - 1000)));
+        scene.textInput(text);
     }
-    return *entry;
+    return entry;
+}
+
+// The first entry of the page holding 1,000 characters of accented Latin.
+const Device::ExposedView& longEntry()
+{
+    std::string text;
+    while (Platform::Utf8::codePointCount(text) < 1000) {
+        text += "d\u00E9j\u00E0 vu, na\u00EFve caf\u00E9 ";
+    }
+    return filledEntry(0, text.substr(0, text.size() - (Platform::Utf8::codePointCount(text) - 1000)));
+}
+
+// The second entry holding a megabyte of words of two to nine letters.
+const Device::ExposedView& megabyteEntry()
+{
+    std::string text;
+    for (unsigned word = 0; text.size() < 1000000; ++word) {
+        text += std::string(2 + word * 7919 % 8, static_cast<char>('a' + word * 31 % 26)) + " ";
+    }
+    return filledEntry(1, text);
 }
 
 void redraw()
@@ -165,10 +185,103 @@ void redraw()
     display.waiter()->wait(Platform::RunLoopWaiter::forever);
 }
 
-// One character typed in the middle of the long entry, and the frame that shows it.
+// Two turns of the run loop's idle wait: the first hands SDL's queued events to the scene, the
+// second draws and shows what they changed before it sleeps.
+void deliverAndShow(const std::vector<SDL_Event>& events)
+{
+    Device::Display& display = Device::Simulator::shared().display();
+    for (SDL_Event event : events) {
+        SDL_PushEvent(&event);
+    }
+    for (int turn = 0; turn < 2; ++turn) {
+        display.waiter()->wake();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
+    }
+}
+
+SDL_Event keyDown(SDL_Keycode key, SDL_Scancode scancode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    return event;
+}
+
+// One key press typed into an entry as SDL hands it to the display (the key, then the text it
+// types), to the frame that shows it; the key that takes the character out again is not timed.
+void keyToFrame(benchmark::State& state, const Device::ExposedView& entry, std::size_t caret)
+{
+    UIKit::WindowScene& scene = launchedScene();
+    const std::string original = entry.text();
+    // A tap gives the entry the focus; keys place the caret (a second tap soon after another
+    // would be a double click, selecting a word).
+    const Device::Point centre = entry.frameOnScreen().center();
+    scene.touchBegan(centre);
+    scene.touchEnded(centre);
+    std::vector<SDL_Event> place{keyDown(SDLK_HOME, SDL_SCANCODE_HOME)};
+    place.insert(place.end(), caret, keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    deliverAndShow(place);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = 'x';
+    const std::vector<SDL_Event> typeX{keyDown(SDLK_x, SDL_SCANCODE_X), text};
+    const std::vector<SDL_Event> backSpace{keyDown(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)};
+    Bench::Presents shown;
+    for (auto _ : state) {
+        const Bench::Presents before = Bench::presents();
+        deliverAndShow(typeX);
+        const Bench::Presents after = Bench::presents();
+        state.PauseTiming();
+        shown.count += after.count - before.count;
+        shown.pixels += after.pixels - before.pixels;
+        deliverAndShow(backSpace);
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["presents"] = static_cast<double>(shown.count) / iterations;
+    state.counters["pixels"] = static_cast<double>(shown.pixels) / iterations;
+    if (entry.text() != original) {
+        state.SkipWithError("the typed characters were not all taken out again");
+    }
+}
+
+// Into the second entry, empty.
+void keyToFrameShortEntry(benchmark::State& state)
+{
+    const Device::ExposedView* entry = Device::Person(launchedScene()).find({Device::ViewKind::Entry, 1});
+    if (entry == nullptr || !entry->text().empty()) {
+        state.SkipWithError("the page has no empty second entry");
+        return;
+    }
+    keyToFrame(state, *entry, 0);
+}
+BENCHMARK(keyToFrameShortEntry)->Unit(benchmark::kMicrosecond);
+
+// Into the middle of the long entry.
+void keyToFrameLongEntry(benchmark::State& state)
+{
+    keyToFrame(state, longEntry(), 10);
+}
+BENCHMARK(keyToFrameLongEntry)->Unit(benchmark::kMicrosecond);
+
+// The entry being edited and scrolled to its start, so that its first characters show.
+const Device::ExposedView& showingItsStart(const Device::ExposedView& entry)
+{
+    UIKit::WindowScene& scene = launchedScene();
+    const Device::Point centre = entry.frameOnScreen().center();
+    scene.touchBegan(centre);
+    scene.touchEnded(centre);
+    scene.keyPressed(Device::Key::Home);
+    redraw();
+    return entry;
+}
+
+// One character typed after the 10th of the long entry, and the frame that shows it.
 void typeIntoLongEntry(benchmark::State& state)
 {
-    const Device::ExposedView& entry = longEntry();
+    const Device::ExposedView& entry = showingItsStart(longEntry());
     UIKit::WindowScene& scene = launchedScene();
     const Device::Point middle = *entry.pointForCharacter(10);
     scene.touchBegan(middle);
@@ -185,10 +298,26 @@ void typeIntoLongEntry(benchmark::State& state)
 }
 BENCHMARK(typeIntoLongEntry)->Unit(benchmark::kMicrosecond);
 
+// One character typed at the start of the megabyte entry, and the frame that shows it.
+void typeIntoMegabyteEntry(benchmark::State& state)
+{
+    showingItsStart(megabyteEntry());
+    UIKit::WindowScene& scene = launchedScene();
+    for (auto _ : state) {
+        scene.textInput("x");
+        redraw();
+        state.PauseTiming();
+        scene.keyPressed(Device::Key::BackSpace);
+        redraw();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(typeIntoMegabyteEntry)->Unit(benchmark::kMillisecond);
+
 // A click in the long entry putting the caret at the character under it, and the frame after.
 void clickIntoLongEntry(benchmark::State& state)
 {
-    const Device::ExposedView& entry = longEntry();
+    const Device::ExposedView& entry = showingItsStart(longEntry());
     UIKit::WindowScene& scene = launchedScene();
     const Device::Point points[] = {*entry.pointForCharacter(3), *entry.pointForCharacter(20)};
     std::size_t i = 0;
@@ -197,6 +326,10 @@ void clickIntoLongEntry(benchmark::State& state)
         scene.touchBegan(at);
         scene.touchEnded(at);
         redraw();
+    }
+    // The clicks placed the caret among the first characters, where they were aimed.
+    if (entry.textCaret()->caret > 40) {
+        state.SkipWithError("the clicks missed the characters they aimed at");
     }
 }
 BENCHMARK(clickIntoLongEntry)->Unit(benchmark::kMicrosecond);

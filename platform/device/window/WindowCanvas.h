@@ -12,6 +12,7 @@ struct SDL_Surface;
 namespace Device {
 
 class WindowFonts;
+struct ShapedLine;
 
 // A canvas that draws the screen into a 32-bit surface (ARGB8888, or RGB888 as windows have it)
 // where a placement puts it, at its scale of pixels per point. Shape edges are
@@ -58,9 +59,13 @@ private:
     double pixelY(double points) const { return placement_.y() + (state_.origin().y + points) * scale_; }
     // The font at the canvas's scale: its metrics are the fonts' own, at their scale.
     Font scaled(Font font) const;
+    // A shaped piece of a line from its left edge, its glyphs drawn at the pixel size.
+    void drawPiece(const ShapedLine& piece, double startX, int baseline, int pixels, Color color);
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);
+    // The pixels [from, to) of row y, all covered alike: one store where they are opaque and whole.
+    void blendRun(int y, int from, int to, Color color, double coverage);
     // A premultiplied BGRA pixel (a colour glyph's) over the pixel there.
     void composite(int x, int y, const std::uint8_t* bgra);
     std::uint32_t* row(int y);

@@ -2,12 +2,14 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
+#include "core/TextBoundaries.h"
 #include "device/LaunchArgumentError.h"
+#include "device/window/FontLookup.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
+#include FT_SIZES_H
+#include FT_ADVANCES_H
 #include <hb.h>
 #include <unicode/uchar.h>
 
@@ -25,31 +27,47 @@ namespace {
 // which costs a launch several milliseconds and a heap of its own.
 constexpr const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// More shaped lines than a screen shows: beyond it the cache starts again.
-constexpr std::size_t shapedLimit = 512;
+// The caches' budgets in bytes: a screenful many times over, and the widths of a few megabytes of
+// text in pieces.
+constexpr std::size_t glyphBudget = 8 << 20;
+constexpr std::size_t layoutBudget = 8 << 20;
+constexpr std::size_t shapedBudget = 16 << 20;
+constexpr std::size_t widthBudget = 32 << 20;
 
-std::string findFile(FcConfig& config, const char* name)
+std::string dejaVu(const FontLookup& lookup, const char* pattern)
 {
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>(name)), FcPatternDestroy);
-    if (!pattern) {
-        throw LaunchArgumentError(std::string("window display: bad font pattern \"") + name + "\"");
+    // Only DejaVu Sans is the font the layout was made for.
+    if (std::optional<std::string> file = lookup.file(pattern)) {
+        return *file;
     }
-    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(&config, pattern.get(), &result), FcPatternDestroy);
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    // fontconfig answers with its closest font; only DejaVu Sans is the one the layout was made for.
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
-        FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
-        std::string(reinterpret_cast<const char*>(family)) != "DejaVu Sans") {
-        throw LaunchArgumentError(std::string("window display: fontconfig finds no \"") + name +
-                                  "\" (install fonts-dejavu-core)");
+    throw LaunchArgumentError(std::string("window display: fontconfig finds no \"") + pattern +
+                              "\" (install fonts-dejavu-core)");
+}
+
+// A bitmap font's glyphs advance as FreeType has them in its strike, which the font's outline
+// metrics (HarfBuzz's own advances) do not follow.
+hb_position_t strikeAdvance(hb_font_t*, void* data, hb_codepoint_t glyph, void*)
+{
+    const auto& face = *static_cast<const FontFace*>(data);
+    FT_Fixed advance = 0;
+    if (FT_Activate_Size(face.size) != 0 ||
+        FT_Get_Advance(face.face, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | FT_LOAD_COLOR, &advance) !=
+            0) {
+        return 0;
     }
-    return reinterpret_cast<const char*>(file);
+    // 16.16 pixels to 26.6.
+    return static_cast<hb_position_t>((advance + (1 << 9)) >> 10);
+}
+
+hb_font_funcs_t* strikeFunctions()
+{
+    static hb_font_funcs_t* const functions = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advance_func(made, strikeAdvance, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    return functions;
 }
 
 // Shrinks a colour bitmap by averaging the source pixels each target pixel covers.
@@ -81,7 +99,8 @@ std::vector<std::uint8_t> shrink(const std::uint8_t* source, int width, int heig
 
 } // namespace
 
-WindowFonts::WindowFonts(double scale) : scale_(scale)
+WindowFonts::WindowFonts(double scale)
+    : scale_(scale), glyphs_(glyphBudget), layouts_(layoutBudget), shaped_(shapedBudget), widths_(widthBudget)
 {
     if (FT_Init_FreeType(&library_) != 0) {
         throw LaunchArgumentError("window display: cannot start FreeType");
@@ -91,19 +110,14 @@ WindowFonts::WindowFonts(double scale) : scale_(scale)
         bold_.path = knownBold;
         return;
     }
-    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
-    FcConfig* config = FcInitLoadConfigAndFonts();
     try {
-        if (!config) {
-            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
-        }
-        regular_.path = findFile(*config, "DejaVu Sans:regular");
-        bold_.path = findFile(*config, "DejaVu Sans:bold");
-        FcConfigDestroy(config);
+        const FontLookup lookup;
+        regular_.path = dejaVu(lookup, "DejaVu Sans:regular");
+        bold_.path = dejaVu(lookup, "DejaVu Sans:bold");
+    } catch (const Platform::InvalidOperationError& error) {
+        FT_Done_FreeType(library_);
+        throw LaunchArgumentError(error.what());
     } catch (...) {
-        if (config) {
-            FcConfigDestroy(config);
-        }
         FT_Done_FreeType(library_);
         throw;
     }
@@ -111,20 +125,21 @@ WindowFonts::WindowFonts(double scale) : scale_(scale)
 
 WindowFonts::~WindowFonts()
 {
+    // A face's sizes go with it.
     const auto close = [](File& file) {
         for (auto& [size, face] : file.sizes) {
             hb_font_destroy(face->shaper);
-            FT_Done_Face(face->face);
         }
         file.sizes.clear();
+        hb_face_destroy(file.shaperFace);
+        if (file.face) {
+            FT_Done_Face(file.face);
+        }
     };
     close(regular_);
     close(bold_);
     for (File& file : fallbacks_) {
         close(file);
-    }
-    if (fontconfig_) {
-        FcConfigDestroy(fontconfig_);
     }
     FT_Done_FreeType(library_);
 }
@@ -139,29 +154,38 @@ const FontFace& WindowFonts::open(File& file, int pixels) const
     if (auto found = file.sizes.find(pixels); found != file.sizes.end()) {
         return *found->second;
     }
-    auto opened = std::make_unique<FontFace>();
     const auto fail = [&](const std::string& why) {
-        if (opened->face) {
-            FT_Done_Face(opened->face);
-        }
         throw Platform::InvalidOperationError("window display: cannot open font " + file.path + " at " +
                                               std::to_string(pixels) + " px: " + why);
     };
-    if (file.contents.empty()) {
+    if (!file.face) {
         try {
             file.contents = MappedFile(file.path);
         } catch (const Platform::InvalidOperationError& error) {
             fail(error.what());
         }
+        // FreeType and HarfBuzz read the face from the bytes mapped here for the fonts' lifetime.
+        if (FT_New_Memory_Face(library_, file.contents.data(), static_cast<FT_Long>(file.contents.size()), 0,
+                               &file.face) != 0) {
+            file.face = nullptr;
+            fail("FreeType cannot read it");
+        }
+        std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> blob(
+            hb_blob_create(reinterpret_cast<const char*>(file.contents.data()),
+                           static_cast<unsigned>(file.contents.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                           nullptr),
+            hb_blob_destroy);
+        file.shaperFace = hb_face_create(blob.get(), 0);
     }
-    // FreeType reads the face from the bytes mapped here for the fonts' lifetime.
-    if (FT_New_Memory_Face(library_, file.contents.data(), static_cast<FT_Long>(file.contents.size()), 0,
-                           &opened->face) != 0) {
-        fail("FreeType cannot read it");
+    FT_Face face = file.face;
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0 || FT_Activate_Size(size) != 0) {
+        fail("FreeType cannot make a size of it");
     }
-    FT_Face face = opened->face;
+    auto opened = std::make_unique<FontFace>(FontFace{face, size, nullptr, 1, FT_HAS_COLOR(face) != 0});
     if (FT_IS_SCALABLE(face)) {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+            FT_Done_Size(size);
             fail("FreeType cannot scale it");
         }
     } else if (face->num_fixed_sizes > 0) {
@@ -174,17 +198,29 @@ const FontFace& WindowFonts::open(File& file, int pixels) const
             }
         }
         if (FT_Select_Size(face, best) != 0) {
+            FT_Done_Size(size);
             fail("FreeType cannot select its size");
         }
         opened->scale = static_cast<double>(pixels) / (face->available_sizes[best].y_ppem / 64.0);
     } else {
+        FT_Done_Size(size);
         fail("it has no sizes");
     }
-    opened->color = FT_HAS_COLOR(face);
-    opened->shaper = hb_ft_font_create_referenced(face);
-    hb_ft_font_set_load_flags(opened->shaper,
-                              FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | (opened->color ? FT_LOAD_COLOR : 0));
-    // The referenced font holds its own reference; ours is given back with the face.
+    // Shaped unhinted, in 26.6 pixels of this size: HarfBuzz's own font functions on the one face
+    // of the file, whose tables and shape plans all its sizes share.
+    const FT_Size_Metrics& metrics = size->metrics;
+    const auto scaled = [&](FT_Fixed scale) {
+        return static_cast<int>((static_cast<std::uint64_t>(scale) * face->units_per_EM + (1U << 15)) >> 16);
+    };
+    opened->shaper = hb_font_create(file.shaperFace);
+    hb_font_set_scale(opened->shaper, scaled(metrics.x_scale), scaled(metrics.y_scale));
+    hb_font_set_ppem(opened->shaper, metrics.x_ppem, metrics.y_ppem);
+    if (!FT_IS_SCALABLE(face)) {
+        hb_font_t* outlines = opened->shaper;
+        opened->shaper = hb_font_create_sub_font(outlines);
+        hb_font_destroy(outlines);
+        hb_font_set_funcs(opened->shaper, strikeFunctions(), opened.get(), nullptr);
+    }
     const FontFace& result = *opened;
     file.sizes.emplace(pixels, std::move(opened));
     return result;
@@ -234,39 +270,11 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
         }
     }
     if (!found) {
-        // The first character no open font has: only now is fontconfig's configuration loaded.
-        if (!fontconfig_) {
-            fontconfig_ = FcInitLoadConfigAndFonts();
-        }
-        if (fontconfig_) {
-            std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                            FcPatternDestroy);
-            std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(),
-                                                                           FcCharSetDestroy);
-            FcCharSetAddChar(wanted.get(), character);
-            FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
-            if (color) {
-                FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
-            }
-            FcConfigSubstitute(fontconfig_, pattern.get(), FcMatchPattern);
-            FcDefaultSubstitute(pattern.get());
-            FcResult result = FcResultNoMatch;
-            std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
-                FcFontSort(fontconfig_, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
-            for (int i = 0; sorted && i < sorted->nfont; ++i) {
-                FcCharSet* characters = nullptr;
-                FcChar8* file = nullptr;
-                FcBool isColor = FcFalse;
-                FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &isColor);
-                if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
-                    FcCharSetHasChar(characters, character) && (!color || isColor) &&
-                    FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
-                    const std::string path = reinterpret_cast<const char*>(file);
-                    auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
-                                             [&](const File& known) { return known.path == path; });
-                    found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{path, {}, {}});
-                    break;
-                }
+        if (const FontLookup* lookup = fontLookup()) {
+            if (const std::optional<std::string> path = lookup->fileWith(character, color)) {
+                auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
+                                         [&](const File& known) { return known.path == *path; });
+                found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{*path, {}, {}});
             }
         }
     }
@@ -274,28 +282,46 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
     return found;
 }
 
+const FontLookup* WindowFonts::fontLookup() const
+{
+    // The first character no open font has: only now is fontconfig loaded, and tried only once.
+    if (!lookup_ && !lookupFailed_) {
+        try {
+            lookup_ = std::make_unique<FontLookup>();
+        } catch (const Platform::InvalidOperationError& error) {
+            lookupFailed_ = true;
+            Platform::Log::error(std::string(error.what()) +
+                                 "; characters DejaVu Sans lacks are drawn as its missing-glyph box");
+        }
+    }
+    return lookup_.get();
+}
+
 int WindowFonts::ascent(Font font) const
 {
-    const FT_Size_Metrics& metrics = primary(font).face->size->metrics;
-    return static_cast<int>((FT_MulFix(primary(font).face->ascender, metrics.y_scale) + 63) >> 6);
+    const FontFace& face = primary(font);
+    return static_cast<int>((FT_MulFix(face.face->ascender, face.size->metrics.y_scale) + 63) >> 6);
 }
 
 int WindowFonts::height(Font font) const
 {
-    FT_Face face = primary(font).face;
-    const FT_Long span = FT_MulFix(face->ascender - face->descender, face->size->metrics.y_scale);
+    const FontFace& face = primary(font);
+    const FT_Long span = FT_MulFix(face.face->ascender - face.face->descender, face.size->metrics.y_scale);
     return static_cast<int>((span + 63) >> 6);
 }
 
 const GlyphImage& WindowFonts::glyph(const FontFace& face, unsigned index) const
 {
-    const auto key = std::make_pair(&face, index);
-    if (auto found = glyphs_.find(key); found != glyphs_.end()) {
-        return found->second;
+    const FontFace* facePointer = &face;
+    std::string key(reinterpret_cast<const char*>(&facePointer), sizeof facePointer);
+    key.append(reinterpret_cast<const char*>(&index), sizeof index);
+    if (const GlyphImage* found = glyphs_.find(key)) {
+        return *found;
     }
     GlyphImage image;
     FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | (face.color ? FT_LOAD_COLOR : 0);
     FT_GlyphSlot slot = face.face->glyph;
+    FT_Activate_Size(face.size);
     // A glyph that cannot be drawn is left out, as an empty image, rather than ending the frame.
     if (FT_Load_Glyph(face.face, index, flags) == 0 &&
         (slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)) {
@@ -324,20 +350,91 @@ const GlyphImage& WindowFonts::glyph(const FontFace& face, unsigned index) const
             }
         }
     }
-    return glyphs_.emplace(key, std::move(image)).first->second;
+    const std::size_t bytes = sizeof image + image.pixels.size();
+    return glyphs_.insert(std::move(key), std::move(image), bytes);
 }
 
-const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font) const
+std::string WindowFonts::keyPrefix(Font font, bool rightToLeft) const
 {
-    std::string key = std::to_string(pixels(font)) + (font.weight == FontWeight::Bold ? "b:" : "r:");
+    return std::to_string(pixels(font)) + (font.weight == FontWeight::Bold ? "b" : "r") +
+           (rightToLeft ? "<:" : ">:");
+}
+
+const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font, bool rightToLeft) const
+{
+    std::string key = keyPrefix(font, rightToLeft);
     key.append(utf8);
-    if (auto found = shaped_.find(key); found != shaped_.end()) {
-        return found->second;
+    if (const ShapedLine* found = shaped_.find(key)) {
+        return *found;
     }
-    if (shaped_.size() >= shapedLimit) {
-        shaped_.clear();
+    ShapedLine line = ShapedLine::shape(*this, utf8, font, rightToLeft);
+    const std::size_t bytes = line.bytes();
+    return shaped_.insert(std::move(key), std::move(line), bytes);
+}
+
+const LineLayout& WindowFonts::layout(std::string_view utf8, Font font) const
+{
+    // The direction is the text's own: only a line not laid out yet needs to find it.
+    std::string key = keyPrefix(font, false);
+    // The line asked again and again (the caret moving through it) is compared, not hashed.
+    if (lastLayout_ && lastLayoutKey_.size() == key.size() + utf8.size() &&
+        lastLayoutKey_.compare(0, key.size(), key) == 0 &&
+        lastLayoutKey_.compare(key.size(), utf8.size(), utf8) == 0) {
+        return *lastLayout_;
     }
-    return shaped_.emplace(std::move(key), ShapedLine::shape(*this, utf8, font)).first->second;
+    key.append(utf8);
+    if (const LineLayout* found = layouts_.find(key)) {
+        lastLayoutKey_ = key;
+        lastLayout_ = found;
+        return *found;
+    }
+    LineLayout line;
+    const bool rightToLeft = line.rightToLeft = Platform::TextBoundaries::isRightToLeft(utf8);
+    const std::string prefix = keyPrefix(font, rightToLeft);
+    const std::vector<std::size_t> cuts = LineLayout::cuts(utf8);
+    std::string pieceKey;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const std::size_t start = cuts[i], end = i + 1 < cuts.size() ? cuts[i + 1] : utf8.size();
+        const std::string_view piece = utf8.substr(start, end - start);
+        pieceKey.assign(prefix);
+        pieceKey.append(piece);
+        const double* known = widths_.find(pieceKey);
+        const double width = known ? *known : shape(piece, font, rightToLeft).width;
+        if (!known) {
+            widths_.insert(pieceKey, width, sizeof width);
+        }
+        line.pieces.push_back({start, end, line.width, width});
+        line.width += width;
+    }
+    if (rightToLeft) {
+        // The first piece at the right end.
+        for (LineLayout::Piece& piece : line.pieces) {
+            piece.x = line.width - piece.x - piece.width;
+        }
+    }
+    const std::size_t bytes = sizeof line + line.pieces.size() * sizeof(LineLayout::Piece);
+    lastLayoutKey_ = key;
+    lastLayout_ = &layouts_.insert(std::move(key), std::move(line), bytes);
+    return *lastLayout_;
+}
+
+const FontFace& WindowFonts::resized(const FontFace& face, int pixels) const
+{
+    for (File* file : {&regular_, &bold_}) {
+        for (const auto& [size, opened] : file->sizes) {
+            if (opened.get() == &face) {
+                return open(*file, pixels);
+            }
+        }
+    }
+    for (File& file : fallbacks_) {
+        for (const auto& [size, opened] : file.sizes) {
+            if (opened.get() == &face) {
+                return open(file, pixels);
+            }
+        }
+    }
+    return face;
 }
 
 Size WindowFonts::approximately(std::string_view utf8, Font font, const char* what) const
@@ -352,7 +449,7 @@ Size WindowFonts::approximately(std::string_view utf8, Font font, const char* wh
 Size WindowFonts::measure(std::string_view utf8, Font font) const
 {
     try {
-        const double width = utf8.empty() ? 0 : shape(utf8, font).width;
+        const double width = utf8.empty() ? 0 : layout(utf8, font).width;
         return {width / scale_, height(font) / scale_};
     } catch (const Platform::InvalidOperationError& error) {
         return approximately(utf8, font, error.what());
@@ -371,28 +468,48 @@ double WindowFonts::lineHeight(Font font) const
 std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
                                                 const std::vector<std::size_t>& offsets, Font font) const
 {
-    const ShapedLine* shaped = nullptr;
+    const LineLayout* laidOut = nullptr;
     try {
-        shaped = &shape(utf8, font);
+        laidOut = &layout(utf8, font);
     } catch (const Platform::InvalidOperationError& error) {
         approximately({}, font, error.what());
         return approximate_.caretPositions(utf8, offsets, font);
     }
-    const ShapedLine& line = *shaped;
-    // Each byte's caret once, cluster by cluster: a long text costs one pass, not one per offset.
-    std::vector<double> atByte(line.length + 1, 0);
-    for (const ShapedLine::Cluster& cluster : line.clusters) {
-        for (std::size_t offset = cluster.start; offset < cluster.end && offset < line.length; ++offset) {
-            atByte[offset] = line.caretX(cluster, offset);
-        }
-    }
-    atByte[line.length] = line.caretX(line.length);
+    const LineLayout& line = *laidOut;
+    // Each byte's caret once for each piece that holds an offset, cluster by cluster: offsets in a
+    // piece cost one pass over it, not one each.
+    const LineLayout::Piece* current = nullptr;
+    std::vector<double> atByte;
     std::vector<double> positions;
     positions.reserve(offsets.size());
     for (std::size_t offset : offsets) {
-        positions.push_back(atByte[std::min(offset, line.length)] / scale_);
+        offset = std::min(offset, utf8.size());
+        const LineLayout::Piece& piece = line.pieceAt(offset);
+        if (&piece != current) {
+            current = &piece;
+            const ShapedLine& shaped =
+                shape(utf8.substr(piece.start, piece.end - piece.start), font, line.rightToLeft);
+            atByte.assign(shaped.length + 1, 0);
+            for (const ShapedLine::Cluster& cluster : shaped.clusters) {
+                for (std::size_t at = cluster.start; at < cluster.end && at < shaped.length; ++at) {
+                    atByte[at] = shaped.caretX(cluster, at);
+                }
+            }
+            atByte[shaped.length] = shaped.caretX(shaped.length);
+        }
+        positions.push_back((piece.x + atByte[offset - piece.start]) / scale_);
     }
     return positions;
+}
+
+std::pair<std::size_t, std::size_t> WindowFonts::bytesBetween(std::string_view utf8, double x0, double x1,
+                                                              Font font) const
+{
+    try {
+        return layout(utf8, font).bytesBetween(x0 * scale_, x1 * scale_);
+    } catch (const Platform::InvalidOperationError&) {
+        return {0, utf8.size()};
+    }
 }
 
 } // namespace Device

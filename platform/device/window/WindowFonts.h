@@ -2,6 +2,8 @@
 
 #include "device/ApproximateTextMetrics.h"
 #include "device/TextMetrics.h"
+#include "device/window/BoundedCache.h"
+#include "device/window/LineLayout.h"
 #include "device/window/MappedFile.h"
 #include "device/window/ShapedLine.h"
 
@@ -15,15 +17,20 @@
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_SizeRec_* FT_Size;
+typedef struct hb_face_t hb_face_t;
 typedef struct hb_font_t hb_font_t;
-typedef struct _FcConfig FcConfig;
 
 namespace Device {
 
-// One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType).
+class FontLookup;
+
+// One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType): the file's
+// face, and this size of it, which FreeType's calls take once activated.
 struct FontFace
 {
     FT_Face face = nullptr;
+    FT_Size size = nullptr;
     hb_font_t* shaper = nullptr;
     // Pixels drawn per pixel of the face: 1, except for a bitmap font (colour emoji) whose fixed
     // size is scaled to the size asked for.
@@ -63,9 +70,18 @@ public:
     double lineHeight(Font font) const override;
     std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
                                        Font font) const override;
+    std::pair<std::size_t, std::size_t> bytesBetween(std::string_view utf8, double x0, double x1,
+                                                     Font font) const override;
 
-    // The line shaped at font.size * scale pixels; the last few are kept.
-    const ShapedLine& shape(std::string_view utf8, Font font) const;
+    // The line laid out at font.size * scale pixels, its pieces shaped as far as their widths;
+    // what was laid out and shaped last is kept, within a budget of bytes. A reference holds until
+    // the next line is laid out.
+    const LineLayout& layout(std::string_view utf8, Font font) const;
+    // A piece of a line shaped, in the line's direction. A reference holds until the next piece is
+    // shaped.
+    const ShapedLine& shape(std::string_view utf8, Font font, bool rightToLeft) const;
+    // The face's font file at another pixel size: what a canvas at another scale draws with.
+    const FontFace& resized(const FontFace& face, int pixels) const;
     // The main font at the size: every line's height and baseline are its. Raises
     // InvalidOperationError when it cannot be opened.
     const FontFace& primary(Font font) const;
@@ -84,13 +100,21 @@ private:
         std::string path;
         std::map<int, std::unique_ptr<FontFace>> sizes; // by pixel size
         MappedFile contents;                            // mapped when first opened, for all sizes
+        // Opened once for all sizes: FreeType's face (its sizes, its glyph loader) and HarfBuzz's
+        // (its tables, sanitized once, and its shape plans).
+        FT_Face face = nullptr;
+        hb_face_t* shaperFace = nullptr;
     };
 
     int pixels(Font font) const;
+    // What a cache's key starts with for text in the font and direction.
+    std::string keyPrefix(Font font, bool rightToLeft) const;
     const FontFace& open(File& file, int pixels) const;
     // The file of a fallback font that has the character (in colour, if asked), asking fontconfig
     // on the first miss; nullptr when none has it.
     File* fallbackFor(char32_t character, bool color) const;
+    // fontconfig, loaded at the first call; nullptr (said once in the log) when it cannot be.
+    const FontLookup* fontLookup() const;
     static bool has(const FontFace& face, char32_t character);
     // Approximate metrics while the main font cannot be opened; what went wrong is logged once.
     Size approximately(std::string_view utf8, Font font, const char* what) const;
@@ -102,10 +126,18 @@ private:
     // Fallback files in the order they were found, and the characters no font has.
     mutable std::list<File> fallbacks_;
     mutable std::unordered_map<char32_t, File*> fallbackOf_;
-    mutable FcConfig* fontconfig_ = nullptr;
-    mutable std::map<std::pair<const FontFace*, unsigned>, GlyphImage> glyphs_;
-    // Recently shaped lines, keyed by font and text.
-    mutable std::unordered_map<std::string, ShapedLine> shaped_;
+    mutable std::unique_ptr<FontLookup> lookup_;
+    mutable bool lookupFailed_ = false;
+    // Recently used glyphs, laid out lines, shaped pieces and their widths, each keyed by font and
+    // text (a glyph by its face and index); widths are kept longer than whole pieces, so that
+    // laying out a long line again after an edit shapes only the pieces that changed.
+    mutable BoundedCache<GlyphImage> glyphs_;
+    mutable BoundedCache<LineLayout> layouts_;
+    mutable BoundedCache<ShapedLine> shaped_;
+    mutable BoundedCache<double> widths_;
+    // The line laid out or found last, which only laying out another can drop from its cache.
+    mutable std::string lastLayoutKey_;
+    mutable const LineLayout* lastLayout_ = nullptr;
     ApproximateTextMetrics approximate_;
     mutable bool approximationLogged_ = false;
 };
