@@ -45,8 +45,11 @@ within_seconds 10 pane_has "hello world typed" || fail "the typed keys did not r
 line=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep -n "hello world typed" | head -n 1)
 row=$((${line%%:*} - 1))
 column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "hello world typed") - 1 + length("hello world typed") }')
-cursor=$(tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}')
-[ "$cursor" = "1 $column $row" ] || fail "the cursor is '$cursor' (shown, x, y), not '1 $column $row' after the text"
+# The cursor's move may reach the pane a moment after the text.
+cursor() { tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+after_text() { [ "$(cursor)" = "1 $column $row" ]; }
+within_seconds 10 after_text ||
+    fail "the cursor is '$(cursor)' (shown, x, y), not '1 $column $row' after the text"
 tm send-keys -t app -l "!"
 
 within_seconds 10 reversed select || fail "the selected word is not in reverse video"
@@ -116,8 +119,10 @@ tm send-keys -t app C-a
 tm send-keys -t app -l "ab אבג"
 within_seconds 10 pane_has "[ab גבא " || fail "the Hebrew is not shown right to left"
 bracket=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep "\[ab " | awk '{ print index($0, "[") - 1 }')
-cursor=$(tm display-message -p -t app '#{cursor_x}')
-[ "$cursor" = $((bracket + 4)) ] || fail "the caret is at column $cursor, not on the gimel at $((bracket + 4))"
+# The cursor's move may reach the pane a moment after the text.
+on_gimel() { [ "$(tm display-message -p -t app '#{cursor_x}')" = $((bracket + 4)) ]; }
+within_seconds 10 on_gimel ||
+    fail "the caret is at column $(tm display-message -p -t app '#{cursor_x}'), not on the gimel at $((bracket + 4))"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "editing_tmux: keys reach the focused entry, the cursor stands at the caret, the selection is reversed, the terminal's editing keys edit, and the focused entry sleeps"
