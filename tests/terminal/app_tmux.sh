@@ -140,7 +140,8 @@ run_script() {
     within grep -q "exit status $2" "$recorded" || fail "the recording of the pane is incomplete"
 }
 after_screen() { perl -0777 -ne 'print $1 if /.*\e\[\?1049l(.*)/s' "$recorded"; }
-last_frame() { perl -0777 -ne 'print $1 if /(.*)\e\[\?1049l/s' "$recorded" >"$work/frame"; }
+# The last frame: up to the screen blanked before it is given back.
+last_frame() { perl -0777 -ne 'print $1 if /(.*)\e\[H\e\[J.*?\e\[\?1049l/s' "$recorded" >"$work/frame"; }
 replay_last_frame() {
     last_frame
     tm new-window -d -n replay "cat '$work/frame'; exec sleep 60"
@@ -215,7 +216,8 @@ for case in "de_DE 21:41" "en_US 9:41" "fi_FI 21.41"; do
     expect_exit 0 "after Ctrl+C"
 done
 
-# Launched on a tiny terminal and grown: the page is laid out again for the new size, the same
+# Launched on a terminal too small for the page, which says the size it needs, and grown: the
+# page is laid out again for the new size, the same
 # picture as a launch at that size (the clock's line aside, which may tick in between).
 page_lines() { pane | sed 1d; }
 start_shell 80 24
@@ -226,7 +228,7 @@ tm send-keys -t app C-c
 expect_exit 0 "after Ctrl+C"
 start_shell 12 5
 launch -SimulatorDisplay terminal
-expect_screen "First"
+expect_screen "Too small: needs"
 tm resize-window -t app -x 80 -y 24
 expect_page
 same_as_fresh() { page_lines | cmp -s - "$work/fresh"; }
@@ -260,7 +262,7 @@ under_cursor() {
 }
 tm send-keys -t app Tab Tab
 expect_line "▸.*─"
-on_thumb() { under_cursor | grep -qE '^(\[\]|\])─'; }
+on_thumb() { under_cursor | grep -qE '^●─'; }
 within on_thumb || fail "the cursor ($(cursor_at)) is not at the focused slider's thumb"
 expect_line "^ *\[hi *\]"
 tm send-keys -t app Tab

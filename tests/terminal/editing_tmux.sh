@@ -45,13 +45,84 @@ within_seconds 10 pane_has "hello world typed" || fail "the typed keys did not r
 line=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep -n "hello world typed" | head -n 1)
 row=$((${line%%:*} - 1))
 column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "hello world typed") - 1 + length("hello world typed") }')
-cursor=$(tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}')
-[ "$cursor" = "1 $column $row" ] || fail "the cursor is '$cursor' (shown, x, y), not '1 $column $row' after the text"
+# The cursor's move may reach the pane a moment after the text.
+cursor() { tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+after_text() { [ "$(cursor)" = "1 $column $row" ]; }
+within_seconds 10 after_text ||
+    fail "the cursor is '$(cursor)' (shown, x, y), not '1 $column $row' after the text"
 tm send-keys -t app -l "!"
 
 within_seconds 10 reversed select || fail "the selected word is not in reverse video"
 tm send-keys -t app -l "X"
 within_seconds 10 pane_has "exit status 0" || fail "the script did not end with status 0"
 
+# A terminal's line-editing keys, typed as the terminal sends them, in the entry a Tab focused:
+# Ctrl+W and Alt+BackSpace delete the word before the caret, Ctrl+Z undoes (the app keeps running),
+# Ctrl+U deletes back to the start. Focused and idle, the app does not wake at all; with the focus
+# on the slider, Ctrl+Z suspends it.
+tm kill-session -t app
+tm new-session -d -s app -x 100 -y 40 "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' sh" || exit 1
+tm send-keys -t app "sh -c 'echo \$\$ >$work/pid; exec $app -SimulatorDisplay terminal -SimulatorClock 09:41'" Enter
+within_seconds 10 pane_has "Show alert" || fail "the page was not shown"
+pid=$(cat "$work/pid")
+tm send-keys -t app Tab
+tm send-keys -t app -l "one two three"
+within_seconds 10 pane_has "[one two three " || fail "the typed text is not shown"
+tm send-keys -t app C-w
+within_seconds 10 pane_has "[one two  " || fail "Ctrl+W did not delete the word before the caret"
+tm send-keys -t app M-BSpace
+within_seconds 10 pane_has "[one  " || fail "Alt+BackSpace did not delete the word before the caret"
+tm send-keys -t app C-z
+within_seconds 10 pane_has "[one two  " || fail "Ctrl+Z in the entry did not undo"
+case $(ps -o stat= -p "$pid") in T*) fail "Ctrl+Z in the entry stopped the app" ;; esac
+# Idle with the focus in the entry: no wake-up in five seconds (the terminal's cursor blinks by
+# itself), counted as the kernel counts each thread's switches off the processor.
+switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+sleep 1
+before=$(switches)
+sleep 5
+woken=$(($(switches) - before))
+[ "$woken" -eq 0 ] || fail "idle with an entry focused, the app woke $woken times in 5 s"
+tm send-keys -t app C-u
+within_seconds 10 pane_has "[First" || fail "Ctrl+U did not delete back to the start"
+tm send-keys -t app Tab Tab Tab C-z
+within_seconds 10 pane_has "Stopped" || fail "Ctrl+Z on the slider did not suspend the app"
+tm send-keys -t app "fg" Enter
+within_seconds 10 pane_has "Show alert" || fail "fg did not bring the app back"
+tm send-keys -t app C-c
+within_seconds 10 test ! -d /proc/"$pid" || fail "Ctrl+C did not end the app"
+
+# At 30x9 an entry's inset is less than half a cell, and its text is drawn a cell right of its
+# bracket: a click on a letter still puts the caret before that letter, and a long text scrolled to
+# its start stops short of the closing bracket.
+tm kill-session -t app
+tm new-session -d -s app -x 30 -y 9 "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color '$app' -SimulatorDisplay terminal; sleep 60" ||
+    exit 1
+within_seconds 10 pane_has "[First" || fail "the page was not shown at 30x9"
+tm send-keys -t app Tab
+tm send-keys -t app -l "abcdef"
+within_seconds 10 pane_has "[abcdef " || fail "the typed text is not shown at 30x9"
+line=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep -n "\[abcdef" | head -n 1)
+row=${line%%:*}
+column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "[abcdef") + 3 }')
+tm send-keys -t app -l "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$column" "$row" "$column" "$row")"
+tm send-keys -t app -l "X"
+within_seconds 10 pane_has "[abXcdef " || fail "a click on the letter c did not put the caret before it"
+tm send-keys -t app -l " and a text much longer than the entry is wide"
+tm send-keys -t app Home
+entry_row() { tm capture-pane -p -t app | grep "\[abX "; }
+closed() { entry_row | grep -q "\]\$"; }
+within_seconds 10 closed || fail "a long text covers the entry's closing bracket: $(entry_row)"
+# Hebrew after Latin is shown right to left, and the caret after its last letter (gimel) stands at
+# that letter's left, where the line shows it.
+tm send-keys -t app C-a
+tm send-keys -t app -l "ab אבג"
+within_seconds 10 pane_has "[ab גבא " || fail "the Hebrew is not shown right to left"
+bracket=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep "\[ab " | awk '{ print index($0, "[") - 1 }')
+# The cursor's move may reach the pane a moment after the text.
+on_gimel() { [ "$(tm display-message -p -t app '#{cursor_x}')" = $((bracket + 4)) ]; }
+within_seconds 10 on_gimel ||
+    fail "the caret is at column $(tm display-message -p -t app '#{cursor_x}'), not on the gimel at $((bracket + 4))"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "editing_tmux: keys reach the focused entry, the cursor stands at the caret, the selection is reversed"
+echo "editing_tmux: keys reach the focused entry, the cursor stands at the caret, the selection is reversed, the terminal's editing keys edit, and the focused entry sleeps"

@@ -93,7 +93,8 @@ fi
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status $(cat "$work/status" 2>/dev/null), expected 0"
 before=$failures
 
-# Five rows: the page still lies on the screen, so a tap reaches the button.
+# Five rows, too few for the page: the terminal says so, and the page is laid out as on the smallest
+# terminal that holds it, so that a script's tap still reaches the button.
 case=five-rows
 start_shell 80 5 sh
 run 'tap button[0]
@@ -127,6 +128,39 @@ tm send-keys -t app Tab
 tm load-buffer -b paste "$work/paste"
 tm paste-buffer -b paste -t app
 status_is 0
+[ $failures -eq "$before" ] && echo "ok: $case"
+
+# A mouse report that comes in two pieces 300 ms apart (as over a slow link) is one click on the
+# focused entry: none of the report is typed into it, and what is typed next is all it holds.
+case=split-report
+start_shell 100 30 sh
+run 'expect entry[0] "ok" within 20'
+within shows "Show alert" || fail "the page was not shown"
+tm send-keys -t app Tab
+line=$(pane | sed "s/▸/ /" | grep -n "\[First" | head -n 1)
+row=${line%%:*}
+column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "[First") + 3 }')
+tm send-keys -t app -l "$(printf '\033[<0;%d' "$column")"
+sleep 0.3
+tm send-keys -t app -l "$(printf ';%dM\033[<0;%d;%dm' "$row" "$column" "$row")"
+tm send-keys -t app -l "ok"
+status_is 0
+[ $failures -eq "$before" ] && echo "ok: $case"
+before=$failures
+
+# Quit after the terminal grew under the alert: the shell's screen comes back as it was, with
+# nothing of the app's on it.
+case=quit-after-resize
+start_shell 80 24 sh
+tm send-keys -t app "clear; echo before; $app -SimulatorDisplay terminal; echo after" Enter
+within shows "Show alert" || fail "the page was not shown"
+tm send-keys -t app Tab Tab Tab Tab Tab Enter
+within shows "You tapped Show alert." || fail "the alert was not shown"
+tm resize-window -t app -x 120 -y 40
+tm send-keys -t app C-c
+within shows "after" || fail "the app did not end"
+within has_flags icanon echo || fail "the terminal was not given back cooked"
+[ "$(pane | grep . | tr '\n' '|')" = 'before|after|$|' ] || fail "the shell's screen holds more than its own lines"
 [ $failures -eq "$before" ] && echo "ok: $case"
 
 if [ $failures -ne 0 ]; then
