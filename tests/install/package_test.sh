@@ -86,4 +86,4 @@ loaded_only_from "$root" window
 [ -f "$elsewhere/alert.png" ] && [ "$(png_size "$elsewhere/alert.png")" = 750x1334 ] ||
     fail "no screenshot of 750x1334 pixels"
 
-finish
+finish "all checks passed"

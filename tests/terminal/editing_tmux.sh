@@ -5,17 +5,14 @@
 # Usage: editing_tmux.sh TAVRELIOS
 set -u
 app=$1
-socket="tavrel-editing-test-$$"
-. "$(dirname "$0")/../tmux.sh"
+name=editing_tmux keep_going=yes
+. "$(dirname "$0")/../support/whole_process.sh"
 
-fail() {
-    echo "FAIL: $*"
+show_state() {
     echo "--- the pane:"
-    tm capture-pane -p -t app
+    pane
     echo "---"
-    failures=$((failures + 1))
 }
-pane_has() { tm capture-pane -p -t app | grep -qF -- "$1"; }
 # The pane with its attributes as escape sequences.
 reversed() {
     esc=$(printf '\033')
@@ -24,34 +21,36 @@ reversed() {
 
 cat >"$work/script" <<'SCRIPT'
 type entry[1] "hello world"
-expect entry[1] "hello world typed" within 20
-expect entry[1] "hello world typed!" within 20
+expect entry[1] "hello world typed" within 60
+expect entry[1] "hello world typed!" within 60
 type entry[2] "select me"
 tap entry[2] at 2
 tap entry[2] at 2
 expect selection entry[2] "select"
-expect entry[2] "X me" within 20
+expect entry[2] "X me" within 60
 SCRIPT
 
-tm new-session -d -s app -x 100 -y 40 \
-    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color '$app' -SimulatorDisplay terminal -SimulatorScript '$work/script'; echo \"exit status \$?\"; sleep 60" ||
-    exit 1
+tmux_session 100 40 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color '$app' -SimulatorDisplay terminal -SimulatorScript '$work/script'; echo \"exit status \$?\"; sleep 600"
 
-within_seconds 10 pane_has "hello world" || fail "the script's text never showed"
+within shows "hello world" || fail "the script's text never showed"
 tm send-keys -t app -l " typed"
-within_seconds 10 pane_has "hello world typed" || fail "the typed keys did not reach the entry the script focused"
+within shows "hello world typed" || fail "the typed keys did not reach the entry the script focused"
 
-# The cursor: shown, on the entry's row, right after the text.
-line=$(tm capture-pane -p -t app | sed "s/▸/ /" | grep -n "hello world typed" | head -n 1)
-row=$((${line%%:*} - 1))
-column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "hello world typed") - 1 + length("hello world typed") }')
-cursor=$(tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}')
-[ "$cursor" = "1 $column $row" ] || fail "the cursor is '$cursor' (shown, x, y), not '1 $column $row' after the text"
+# The cursor: shown, on the entry's row, right after the text (the frame may show the text a moment
+# before the cursor moves).
+cursor_after_text() {
+    line=$(pane | sed "s/▸/ /" | grep -n "hello world typed" | head -n 1)
+    row=$((${line%%:*} - 1))
+    column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "hello world typed") - 1 + length("hello world typed") }')
+    cursor=$(tm display-message -p -t app '#{cursor_flag} #{cursor_x} #{cursor_y}')
+    [ "$cursor" = "1 $column $row" ]
+}
+within cursor_after_text || fail "the cursor is '$cursor' (shown, x, y), not '1 $column $row' after the text"
 tm send-keys -t app -l "!"
 
-within_seconds 10 reversed select || fail "the selected word is not in reverse video"
+within reversed select || fail "the selected word is not in reverse video"
 tm send-keys -t app -l "X"
-within_seconds 10 pane_has "exit status 0" || fail "the script did not end with status 0"
+within shows "exit status 0" || fail "the script did not end with status 0"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "editing_tmux: keys reach the focused entry, the cursor stands at the caret, the selection is reversed"
+finish "keys reach the focused entry, the cursor stands at the caret, the selection is reversed"

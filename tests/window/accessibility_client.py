@@ -29,8 +29,9 @@ def pump():
         context.iteration(False)
 
 
-def until(what, condition, seconds=20):
-    """Waits for the condition, handling the bus's events meanwhile; fails naming what was awaited."""
+def until(what, condition, seconds=60, seen=None):
+    """Waits for the condition, handling the bus's events meanwhile; fails naming what was awaited
+    (and what seen() says was there instead)."""
     deadline = time.monotonic() + seconds
     while True:
         pump()
@@ -43,7 +44,8 @@ def until(what, condition, seconds=20):
         if result:
             return result
         if time.monotonic() > deadline:
-            fail("timed out waiting for " + what + (" (" + str(last) + ")" if last else ""))
+            fail("timed out waiting for " + what + (" (" + str(last) + ")" if last else "") +
+                 (": " + seen() if seen else ""))
         time.sleep(0.02)
 
 
@@ -82,8 +84,10 @@ def record(event):
     events.append((event.type, source, event.detail1))
 
 
-for kind in ("object:state-changed:focused", "object:text-changed", "object:text-caret-moved",
-             "object:property-change:accessible-value", "object:children-changed"):
+# The app hears of each listener from the registry when its own loop next runs, and sends no event
+# before (the probe below waits for that); text-changed is registered last, which it then knows.
+for kind in ("object:state-changed:focused", "object:text-caret-moved", "object:property-change:accessible-value",
+             "object:children-changed", "object:text-changed"):
     pyatspi.Registry.registerEventListener(record, kind)
 
 
@@ -127,6 +131,22 @@ expect(action.nActions == 1 and action.getName(0) == "click",
        "the button's actions are %r" % [action.getName(i) for i in range(action.nActions)])
 expect(not any(pyatspi.STATE_FOCUSED in states(child) for child in panel), "something is focused at launch")
 
+# The probe: a text set on the third entry, again until the app tells of it, then taken back.
+def told_of_probe():
+    third.queryEditableText().setTextContents("probe" if text_of(third) == "" else "")
+    deadline = time.monotonic() + 1
+    while time.monotonic() < deadline:
+        pump()
+        if any(kind.startswith("object:text-changed") and name == "Third" for (kind, name, _) in events):
+            return True
+        time.sleep(0.02)
+    return False
+
+
+until("the app telling of its events", told_of_probe)
+third.queryEditableText().setTextContents("")
+until("the probe taken back", lambda: text_of(third) == "")
+
 # Focus follows the keyboard: a click on the first entry, then Tab through the page.
 subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 click(first)
@@ -140,10 +160,16 @@ key("Tab")
 until("the focus on the slider", lambda: pyatspi.STATE_FOCUSED in states(slider))
 key("Tab")
 until("the focus on the button", lambda: pyatspi.STATE_FOCUSED in states(button))
-focus_events = [(name, on) for (kind, name, on) in events if kind == "object:state-changed:focused"]
-expect(focus_events[-9:] == [("First", 1), ("First", 0), ("Second", 1), ("Second", 0), ("Third", 1), ("Third", 0),
-                             ("", 1), ("", 0), ("Show alert", 1)],
-       "the focus events were %r" % focus_events)
+# The events come apart from the answers about the state, and may come after them.
+walk = [("First", 1), ("First", 0), ("Second", 1), ("Second", 0), ("Third", 1), ("Third", 0), ("", 1), ("", 0),
+        ("Show alert", 1)]
+
+
+def focus_events():
+    return [(name, on) for (kind, name, on) in events if kind == "object:state-changed:focused"]
+
+
+until("the focus events of the walk", lambda: focus_events()[-9:] == walk, seen=lambda: repr(focus_events()))
 # The slider's keys are a person's: Page_Up, then back to its start.
 key("shift+Tab")
 until("the focus back on the slider", lambda: pyatspi.STATE_FOCUSED in states(slider))

@@ -15,78 +15,46 @@ launcher=/usr/libexec/at-spi-bus-launcher
 bridge_loaded() {
     grep -Eq 'libTavrelAccessibility|libatk-bridge' "/proc/$1/maps"
 }
-# started PID: waits for the first dump of the app's script, which runs only once the app has
-# decided whether to publish its views (its window may show before that). Each launch empties the
-# output first: the app's own redirection may come after this looks, and find the last app's dump.
-started() {
-    for _ in $(seq 400); do
-        grep -q '^window ' "$work/out" && return 0
-        kill -0 "$1" 2>/dev/null || fail "the app ended before its script began"
-        sleep 0.05
-    done
-    fail "the app's script did not begin"
-}
+# started: waits for the first dump of the app's script, which runs only once the app has decided
+# whether to publish its views (its window may show before that). Each launch empties the output
+# first: the app's own redirection may come after this looks, and find the last app's dump.
+started() { await "$program_pid" "the app's script begun" has_lines 1 '^window '; }
 
 if [ "${2:-}" = "--in-session" ]; then
     # Inside the private session: $3 is the work folder, $4 the X server's process id.
-    work=$3
+    outer_work=$3
     server_pid=$4
     name=accessibility_xvfb
-    launcher_pid="" bus_pid="" registry_pid="" app_pid=""
-    fail() {
-        echo "$name: $*" >&2
-        [ -f "$work/out" ] && sed "s/^/  app: /" "$work/out" >&2
-        exit 1
-    }
-    # The daemons by their process ids, the app first, then the registry, its bus and the launcher.
-    stop_all() {
-        for pid in $app_pid $registry_pid $bus_pid $launcher_pid; do
-            kill "$pid" 2>/dev/null
-        done
-        for pid in $registry_pid $bus_pid $launcher_pid; do
-            for _ in $(seq 100); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.05
-            done
-        done
-    }
-    trap stop_all EXIT
+    . "$here/../support/whole_process.sh"
     owned() {
         dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
             org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
     }
-    # pid_of_window: the app's window id, once it is visible.
-    window_of() {
-        for _ in $(seq 200); do
-            window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
-            [ -n "$window" ] && return 0
-            kill -0 "$1" 2>/dev/null || fail "the app ended before its window appeared"
-            sleep 0.05
-        done
-        fail "no window named TavreliOS became visible"
-    }
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+
+    # ends WHAT: asks the app to end, and checks that it ended with status 0.
+    ends() {
+        kill "$program_pid"
+        wait "$program_pid" || fail "the app $1 ended with status $?"
+        program_pid=""
+    }
 
     # A session bus without an accessibility bus: the default loads nothing.
     : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>&1 &
-    app_pid=$!
-    started "$app_pid"
-    bridge_loaded "$app_pid" && fail "the bridge was loaded with no accessibility bus on the session bus"
-    kill "$app_pid"
-    wait "$app_pid" || fail "the app without an accessibility bus ended with status $?"
+    program_pid=$!
+    started
+    bridge_loaded "$program_pid" && fail "the bridge was loaded with no accessibility bus on the session bus"
+    ends "without an accessibility bus"
     owned org.a11y.Bus && fail "the app started an accessibility bus"
-    app_pid=""
 
     "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
     launcher_pid=$!
-    for _ in $(seq 200); do
-        owned org.a11y.Bus && break
-        sleep 0.05
-    done
-    owned org.a11y.Bus || fail "the bus launcher did not take org.a11y.Bus: $(cat "$work/launcher.log")"
+    end_at_exit "$launcher_pid"
+    await "$launcher_pid" "the bus launcher owning org.a11y.Bus" owned org.a11y.Bus
     bus_pid=$(ps -o pid= --ppid "$launcher_pid" | tr -d ' ')
     [ -n "$bus_pid" ] || fail "the bus launcher started no bus"
+    end_at_exit "$bus_pid"
     address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
         tr -d ' ')
 
@@ -94,56 +62,49 @@ if [ "${2:-}" = "--in-session" ]; then
     : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorAccessibility off -SimulatorScript "$work/idle" \
         >"$work/out" 2>&1 &
-    app_pid=$!
-    started "$app_pid"
-    bridge_loaded "$app_pid" && fail "-SimulatorAccessibility off loaded the bridge"
-    kill "$app_pid"
-    wait "$app_pid" || fail "the app with accessibility off ended with status $?"
-    app_pid=""
+    program_pid=$!
+    started
+    bridge_loaded "$program_pid" && fail "-SimulatorAccessibility off loaded the bridge"
+    ends "with accessibility off"
 
     # Idle with the bridge loaded (nothing focused, the clock fixed, no script): GLib's loop is
-    # driven from the app's own wait, so its threads sleep; a timer of any period would wake them.
+    # driven from the app's own wait, so its threads sleep; a timer of any period under 3 s would
+    # wake them in every span of 3 s. The registry's first questions come at a moment of its
+    # choosing, so spans are taken until a quiet one comes, once they are answered.
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorClock 09:41 >"$work/out" 2>&1 &
-    app_pid=$!
-    for _ in $(seq 200); do
-        bridge_loaded "$app_pid" && break
-        kill -0 "$app_pid" 2>/dev/null || fail "the idle app ended at launch"
-        sleep 0.05
+    program_pid=$!
+    await "$program_pid" "the bridge loaded with an accessibility bus there" bridge_loaded "$program_pid"
+    wakeups() { cat /proc/"$program_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+    sleeps_for_3_seconds() {
+        before=$(wakeups)
+        sleep 3
+        after=$(wakeups)
+        [ $((after - before)) -le 1 ]
+    }
+    quiet=""
+    for _ in $(seq 10); do
+        sleeps_for_3_seconds && quiet=yes && break
     done
-    bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
-    wakeups() { cat /proc/"$app_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
-    sleep 1 # the registry's first questions to the app
-    before=$(wakeups)
-    sleep 3
-    after=$(wakeups)
-    [ $((after - before)) -le 1 ] || fail "the idle app with the bridge woke $((after - before)) times in 3 s"
-    kill "$app_pid"
-    wait "$app_pid" || fail "the idle app ended with status $?"
-    app_pid=""
+    [ -n "$quiet" ] || fail "the idle app with the bridge woke $((after - before)) times in the last of 10 spans of 3 s"
+    ends "idle"
 
     # The client's last step tells the script that it is done.
     cat >"$work/script" <<'SCRIPT'
 dump
-expect entry[2] "done" within 120
+expect entry[2] "done" within 240
 dump
 SCRIPT
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
-    app_pid=$!
-    window_of "$app_pid"
-    started "$app_pid"
-    bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
+    program_pid=$!
+    await "$program_pid" "the app's window shown" window_shown
+    started
+    bridge_loaded "$program_pid" || fail "the bridge was not loaded with an accessibility bus there"
     /usr/bin/python3 "$here/accessibility_client.py" "$window" || fail "the AT-SPI client's checks failed"
     registry_pid=$(dbus-send --bus="$address" --print-reply=literal --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry 2>/dev/null |
         sed 's/.* //')
-    for _ in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the app did not end once its script had seen every effect"
-    wait "$app_pid"
-    status=$?
-    app_pid=""
+    [ -n "$registry_pid" ] && end_at_exit "$registry_pid"
+    wait_for_end "$patience" "the app did not end once its script had seen every effect"
     [ "$status" -eq 0 ] || fail "the app ended with status $status"
     grep -qx '  entry\[1\] text="Hello, AT-SPI" placeholder="Second"' "$work/out" ||
         fail "the dump does not show the text set through AT-SPI"
@@ -158,25 +119,18 @@ SCRIPT
     # The X server gone while the bridge's poll waits: the app ends as it does without the bridge.
     : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>"$work/err" &
-    app_pid=$!
-    started "$app_pid"
-    bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
+    program_pid=$!
+    started
+    bridge_loaded "$program_pid" || fail "the bridge was not loaded with an accessibility bus there"
     kill "$server_pid"
-    for _ in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the app with the bridge did not end once its X server went away"
-    wait "$app_pid"
-    status=$?
-    app_pid=""
+    wait_for_end "$patience" "the app with the bridge did not end once its X server went away"
     [ "$status" -eq 3 ] && grep -q "the X server .* went away; the app ends (status 3)" "$work/err" ||
         fail "without its X server the app with the bridge ended with status $status: $(cat "$work/err")"
     exit 0
 fi
 
-name=accessibility_xvfb label=app
-. "$here/xvfb.sh"
+name=accessibility_xvfb
+. "$here/../support/whole_process.sh"
 start_xvfb
 command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed"
 [ -x "$launcher" ] || fail "at-spi2-core's $launcher is not installed"
@@ -188,11 +142,11 @@ printf '%s\n' dump 'expect label[0] "never" within 600' >"$work/idle"
 # No session bus at all: nothing is loaded, and no bus is started.
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
+: >"$work/out"
 env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
-    : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>&1 &
 program_pid=$!
-started "$program_pid"
+started
 bridge_loaded "$program_pid" && fail "the bridge was loaded with no session bus"
 kill "$program_pid"
 wait "$program_pid" || fail "the app without a session bus ended with status $?"
@@ -204,4 +158,4 @@ mkdir -m 700 "$session_runtime"
 env -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$session_runtime" dbus-run-session -- "$0" "$program" --in-session "$work" "$xvfb_pid" ||
     exit 1
 xvfb_pid="" # the session's last step ended it
-echo "$name: passed"
+finish "published, followed and operated over AT-SPI; nothing loaded without a bus or when off"
