@@ -62,7 +62,8 @@ diff "$work/expected" "$work/files" >"$work/files.diff" || fail "the files diffe
 # The findings that stay, each for its reason:
 #   no-copyright-file: the project has not said under which licence it is given yet.
 # Any other error or warning fails; information and experimental tags are shown.
-lintian --display-info --display-experimental --fail-on error,warning \
+# Lintian leaves its caches in TMPDIR: the test's own folder takes them.
+TMPDIR="$work" lintian --display-info --display-experimental --fail-on error,warning \
     --suppress-tags no-copyright-file "$deb" || fail "lintian found errors or warnings"
 
 root="$work/root"

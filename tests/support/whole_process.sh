@@ -24,7 +24,8 @@
 # On X11:
 #   start_xvfb               a private Xvfb on a display number no other holds; DISPLAY points at it
 #                            ($xvfb_options adds the server's options)
-#   wait_for_window          waits for the program's window, checks its size, leaves its id in $window
+#   wait_for_window          waits for the program's window, checks that it is 375x667, leaves its
+#                            id in $window
 # In tmux:
 #   tmux_session COLUMNS ROWS COMMAND  a tmux server of the test's own (any last one is ended) with
 #                            one pane of that size running the command, its terminal in $tty
@@ -52,13 +53,18 @@ else
     own_work=yes
 fi
 
+# gone PID: whether the process has ended (a child of the test's that has ended stays a zombie
+# until it is waited for).
+gone() { ! kill -0 "$1" 2>/dev/null || [ "$(sed 's/.*) //; s/ .*//' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 end() {
     kill "$1" 2>/dev/null || return 0
     for _ in $(seq 40); do
-        kill -0 "$1" 2>/dev/null || return 0
+        gone "$1" && break
         sleep 0.05
     done
-    kill -9 "$1" 2>/dev/null
+    gone "$1" || kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
 }
 end_at_exit() { ended_at_exit="$1 $ended_at_exit"; }
 
@@ -173,7 +179,7 @@ window_shown() {
 }
 wait_for_window() {
     await "$program_pid" "the $label's window shown" window_shown
-    [ "$geometry" = "${1:-375x667}" ] || fail "window geometry is '$geometry', expected ${1:-375x667}"
+    [ "$geometry" = 375x667 ] || fail "window geometry is '$geometry', expected 375x667"
 }
 
 tm() { tmux -L "$socket" -f /dev/null "$@"; }

@@ -94,6 +94,7 @@ dump
 expect entry[2] "done" within 240
 dump
 SCRIPT
+    : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
     program_pid=$!
     await "$program_pid" "the app's window shown" window_shown

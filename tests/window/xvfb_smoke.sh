@@ -28,9 +28,11 @@ grep -q '^began 100,200$' "$work/out" || fail "the click did not arrive as a tou
 grep -q '^ended 100,200$' "$work/out" || fail "the click did not end its touch"
 grep -q '^moved 150,310$' "$work/out" || fail "the drag did not arrive as a moving touch"
 grep -q '^text b$' "$work/out" || fail "typed text did not arrive"
+# The program's line says that its screenshot is written; the last run's line is gone first (the
+# new run's redirection empties the file only once it has started).
+: >"$work/out"
 SDL_VIDEODRIVER=offscreen "$program" "$work/offscreen.png" >"$work/out" 2>&1 &
 program_pid=$!
-# The program's line says that its screenshot is written.
 await "$program_pid" "the program's line saying it was shown" has_lines 1 '^shown$'
 end "$program_pid"
 wait "$program_pid" 2>/dev/null
