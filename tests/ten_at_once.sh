@@ -27,7 +27,7 @@ for test in "$@"; do
         pids="$pids $!"
     done
     passed=0 copy=0 kept=""
-    file=$(printf '%s' "$test" | tr -c 'A-Za-z0-9_.-' '_')
+    file=$(printf '%s' "$test" | tr -c 'A-Za-z0-9_-' '_')
     for pid in $pids; do
         copy=$((copy + 1))
         if wait "$pid"; then

@@ -182,7 +182,8 @@ wait_for_window() {
     [ "$geometry" = 375x667 ] || fail "window geometry is '$geometry', expected 375x667"
 }
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+# The server's socket is in the test's folder, which goes with it.
+tm() { TMUX_TMPDIR="$work" tmux -L "$socket" -f /dev/null "$@"; }
 tmux_session() {
     [ -n "$socket" ] && tm kill-server 2>/dev/null
     # A name of its own each time: a server just ended may still hold the last one's.
