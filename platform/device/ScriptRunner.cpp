@@ -237,16 +237,16 @@ void ScriptRunner::perform(const ScriptCommand& command)
             }
             break;
         }
-        const std::optional<Point> at = tapped.pointForCharacter(*command.offset);
-        if (!at) {
+        switch (person_.tapCharacter(tapped, *command.offset)) {
+        case Person::CharacterTap::Tapped:
+            break;
+        case Person::CharacterTap::PastTheEnd:
             throw CommandFailure{"tap: " + command.view.name() + " has no character offset " +
                                  std::to_string(*command.offset) + " (its text is " +
                                  ScriptFormat::excerpt(tapped.text()) + ")"};
-        }
-        if (!person_.reaches(*at)) {
+        case Person::CharacterTap::OutOfReach:
             throw notOnScreen(command);
         }
-        person_.tap(*at);
         break;
     }
     case Verb::Slide:

@@ -38,6 +38,13 @@ public:
         Paste,
     };
 
+    // The history keeps at most this many steps, and steps of at most historyBytes bytes of text
+    // all told; the oldest go first. The latest step is kept however large, so that it can be undone.
+    static constexpr std::size_t undoLimit = 100;
+    static constexpr std::size_t undoByteLimit = 16 * 1024 * 1024;
+
+    explicit EditableText(std::size_t historyBytes = undoByteLimit) : historyByteLimit_(historyBytes) {}
+
     // Line breaks and tabs become spaces, other control characters are dropped, and bytes that are
     // not UTF-8 become U+FFFD.
     static std::string oneLine(std::string_view utf8);
@@ -82,6 +89,7 @@ private:
         Range before;
         bool beforeForward = true; // the active end was the selection's end
         std::size_t caretAfter = 0;
+        std::size_t bytes() const { return removed.size() + inserted.size(); }
     };
     enum class LastEdit
     {
@@ -89,20 +97,22 @@ private:
         Typing,
         Other,
     };
-    static constexpr std::size_t undoLimit = 100;
-
     std::size_t boundary(std::size_t from, Direction direction, Extent extent) const;
     std::size_t nearestBoundary(std::size_t offset) const;
     // Replaces the range, remembering it as a step of its own or as part of the last one.
     void change(Range range, std::string_view with, LastEdit edit, bool continuesLast);
     // Puts the text in, the caret after it (on the boundary that follows).
     void replace(Range range, std::string_view with);
+    // Drops the oldest steps beyond the history's limits.
+    void trimHistory();
 
     std::string text_;
     std::size_t anchor_ = 0;
     std::size_t active_ = 0;
     std::vector<Change> undo_;
     std::vector<Change> redo_;
+    std::size_t historyByteLimit_;
+    std::size_t historyBytes_ = 0; // of the steps in undo_ and redo_
     LastEdit lastEdit_ = LastEdit::None;
     mutable std::vector<std::size_t> boundaries_{0};
     mutable bool boundariesValid_ = true;
