@@ -5,8 +5,9 @@
 # set) from $elsewhere with the loader saying which files it loads into $work/loaded, keeping
 # standard output, standard error and the status in $work/out, $work/err and $status;
 # `loaded_only_from ROOT WHAT`, which checks that each of the program's own libraries and modules
-# that the last run loaded came from ROOT; and `expect_page_run PROGRAM`, a headless script on the
-# installed program.
+# that the last run loaded came from ROOT; `expect_page_run PROGRAM`, a headless script on the
+# installed program; and `depends_closure`, the packages that a Depends field leads to on this
+# machine.
 keep_going=yes
 . "$(dirname "$0")/../support/whole_process.sh"
 elsewhere="$work/elsewhere"
@@ -38,4 +39,42 @@ expect_page_run() {
     run "$1" -AppleLocale de_DE -SimulatorDisplay headless -SimulatorScript s
     [ "$status" -eq 0 ] || fail "the headless script ended with status $status: $(cat "$work/err")"
     grep -qxF '  label[0] text="0,50"' "$work/out" || fail "the dump lacks the readout: $(cat "$work/out")"
+}
+
+# installed_instance NAME ARCHITECTURE: NAME:ARCHITECTURE, or NAME:all, as installed on this machine,
+# else an installed package of that architecture (or all) that provides NAME; nothing when none is.
+installed_instance() {
+    for instance in "$1:$2" "$1:all"; do
+        [ "$(dpkg-query -W -f='${db:Status-Status}' "$instance" 2>/dev/null)" = installed ] &&
+            { echo "$instance"; return; }
+    done
+    dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Provides}\n' |
+        awk -v name="$1" -v arch="$2" '$1 == "installed" && ($2 ~ ":" arch "$" || $2 ~ ":all$") {
+            for (i = 3; i <= NF; i++) { sub(/,$/, "", $i); if ($i == name) { print $2; exit } } }'
+}
+
+# depends_closure ARCHITECTURE DEPENDS: every package that a package with that Depends field needs,
+# directly or through another, as this machine has them installed (each alternative the first one
+# installed), one NAME:ARCHITECTURE a line; one that is not installed fails. Call it with its output
+# redirected, not in $(...), so that a failure counts.
+depends_closure() {
+    closure_arch=$1
+    pending=$2
+    seen=" "
+    while [ -n "$(echo "$pending" | tr -d ' ,')" ]; do
+        next=""
+        for group in $(echo "$pending" | sed 's/([^)]*)//g; s/:any//g; s/ //g' | tr ',' ' '); do
+            chosen=""
+            for alternative in $(echo "$group" | tr '|' ' '); do
+                chosen=$(installed_instance "$alternative" "$closure_arch")
+                [ -n "$chosen" ] && break
+            done
+            [ -n "$chosen" ] || { fail "$group is needed but not installed for $closure_arch" >&2; continue; }
+            case "$seen" in *" $chosen "*) continue ;; esac
+            seen="$seen$chosen "
+            echo "$chosen"
+            next="$next,$(dpkg-query -W -f='${Pre-Depends},${Depends}' "$chosen")"
+        done
+        pending=$next
+    done
 }

@@ -587,6 +587,25 @@ TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
     EXPECT_EQ(scene.draws(), 1) << "the idle loop drew the attached scene before it slept";
 }
 
+// A script's steps run as idle work one after another, without the loop sleeping between them:
+// each step's change is drawn before the next step runs, so that every step is seen.
+TEST_F(WindowDisplayTest, EachStepOfIdleWorkIsDrawnBeforeTheNextRuns)
+{
+    Platform::RunLoop& loop = Platform::RunLoop::main();
+    loop.setWaiter(display->waiter());
+    std::vector<int> drawsBefore;
+    for (int step = 0; step < 3; ++step) {
+        loop.postWhenIdle([&] {
+            drawsBefore.push_back(scene.draws());
+            display->setNeedsDisplay(Rect{{10, 10}, {50, 20}});
+        });
+    }
+    loop.postWhenIdle([&] { drawsBefore.push_back(scene.draws()); });
+    loop.runUntilIdle();
+    loop.setWaiter(nullptr);
+    EXPECT_THAT(drawsBefore, ElementsAre(1, 2, 3, 4));
+}
+
 TEST_F(WindowDisplayTest, ManyWakesQueueOneEvent)
 {
     turn();

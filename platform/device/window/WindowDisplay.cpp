@@ -267,10 +267,9 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
     }
 }
 
-void WindowDisplay::wait(Clock::time_point deadline)
+void WindowDisplay::idle()
 {
     if (XServer::lost()) {
-        lose();
         return;
     }
     // A turned screen is drawn anew whoever turned it.
@@ -278,6 +277,15 @@ void WindowDisplay::wait(Clock::time_point deadline)
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
+}
+
+void WindowDisplay::wait(Clock::time_point deadline)
+{
+    if (XServer::lost()) {
+        lose();
+        return;
+    }
+    idle();
     if (polling_) {
         waitPolling(deadline);
         return;
