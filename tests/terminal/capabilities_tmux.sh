@@ -6,20 +6,15 @@
 # Usage: capabilities_tmux.sh TAVRELIOS
 set -u
 app=$1
-socket="tavrel-capabilities-test-$$"
-. "$(dirname "$0")/../tmux.sh"
+name=capabilities_tmux keep_going=yes
+. "$(dirname "$0")/../support/whole_process.sh"
 recorded="$work/recorded"
 
-pane() { tm capture-pane -p -t app; }
-fail() {
-    echo "FAIL ($case): $*"
+show_state() {
     echo "--- the pane:"
     pane
     echo "---"
-    failures=$((failures + 1))
 }
-within() { within_seconds 10 "$@"; }
-shows() { pane | grep -qF -- "$1"; }
 # launch COLUMNS ROWS ENVIRONMENT...: the app alone in the pane, what it writes recorded.
 launch() {
     tm resize-window -t app -x "$1" -y "$2"
@@ -33,9 +28,10 @@ launch() {
     done
 }
 
-tm new-session -d -s app -x 80 -y 24 "sleep 600" || exit 1
+tmux_session 80 24 "sleep 600"
 
 case=vt100
+context=$case
 launch 80 24 LANG=C TERM=vt100
 # Typed text beyond ASCII is shown by stand-ins too; the focus mark, the slider and the key line's
 # dots are the terminal's own.
@@ -56,6 +52,7 @@ if b"\x1b)0" not in data or b"\x0eqq" not in data or b"\x0f" not in data:
 PY
 
 case=linux
+context=$case
 launch 80 24 LANG=C.UTF-8 TERM=linux
 tm capture-pane -p -e -t app >"$work/cells"
 python3 - "$work/cells" <<'PY' || fail "a text has its background's colour"
@@ -91,6 +88,7 @@ PY
 
 # 460 columns put the centre of the page, and the button, past column 223.
 case=sgr-mouse
+context=$case
 launch 460 24 LANG=C.UTF-8 TERM=tmux-256color
 grep -qF "$(printf '\033[?1006h')" "$recorded" || fail "SGR mouse reports were not asked for"
 line=$(pane | grep -n "Show alert" | head -n 1)
@@ -100,8 +98,4 @@ column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "Show alert") + 4 }
 tm send-keys -t app -l "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$column" "$row" "$column" "$row")"
 within shows "You tapped Show alert." || fail "a click at column $column did not press the button"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures checks failed"
-    exit 1
-fi
-echo "all terminal capability checks passed"
+finish "all terminal capability checks passed"

@@ -7,18 +7,14 @@
 # Usage: sizes_tmux.sh TAVRELIOS
 set -u
 app=$1
-socket="tavrel-sizes-test-$$"
-. "$(dirname "$0")/../tmux.sh"
+name=sizes_tmux keep_going=yes
+. "$(dirname "$0")/../support/whole_process.sh"
 
-pane() { tm capture-pane -p -t app; }
-fail() {
-    echo "FAIL ($size): $*"
+show_state() {
     echo "--- the pane:"
     pane
     echo "---"
-    failures=$((failures + 1))
 }
-within() { within_seconds 10 "$@"; }
 
 # Reads the pane on standard input; "page": each control's text on one row of its own (an entry's
 # placeholder inside both brackets); "alert": the title, the message's words in order, and the
@@ -68,10 +64,11 @@ launch() {
     tm respawn-pane -k -t app "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color LANG=C.UTF-8 '$app' -SimulatorDisplay terminal -SimulatorClock 09:41; sleep 600"
 }
 
-tm new-session -d -s app -x 80 -y 24 "sleep 600" || exit 1
+tmux_session 80 24 "sleep 600"
 # Each size and what it must show: the page, or the too-small screen.
 while read -r columns rows shows; do
     size="${columns}x$rows"
+    context=$size
     tm resize-window -t app -x "$columns" -y "$rows"
     launch
     if [ "$shows" = small ]; then
@@ -79,6 +76,7 @@ while read -r columns rows shows; do
         needed=$(needs)
         tm resize-window -t app -x "${needed%x*}" -y "${needed#*x}"
         size="$size grown to $needed"
+        context=$size
         within reads page || fail "the page does not show at the size the too-small screen named"
         continue
     fi
@@ -113,8 +111,4 @@ done <<'SIZES'
 200 60 page
 SIZES
 
-if [ $failures -ne 0 ]; then
-    echo "$failures checks failed"
-    exit 1
-fi
-echo "all terminal size checks passed"
+finish "all terminal size checks passed"
