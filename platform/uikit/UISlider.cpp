@@ -2,6 +2,7 @@
 
 #include "core/NumberFormatter.h"
 #include "core/SliderNumerics.h"
+#include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
@@ -195,7 +196,9 @@ void UISlider::change(double value)
 
 Device::Size UISlider::sizeThatFits(Device::Size size) const
 {
-    return {size.width, defaultHeight};
+    // At least a line of text tall, which on a terminal is a row of its own.
+    return {size.width,
+            std::max(defaultHeight, UIScreen::mainScreen().textMetrics().lineHeight(Device::Font{}))};
 }
 
 void UISlider::draw(Device::Canvas& canvas) const

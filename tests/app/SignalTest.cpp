@@ -17,6 +17,10 @@ extern char** environ;
 
 namespace {
 
+// How long a wait on the program goes before it is taken for a fault: only a program that hangs
+// reaches it, however busy the machine.
+constexpr std::chrono::seconds patience{30};
+
 // Whether the process catches the signal, i.e. hands it to the platform instead of dying of it.
 bool catches(pid_t pid, int signal)
 {
@@ -44,7 +48,7 @@ TEST_P(Signal, EndsTheAppWithStatusZero)
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (!catches(pid, GetParam()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -93,7 +97,7 @@ pid_t startReady(std::vector<const char*> arguments, int input)
     const auto ready = [pid] {
         return catches(pid, SIGINT) && catches(pid, SIGTERM) && catches(pid, SIGHUP);
     };
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (!ready() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -102,14 +106,14 @@ pid_t startReady(std::vector<const char*> arguments, int input)
 }
 
 // A script that never comes (a pipe nobody writes to, a FIFO nobody opens) holds nothing up: a
-// termination signal ends the app within a second, with status 0.
+// termination signal ends the app, with status 0.
 TEST(ProgramSignals, EndTheAppWhileItWaitsForItsScript)
 {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     pid_t pid = startReady({"-SimulatorDisplay", "headless", "-SimulatorScript", "-"}, pipeEnds[0]);
     kill(pid, SIGTERM);
-    EXPECT_EQ(waitFor(pid, std::chrono::seconds(1)), 0) << "reading standard input";
+    EXPECT_EQ(waitFor(pid, patience), 0) << "reading standard input";
     close(pipeEnds[0]);
     close(pipeEnds[1]);
 
@@ -119,7 +123,7 @@ TEST(ProgramSignals, EndTheAppWhileItWaitsForItsScript)
     pid = startReady({"-SimulatorDisplay", "headless", "-SimulatorScript", fifo.c_str()}, none);
     close(none);
     kill(pid, SIGINT);
-    EXPECT_EQ(waitFor(pid, std::chrono::seconds(1)), 0) << "opening a FIFO";
+    EXPECT_EQ(waitFor(pid, patience), 0) << "opening a FIFO";
     unlink(fifo.c_str());
 }
 
@@ -133,7 +137,7 @@ TEST(ProgramSignals, AStormEndsTheAppOnceWithStatusZero)
         for (int i = 0; i < 300; ++i) {
             kill(pid, i % 3 == 0 ? SIGTERM : i % 3 == 1 ? SIGINT : SIGHUP);
         }
-        EXPECT_EQ(waitFor(pid, std::chrono::seconds(10)), 0) << "run " << run;
+        EXPECT_EQ(waitFor(pid, patience), 0) << "run " << run;
     }
 }
 

@@ -3,9 +3,8 @@
 #include "device/DisplayModule.h"
 #include "device/LaunchArgumentError.h"
 #include "support/RecordingScene.h"
-#include "support/Watchdog.h"
-
 #include "support/TempFolder.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +102,6 @@ TEST_F(SimulatorTest, OnlyAScriptThatMayNeverComeIsWaitedForOnAThread)
     EXPECT_EQ(waits, 0);
 
     const std::string fifo = scriptPath.string() + ".fifo";
-    std::filesystem::remove(fifo); // left by a run that was stopped
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&] {
         // Only once the reader waits for it: before that nothing may have opened the FIFO.
@@ -116,7 +114,6 @@ TEST_F(SimulatorTest, OnlyAScriptThatMayNeverComeIsWaitedForOnAThread)
         LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorScript", fifo}),
         beforeWaiting);
     writer.join();
-    std::filesystem::remove(fifo);
     EXPECT_TRUE(configured);
     EXPECT_EQ(waits, 1);
     EXPECT_FALSE(watchdog.fired());

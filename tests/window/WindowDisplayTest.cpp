@@ -618,14 +618,14 @@ TEST_F(WindowDisplayTest, WakeFromAnotherThreadEndsAWait)
 {
     turn();
     std::atomic<bool> woken{false};
+    // The pause gives a wait that does not sleep the time to end before the wake.
     std::thread waker([this, &woken] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         woken = true;
         display->waiter()->wake();
     });
     display->waiter()->wait(Platform::RunLoopWaiter::forever);
-    // Returned only once the other thread woke it, however late either thread ran.
-    EXPECT_TRUE(woken) << "the wait slept until woken";
+    EXPECT_TRUE(woken) << "the wait ended before it was woken";
     waker.join();
 }
 

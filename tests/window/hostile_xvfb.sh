@@ -7,11 +7,12 @@
 set -u
 program=$1
 name=hostile_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
-# Where the page puts its views, in window pixels: the three entries' centres.
+# Where the page puts its views, in window pixels: the three entries' centres and the button's.
 entry_x=187
 entry_y0=58 entry_y1=106 entry_y2=154
+button_x=187 button_y=277
 
 start_xvfb
 runtime="$work/runtime"
@@ -37,11 +38,11 @@ launch() {
     wait_for_window
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
-# ended CASE: the app ended by itself with status 0, and left no process behind.
+# ended CASE [SECONDS]: the app ended by itself with status 0 (within $patience seconds, or as many
+# as given), and left no process behind.
 ended() {
-    wait_for_end 20 "$1: the app did not end"
+    wait_for_end "${2:-$patience}" "$1: the app did not end"
     [ "$status" -eq 0 ] || fail "$1: the app exited with status $status: $(cat "$work/err")"
-    sleep 0.2
     left=$(grep -l -a -F "$mark" /proc/[0-9]*/environ 2>/dev/null | grep -v "^/proc/$$/")
     [ -z "$left" ] || fail "$1: left behind: $(for f in $left; do cat "${f%environ}cmdline" | tr '\0' ' '; echo; done)"
     echo "ok: $1"
@@ -49,75 +50,83 @@ ended() {
 click_entry() { xdotool mousemove --window "$window" $entry_x "$1" click 1; }
 
 # A zero-width space typed into a field (it renders to nothing, which aborted the app).
-launch zero-width 'expect entry[0] "\\u{200b}" within 20\nscreenshot '"$work"'/zero-width.png\nexpect no-alert within 0.3\n'
+launch zero-width 'expect entry[0] "\\u{200b}" within 60\nscreenshot '"$work"'/zero-width.png\nexpect no-alert within 0.3\n'
 # xdotool types a character of no key by mapping a spare key to it for a moment; a slow app (a
 # sanitizer build) may read the key after the mapping is gone, so it types again until the app
-# has seen the character.
-for _ in 1 2 3 4 5; do
-    kill -0 "$program_pid" 2>/dev/null || break
+# has seen the character and ended.
+typed_until_ended() {
     click_entry $entry_y0
     xdotool type --delay 100 --window "$window" "$(printf '\342\200\213')"
-    sleep 2
+    for _ in $(seq 40); do
+        kill -0 "$program_pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    return 1
+}
+for _ in $(seq 10); do
+    typed_until_ended && break
 done
 ended zero-width
 
 # A megabyte pasted from the clipboard (a render of its whole width aborted the app); then a word
 # typed into another field tells the script that the paste is in.
-head -c 1000000 /dev/zero | tr '\0' p | xclip -selection clipboard 2>/dev/null &
+head -c 1000000 /dev/zero | tr '\0' p >"$work/megabyte"
+# In the foreground (-quiet), so that it is the process started here.
+xclip -quiet -selection clipboard "$work/megabyte" 2>/dev/null &
 xclip_pid=$!
+end_at_exit "$xclip_pid"
 # xclip owns the clipboard only once it has read all of it: a paste before that gets nothing.
-for _ in $(seq 200); do
-    [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 1000000 ] && break
-    sleep 0.05
-done
-launch paste 'expect entry[0] "go" within 20\nscreenshot '"$work"'/paste.png\ndump\nexpect no-alert within 0.3\n'
+offered() { [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 1000000 ]; }
+await "$xclip_pid" "xclip offering the megabyte" offered
+launch paste 'expect entry[0] "go" within 600\nscreenshot '"$work"'/paste.png\ndump\nexpect no-alert within 0.3\n'
 click_entry $entry_y1
 xdotool key --window "$window" ctrl+v
 click_entry $entry_y0
 xdotool type --window "$window" "go"
-ended paste
-kill "$xclip_pid" 2>/dev/null
+# Each key redraws a field of a megabyte: in a sanitized build on a busy machine, minutes.
+ended paste 600
+end "$xclip_pid"
 wait "$xclip_pid" 2>/dev/null
 length=$(sed -n 's/^  entry\[1\] text="\(p*\)".*/\1/p' "$work/out" | tr -d '\n' | wc -c)
 [ "$length" -eq 1000000 ] || fail "paste: the field holds $length characters, not the 1000000 pasted"
 
 # PRIMARY with a NUL in it, pasted by a middle click (SDL's copy of it ended at the NUL): the text
 # after it comes too, the NUL dropped as any control character.
-printf 'before\000after' | xclip -selection primary 2>/dev/null &
+printf 'before\000after' >"$work/nul"
+xclip -quiet -selection primary "$work/nul" 2>/dev/null &
 xclip_pid=$!
-for _ in $(seq 200); do
-    [ "$(xclip -selection primary -o 2>/dev/null | wc -c)" -eq 12 ] && break
-    sleep 0.05
-done
-launch primary-nul 'expect entry[0] "beforeafter" within 20\n'
+end_at_exit "$xclip_pid"
+offered_primary() { [ "$(xclip -selection primary -o 2>/dev/null | wc -c)" -eq 12 ]; }
+await "$xclip_pid" "xclip offering PRIMARY" offered_primary
+launch primary-nul 'expect entry[0] "beforeafter" within 60\n'
 xdotool mousemove --window "$window" $entry_x $entry_y0 click 2
 ended primary-nul
-kill "$xclip_pid" 2>/dev/null
-wait "$xclip_pid" 2>/dev/null
+end "$xclip_pid"
 
 # Three megabytes on the clipboard, which its owner sends in pieces (X's INCR transfer; the paste
 # arrived as nothing, without a word): said in one line, nothing pasted, and the app goes on.
-head -c 3000000 /dev/zero | tr '\0' p | xclip -selection clipboard 2>/dev/null &
+head -c 3000000 /dev/zero | tr '\0' p >"$work/three-megabytes"
+xclip -quiet -selection clipboard "$work/three-megabytes" 2>/dev/null &
 xclip_pid=$!
-for _ in $(seq 200); do
-    [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 3000000 ] && break
-    sleep 0.05
-done
+end_at_exit "$xclip_pid"
+offered_large() { [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 3000000 ]; }
+await "$xclip_pid" "xclip offering three megabytes" offered_large
 # A click on the button after the paste tells the script that the paste is in.
-launch large-paste 'expect alert "Alert" "You tapped Show alert." "OK" within 20\nexpect entry[1] ""\ndismiss\n'
+launch large-paste 'expect alert "Alert" "You tapped Show alert." "OK" within 60\nexpect entry[1] ""\ndismiss\n'
 click_entry $entry_y1
 xdotool key --window "$window" ctrl+v
 xdotool mousemove --window "$window" 187 277 click 1
 ended large-paste
-kill "$xclip_pid" 2>/dev/null
-wait "$xclip_pid" 2>/dev/null
+end "$xclip_pid"
 [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "window display: CLIPBOARD is too large for one X transfer" "$work/err" ||
     fail "large-paste: the paste that did not come was not said in one line"
 
-# The window resized to the largest size X allows (no window surface of that size can be had).
-launch resize 'expect entry[2] "big" within 20\nscreenshot '"$work"'/resize.png\nexpect no-alert within 0.3\n'
+# The window resized to the largest size X allows (no window surface of that size can be had); it
+# is given its size back once the app has said so, which it does when it draws at that size.
+launch resize 'expect entry[2] "big" within 60\nscreenshot '"$work"'/resize.png\nexpect no-alert within 0.3\n'
 xdotool windowsize "$window" 32767 32767 2>/dev/null
-sleep 0.3
+said_too_large() { grep -q 'is too large to draw into' "$work/err"; }
+await "$program_pid" "the app's word that the window is too large" said_too_large
 xdotool windowsize "$window" 375 667 2>/dev/null
 click_entry $entry_y2
 xdotool type --window "$window" "big"
@@ -126,8 +135,10 @@ ended resize
     fail "resize: the window too large to draw into was not said once: $(cat "$work/err")"
 
 # Too few file descriptors for a font file each size (opening the alert's fonts aborted the app at
-# 11): none inherited, 11 in all.
-launch descriptors 'tap button[0]\nexpect alert "Alert" "You tapped Show alert." "OK"\nscreenshot '"$work"'/alert.png\ndismiss\nexpect no-alert within 0.3\n' sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 11; exec "$0" "$@"'
+# 11): none inherited, 11 in all. The button is clicked once the window is seen (a script that
+# tapped it itself could end before anyone looked).
+launch descriptors 'expect alert "Alert" "You tapped Show alert." "OK" within 60\nscreenshot '"$work"'/alert.png\ndismiss\nexpect no-alert within 0.3\n' sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 11; exec "$0" "$@"'
+xdotool mousemove --window "$window" $button_x $button_y click 1
 ended descriptors
 
 # Nothing outside holds the app. A server on a socket of its own that takes every connection and
@@ -275,4 +286,4 @@ done
 for shot in zero-width paste resize alert fontconfig; do
     head -c 8 "$work/$shot.png" | grep -q PNG || fail "$shot: no screenshot"
 done
-echo "hostile_xvfb: every case ended with status 0 and left nothing behind"
+finish "every case ended with status 0 and left nothing behind"
