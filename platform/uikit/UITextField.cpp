@@ -3,6 +3,7 @@
 #include "core/TextBoundaries.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,15 +339,19 @@ Device::Rect UITextField::textFrameOnScreen() const
 void UITextField::beginTracking(Device::Point point)
 {
     const auto now = Platform::Timer::Clock::now();
+    // A mouse's Shift+click moves the caret and keeps the anchor, as a drag would.
+    const UIWindow* window = this->window();
+    const bool extend =
+        window != nullptr && Device::holds(window->touchModifiers(), Device::Modifiers::Shift);
     const bool again =
-        tapCount_ > 0 && tapCount_ < 3 && now - lastTap_ < multipleTapInterval &&
+        !extend && tapCount_ > 0 && tapCount_ < 3 && now - lastTap_ < multipleTapInterval &&
         std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= multipleTapDistance;
     tapCount_ = again ? tapCount_ + 1 : 1;
     lastTap_ = now;
     lastTapPoint_ = point;
     switch (tapCount_) {
     case 1:
-        editing_.setCaret(offsetAt(point), false);
+        editing_.setCaret(offsetAt(point), extend);
         break;
     case 2:
         editing_.selectWord(offsetAt(point));
@@ -355,16 +360,29 @@ void UITextField::beginTracking(Device::Point point)
         editing_.selectAll();
         break;
     }
+    tappedUnit_ = editing_.selection();
     selectionChanged();
 }
 
 void UITextField::continueTracking(Device::Point point)
 {
-    // A drag from a single tap selects; after a double or triple tap it keeps what that selected.
+    // A drag from a single tap selects to the point; after a double tap it selects word by word,
+    // from the far side of the word tapped to the side of the word it reaches. After a triple tap
+    // the whole line stays selected.
+    const std::size_t offset = offsetAt(point);
     if (tapCount_ == 1) {
-        editing_.setCaret(offsetAt(point), true);
-        selectionChanged();
+        editing_.setCaret(offset, true);
+    } else if (tapCount_ == 2) {
+        const EditableText::Range word = editing_.wordAt(offset);
+        if (word.start < tappedUnit_.start) {
+            editing_.select(tappedUnit_.end, word.start);
+        } else {
+            editing_.select(tappedUnit_.start, std::max(word.end, tappedUnit_.end));
+        }
+    } else {
+        return;
     }
+    selectionChanged();
 }
 
 void UITextField::didFocusByTab()

@@ -135,9 +135,10 @@ void UIWindow::forget(const UIView& subtree)
     }
 }
 
-void UIWindow::sendTouchBegan(Device::Point point)
+void UIWindow::sendTouchBegan(Device::Point point, Device::Modifiers held)
 {
     sendTouchCancelled();
+    touchModifiers_ = held;
     if (visibleAlert() != nullptr) {
         alertTouch_ = visibleAlertCancelFrame().contains(point);
         return;
@@ -174,6 +175,18 @@ void UIWindow::sendTouchCancelled()
     alertTouch_ = false;
     if (UIView* view = std::exchange(touchedView_, nullptr)) {
         view->touchesCancelled();
+    }
+}
+
+void UIWindow::sendWheel(Device::Point point, int notches)
+{
+    if (visibleAlert() != nullptr) {
+        return;
+    }
+    for (UIView* view = hitTest(point); view != nullptr; view = view->superview()) {
+        if (view->wheelTurned(notches)) {
+            return;
+        }
     }
 }
 

@@ -48,13 +48,18 @@ public:
     // or an alert shown or gone. The one place focus changes are announced.
     using FocusObserver = std::function<void(UIWindow&)>;
     void addFocusObserver(FocusObserver observer);
+    // The modifier keys held when the touch going on (or the last one) began, as a mouse gives them.
+    Device::Modifiers touchModifiers() const { return touchModifiers_; }
 
     // Input in window coordinates. A touch goes to the view it began in; while an alert is shown
     // touches go to it (only its cancel button reacts) and the page gets none.
-    void sendTouchBegan(Device::Point point);
+    void sendTouchBegan(Device::Point point, Device::Modifiers held = Device::Modifiers::None);
     void sendTouchMoved(Device::Point point);
     void sendTouchEnded(Device::Point point);
     void sendTouchCancelled();
+    // The wheel goes to the deepest view under the point that takes it, or to none; not while an
+    // alert is shown.
+    void sendWheel(Device::Point point, int notches);
     // Text goes to a first responder that takes text; elsewhere each typed space is the Space key
     // (a window delivers the space bar as text only).
     void sendText(std::string_view utf8);
@@ -98,6 +103,7 @@ private:
     UIView* firstResponder_ = nullptr;
     UIView* touchedView_ = nullptr;
     bool alertTouch_ = false;
+    Device::Modifiers touchModifiers_ = Device::Modifiers::None;
     std::deque<std::unique_ptr<UIAlertController>> alerts_;
     std::vector<FocusObserver> focusObservers_;
     // Drawing the status bar sets its next drawing on the minute.

@@ -117,10 +117,10 @@ void WindowScene::draw(Device::Canvas& canvas) const
     window->drawScreen(canvas);
 }
 
-void WindowScene::touchBegan(Device::Point point)
+void WindowScene::touchBegan(Device::Point point, Device::Modifiers held)
 {
     if (UIWindow* window = inputWindow()) {
-        window->sendTouchBegan(toWindow(*window, point));
+        window->sendTouchBegan(toWindow(*window, point), held);
     }
 }
 
@@ -135,6 +135,13 @@ void WindowScene::touchEnded(Device::Point point)
 {
     if (UIWindow* window = inputWindow()) {
         window->sendTouchEnded(toWindow(*window, point));
+    }
+}
+
+void WindowScene::wheelTurned(Device::Point point, int notches)
+{
+    if (UIWindow* window = inputWindow()) {
+        window->sendWheel(toWindow(*window, point), notches);
     }
 }
 

@@ -30,13 +30,10 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
         return Need::Nothing;
     }
     static const std::pair<Uint32, void (WindowEvents::*)(const SDL_Event&)> handlers[] = {
-        {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},
-        {SDL_MOUSEMOTION, &WindowEvents::moved},
-        {SDL_MOUSEBUTTONUP, &WindowEvents::released},
-        {SDL_TEXTINPUT, &WindowEvents::typed},
-        {SDL_TEXTEDITING, &WindowEvents::composed},
-        {SDL_KEYDOWN, &WindowEvents::keyDown},
-        {SDL_QUIT, &WindowEvents::closed},
+        {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},   {SDL_MOUSEMOTION, &WindowEvents::moved},
+        {SDL_MOUSEBUTTONUP, &WindowEvents::released},    {SDL_MOUSEWHEEL, &WindowEvents::wheeled},
+        {SDL_TEXTINPUT, &WindowEvents::typed},           {SDL_TEXTEDITING, &WindowEvents::composed},
+        {SDL_KEYDOWN, &WindowEvents::keyDown},           {SDL_QUIT, &WindowEvents::closed},
         {SDL_WINDOWEVENT, &WindowEvents::windowChanged},
     };
     for (const auto& [type, handler] : handlers) {
@@ -54,20 +51,18 @@ void WindowEvents::pressed(const SDL_Event& event)
     if ((!left && event.button.button != SDL_BUTTON_MIDDLE) || touching_) {
         return;
     }
-    // The margins around the screen are no part of the device.
-    const Point point = toPoints(event.button.x, event.button.y);
-    const Size screen = scene_->screenSize();
-    if (point.x < 0 || point.y < 0 || point.x >= screen.width || point.y >= screen.height) {
+    const std::optional<Point> point = onScreen(event.button.x, event.button.y);
+    if (!point) {
         return;
     }
     if (left) {
         touching_ = true;
-        scene_->touchBegan(point);
+        scene_->touchBegan(*point, WindowKeys::heldModifiers(SDL_GetModState()));
         return;
     }
     // X's middle click: PRIMARY pasted where the pointer is.
-    scene_->touchBegan(point);
-    scene_->touchEnded(point);
+    scene_->touchBegan(*point);
+    scene_->touchEnded(*point);
     std::unique_ptr<char, decltype(&SDL_free)> primary(SDL_GetPrimarySelectionText(), SDL_free);
     if (primary && *primary) {
         scene_->textInput(primary.get());
@@ -86,6 +81,19 @@ void WindowEvents::released(const SDL_Event& event)
     if (event.button.button == SDL_BUTTON_LEFT && touching_) {
         touching_ = false;
         scene_->touchEnded(toPoints(event.button.x, event.button.y));
+    }
+}
+
+void WindowEvents::wheeled(const SDL_Event& event)
+{
+    // Up and right are positive unless the system turns the wheel round.
+    const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    const int notches = sign * (event.wheel.y + event.wheel.x);
+    if (notches == 0 || touching_) {
+        return;
+    }
+    if (const std::optional<Point> point = onScreen(event.wheel.mouseX, event.wheel.mouseY)) {
+        scene_->wheelTurned(*point, notches);
     }
 }
 
@@ -142,6 +150,17 @@ void WindowEvents::windowChanged(const SDL_Event& event)
             scene_->lifecycle(request);
         }
     }
+}
+
+std::optional<Point> WindowEvents::onScreen(int x, int y) const
+{
+    // The margins around the screen are no part of the device.
+    const Point point = toPoints(x, y);
+    const Size screen = scene_->screenSize();
+    if (point.x < 0 || point.y < 0 || point.x >= screen.width || point.y >= screen.height) {
+        return std::nullopt;
+    }
+    return point;
 }
 
 Point WindowEvents::toPoints(int x, int y) const

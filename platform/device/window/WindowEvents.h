@@ -3,13 +3,16 @@
 #include "device/Geometry.h"
 #include "device/Scene.h"
 
+#include <optional>
+
 struct SDL_Window;
 union SDL_Event;
 
 namespace Device {
 
 // What SDL's events in the window are to the scene: the left mouse button is one finger on the
-// screen where the window shows it, the middle one pastes X's PRIMARY selection where it clicks,
+// screen where the window shows it (with the modifiers held), the middle one pastes X's PRIMARY
+// selection where it clicks, the wheel goes to the view under the pointer,
 // typed text, an input method's composition and keys (WindowKeys) go to the keyboard focus
 // except Alt+Left and Alt+Right, which turn the device, focus and minimising are lifecycle
 // requests, and closing the window terminates the app.
@@ -34,6 +37,8 @@ private:
     void pressed(const SDL_Event& event);
     void moved(const SDL_Event& event);
     void released(const SDL_Event& event);
+    // The wheel over the screen, by whole notches.
+    void wheeled(const SDL_Event& event);
     void typed(const SDL_Event& event);
     // An input method's composition (preedit).
     void composed(const SDL_Event& event);
@@ -42,6 +47,8 @@ private:
     void windowChanged(const SDL_Event& event);
     // A position in the window to screen points, through the scale the frame is drawn at.
     Point toPoints(int x, int y) const;
+    // The same, or nullopt where the window shows no part of the screen.
+    std::optional<Point> onScreen(int x, int y) const;
 
     SDL_Window& window_;
     Scene* scene_ = nullptr;

@@ -40,18 +40,24 @@ bool typesText(const KeyPress& press)
 
 } // namespace
 
+Modifiers WindowKeys::heldModifiers(unsigned state)
+{
+    Modifiers held = Modifiers::None;
+    for (const auto& [mask, modifier] : modifiers) {
+        if ((state & mask) != 0) {
+            held = held | modifier;
+        }
+    }
+    return held;
+}
+
 std::optional<KeyPress> WindowKeys::decode(const SDL_Keysym& keysym)
 {
     for (const auto& [code, key] : keys) {
         if (code != keysym.sym) {
             continue;
         }
-        KeyPress press{key};
-        for (const auto& [mask, modifier] : modifiers) {
-            if ((keysym.mod & mask) != 0) {
-                press.modifiers = press.modifiers | modifier;
-            }
-        }
+        const KeyPress press{key, heldModifiers(keysym.mod)};
         if (typesText(press)) {
             return std::nullopt;
         }
