@@ -25,6 +25,8 @@ enum class Key : std::uint8_t
     End,
     PageUp,
     PageDown,
+    Insert,
+    Menu,
     A,
     B,
     C,

@@ -126,6 +126,10 @@ void UITextField::keyPressed(Device::KeyPress press)
         {{Key::C, ctrl}, [](UITextField& f) { f.copy(); }},
         {{Key::X, ctrl}, [](UITextField& f) { f.cut(); }},
         {{Key::V, ctrl}, [](UITextField& f) { f.paste(); }},
+        // The older keys of the same, as desktops keep them.
+        {{Key::Insert, ctrl}, [](UITextField& f) { f.copy(); }},
+        {{Key::Delete, shift}, [](UITextField& f) { f.cut(); }},
+        {{Key::Insert, shift}, [](UITextField& f) { f.paste(); }},
         {{Key::Z, ctrl}, [](UITextField& f) { f.undo(); }},
         {{Key::Z, ctrlShift}, [](UITextField& f) { f.redo(); }},
         {{Key::Y, ctrl}, [](UITextField& f) { f.redo(); }},

@@ -130,6 +130,9 @@ void UIWindow::forget(const UIView& subtree)
     if (contains(subtree, firstResponder_)) {
         firstResponder_->resignFirstResponder();
     }
+    if (contains(subtree, focusPlace_)) {
+        focusPlace_ = nullptr;
+    }
     if (contains(subtree, touchedView_)) {
         std::exchange(touchedView_, nullptr)->touchesCancelled();
     }
@@ -261,7 +264,8 @@ void UIWindow::moveFocus(bool forward)
         return;
     }
     std::size_t count = focusable.size();
-    auto current = std::find(focusable.begin(), focusable.end(), firstResponder_);
+    auto current = std::find(focusable.begin(), focusable.end(),
+                             firstResponder_ != nullptr ? firstResponder_ : focusPlace_);
     std::size_t next = forward ? 0 : count - 1;
     if (current != focusable.end()) {
         auto index = static_cast<std::size_t>(current - focusable.begin());
@@ -283,6 +287,8 @@ void UIWindow::setFirstResponder(UIView* view)
         return;
     }
     UIView* previous = std::exchange(firstResponder_, view);
+    // Resigned with nothing after it, a view keeps its place in the tab order.
+    focusPlace_ = view == nullptr ? previous : nullptr;
     if (previous != nullptr) {
         previous->didResignFirstResponder();
     }

@@ -42,7 +42,8 @@ public:
     // way up, in depth-first order.
     std::vector<UIView*> focusableViews() const;
     // The next (or previous) view of the tab order becomes first responder, wrapping around; with
-    // nothing focused the first (or the last).
+    // nothing focused the one after (or before) the view that resigned last, else the first (or
+    // the last).
     void moveFocus(bool forward);
     // Told once after each change of what has the keyboard focus: another first responder, none,
     // or an alert shown or gone. The one place focus changes are announced.
@@ -101,6 +102,8 @@ private:
 
     std::unique_ptr<UIViewController> rootViewController_;
     UIView* firstResponder_ = nullptr;
+    // The last first responder while there is none: Tab goes on from it.
+    UIView* focusPlace_ = nullptr;
     UIView* touchedView_ = nullptr;
     bool alertTouch_ = false;
     Device::Modifiers touchModifiers_ = Device::Modifiers::None;
