@@ -44,6 +44,9 @@ public:
     // A mouse wheel turned by notches over the point (up or right positive); a view under it that
     // takes the wheel (a slider) moves by as many steps.
     virtual void wheelTurned(Point, int) {}
+    // Whether the point is over text a person can edit (an entry), where a mouse pointer shows an
+    // I-beam; not while an alert covers the page.
+    virtual bool editsTextAt(Point) const { return false; }
     // Text typed into whatever has the keyboard focus.
     virtual void textInput(std::string_view utf8) = 0;
     // What an input method is composing (its preedit), shown at the caret until it is committed

@@ -152,6 +152,16 @@ void WindowScene::touchCancelled()
     }
 }
 
+bool WindowScene::editsTextAt(Device::Point point) const
+{
+    UIWindow* window = laidOutKeyWindow();
+    if (window == nullptr || window->visibleAlert() != nullptr) {
+        return false;
+    }
+    const UIView* view = window->hitTest(toWindow(*window, point));
+    return view != nullptr && view->takesText();
+}
+
 void WindowScene::textInput(std::string_view utf8)
 {
     if (UIWindow* window = inputWindow()) {

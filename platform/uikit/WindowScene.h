@@ -30,6 +30,7 @@ public:
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
     void wheelTurned(Device::Point point, int notches) override;
+    bool editsTextAt(Device::Point point) const override;
     void textInput(std::string_view utf8) override;
     void markedText(std::string_view utf8) override;
     std::optional<Device::Rect> caretRect() const override;

@@ -12,6 +12,12 @@
 
 namespace Device {
 
+WindowEvents::WindowEvents(SDL_Window& window)
+    : window_(window), arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), SDL_FreeCursor),
+      ibeam_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), SDL_FreeCursor)
+{
+}
+
 void WindowEvents::setScene(Scene* scene)
 {
     scene_ = scene;
@@ -73,6 +79,9 @@ void WindowEvents::moved(const SDL_Event& event)
 {
     if (touching_) {
         scene_->touchMoved(toPoints(event.motion.x, event.motion.y));
+    } else {
+        // A drag keeps the shape it began with.
+        showPointer(event.motion.x, event.motion.y);
     }
 }
 
@@ -161,6 +170,16 @@ std::optional<Point> WindowEvents::onScreen(int x, int y) const
         return std::nullopt;
     }
     return point;
+}
+
+void WindowEvents::showPointer(int x, int y)
+{
+    const std::optional<Point> point = onScreen(x, y);
+    SDL_Cursor* wanted = (point && scene_->editsTextAt(*point) ? ibeam_ : arrow_).get();
+    if (wanted != nullptr && wanted != shown_) {
+        SDL_SetCursor(wanted);
+        shown_ = wanted;
+    }
 }
 
 Point WindowEvents::toPoints(int x, int y) const

@@ -3,8 +3,10 @@
 #include "device/Geometry.h"
 #include "device/Scene.h"
 
+#include <memory>
 #include <optional>
 
+struct SDL_Cursor;
 struct SDL_Window;
 union SDL_Event;
 
@@ -12,7 +14,8 @@ namespace Device {
 
 // What SDL's events in the window are to the scene: the left mouse button is one finger on the
 // screen where the window shows it (with the modifiers held), the middle one pastes X's PRIMARY
-// selection where it clicks, the wheel goes to the view under the pointer,
+// selection where it clicks, the wheel goes to the view under the pointer (an I-beam over
+// entries),
 // typed text, an input method's composition and keys (WindowKeys) go to the keyboard focus
 // except Alt+Left and Alt+Right, which turn the device, focus and minimising are lifecycle
 // requests, and closing the window terminates the app.
@@ -27,7 +30,7 @@ public:
         DrawAll,   // resized: its pixels are new
     };
 
-    explicit WindowEvents(SDL_Window& window) : window_(window) {}
+    explicit WindowEvents(SDL_Window& window);
 
     // From now on events go to the scene, or to none (nullptr); a touch going on is forgotten.
     void setScene(Scene* scene);
@@ -49,10 +52,16 @@ private:
     Point toPoints(int x, int y) const;
     // The same, or nullopt where the window shows no part of the screen.
     std::optional<Point> onScreen(int x, int y) const;
+    // The pointer over the window: an I-beam over an entry, the arrow elsewhere.
+    void showPointer(int x, int y);
 
     SDL_Window& window_;
     Scene* scene_ = nullptr;
     bool touching_ = false;
+    // SDL's system cursors; null where the video driver has none (offscreen).
+    using Cursor = std::unique_ptr<SDL_Cursor, void (*)(SDL_Cursor*)>;
+    Cursor arrow_, ibeam_;
+    SDL_Cursor* shown_ = nullptr;
 };
 
 } // namespace Device
