@@ -17,12 +17,6 @@ constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
 
-bool applicationIsActive()
-{
-    const UIApplication* application = UIApplication::shared();
-    return application == nullptr || application->state() == UIApplication::State::Active;
-}
-
 Device::Display& display()
 {
     return UIScreen::mainScreen().display();
@@ -95,6 +89,10 @@ void UITextField::keyPressed(Device::KeyPress press)
     using Device::Modifiers;
     const Modifiers shift = Modifiers::Shift, ctrl = Modifiers::Ctrl,
                     ctrlShift = Modifiers::Ctrl | Modifiers::Shift;
+    // Any key is input: the caret blinks again from it.
+    if (isFirstResponder()) {
+        startBlinking();
+    }
     using Command = void (*)(UITextField&);
     // What each key press does while the field is being edited; a press that is not here does
     // nothing. Shift extends the selection, Ctrl goes by words.
@@ -433,9 +431,16 @@ void UITextField::startBlinking()
     caretLit_ = true;
     blink_.cancel();
     // No timer while the app is in the background or inactive: an app nobody uses stays asleep.
-    if (applicationIsActive()) {
-        blink_ = Platform::Timer::repeating(blinkInterval, [this] {
-            caretLit_ = !caretLit_;
+    if (UIApplication::isActive()) {
+        const auto started = Platform::Timer::Clock::now();
+        blink_ = Platform::Timer::repeating(blinkInterval, [this, started] {
+            // Long without input, the caret stays shown and the timer goes, until the next input.
+            if (Platform::Timer::Clock::now() - started >= blinkDuration) {
+                caretLit_ = true;
+                blink_.cancel();
+            } else {
+                caretLit_ = !caretLit_;
+            }
             setNeedsDisplay();
         });
     }
@@ -504,7 +509,8 @@ void UITextField::draw(Device::Canvas& canvas) const
             {{startX + std::min(xs[0], xs[1]), textArea.maxY() - 1}, {std::abs(xs[1] - xs[0]), 1}},
             textColor_);
     }
-    if (focused) {
+    // Not while the app is inactive: the keys go to another window then.
+    if (focused && UIApplication::isActive()) {
         canvas.drawCaret(caretBox(), Palette::tint, caretLit_ || !marked_.empty());
     }
     canvas.restore();

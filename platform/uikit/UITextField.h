@@ -24,6 +24,8 @@ class UITextField : public UIControl
 {
 public:
     static constexpr Platform::Timer::Clock::duration blinkInterval = std::chrono::milliseconds(500);
+    // After this long without input the caret stops blinking, shown.
+    static constexpr Platform::Timer::Clock::duration blinkDuration = std::chrono::seconds(10);
     // Taps closer than this in time and space count as one double or triple tap.
     static constexpr Platform::Timer::Clock::duration multipleTapInterval = std::chrono::milliseconds(500);
     static constexpr double multipleTapDistance = 8;

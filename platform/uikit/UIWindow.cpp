@@ -4,6 +4,7 @@
 #include "core/MissingArgumentError.h"
 #include "core/RunLoop.h"
 #include "uikit/Palette.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
 
 #include <algorithm>
@@ -114,7 +115,8 @@ void UIWindow::drawScreen(Device::Canvas& canvas) const
 {
     drawHierarchy(canvas);
     // Above every view, so that no clip cuts it.
-    if (const UIView* focused = focusedView(); focused != nullptr && focused->isHittable()) {
+    if (const UIView* focused = focusedView();
+        focused != nullptr && focused->isHittable() && UIApplication::isActive()) {
         canvas.drawFocusRing(focusRingOnScreen(*focused), focusRingRadius, Palette::focusRing);
     }
     if (const UIAlertController* alert = visibleAlert()) {
@@ -298,15 +300,29 @@ void UIWindow::setFirstResponder(UIView* view)
     }
     // Where the ring was and where it is now.
     for (const UIView* ringed : {previous, view}) {
-        if (ringed != nullptr && isKeyWindow()) {
-            Device::Rect ring = focusRingOnScreen(*ringed);
-            constexpr double reach = Device::Canvas::focusRingReach;
-            UIScreen::mainScreen().setNeedsDisplay(
-                {{ring.minX() - reach, ring.minY() - reach},
-                 {ring.size.width + 2 * reach, ring.size.height + 2 * reach}});
+        if (ringed != nullptr) {
+            setFocusRingNeedsDisplay(*ringed);
         }
     }
     focusChanged();
+}
+
+void UIWindow::setFocusRingNeedsDisplay(const UIView& view) const
+{
+    if (isKeyWindow()) {
+        const Device::Rect ring = focusRingOnScreen(view);
+        constexpr double reach = Device::Canvas::focusRingReach;
+        UIScreen::mainScreen().setNeedsDisplay({{ring.minX() - reach, ring.minY() - reach},
+                                                {ring.size.width + 2 * reach, ring.size.height + 2 * reach}});
+    }
+}
+
+void UIWindow::applicationDidChangeActivity(bool active)
+{
+    if (firstResponder_ != nullptr) {
+        setFocusRingNeedsDisplay(*firstResponder_);
+        firstResponder_->applicationDidChangeActivity(active);
+    }
 }
 
 Device::Rect UIWindow::focusRingOnScreen(const UIView& view) const

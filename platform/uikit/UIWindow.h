@@ -49,6 +49,9 @@ public:
     // or an alert shown or gone. The one place focus changes are announced.
     using FocusObserver = std::function<void(UIWindow&)>;
     void addFocusObserver(FocusObserver observer);
+    // While the app is not active no focus ring is drawn (nor a caret: the first responder hears
+    // it too), so that a person can tell that their keys go to another window.
+    void applicationDidChangeActivity(bool active);
     // The modifier keys held when the touch going on (or the last one) began, as a mouse gives them.
     Device::Modifiers touchModifiers() const { return touchModifiers_; }
 
@@ -99,6 +102,8 @@ private:
     void setStatusBarNeedsDisplay() const;
     // Where the focus ring goes around a view of this window, in screen points.
     Device::Rect focusRingOnScreen(const UIView& view) const;
+    // The screen under the ring around the view needs drawing.
+    void setFocusRingNeedsDisplay(const UIView& view) const;
 
     std::unique_ptr<UIViewController> rootViewController_;
     UIView* firstResponder_ = nullptr;

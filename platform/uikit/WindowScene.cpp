@@ -194,8 +194,7 @@ void WindowScene::keyPressed(Device::KeyPress press)
 
 bool WindowScene::isActive() const
 {
-    const UIApplication* application = UIApplication::shared();
-    return application == nullptr || application->state() == UIApplication::State::Active;
+    return UIApplication::isActive();
 }
 
 UIWindow* WindowScene::inputWindow() const

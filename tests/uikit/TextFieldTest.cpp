@@ -225,6 +225,24 @@ TEST_F(TextFieldTest, TheCaretBlinksOnlyWhileTheFieldIsFirstResponder)
     EXPECT_EQ(field.isCaretLit(), lit) << "no timer is left once editing ends";
 }
 
+TEST_F(TextFieldTest, LongWithoutInputTheCaretStaysShownWithNoTimerUntilTheNextInput)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    Platform::RunLoop::main().runUntilIdle();
+    std::this_thread::sleep_for(UITextField::blinkDuration + UITextField::blinkInterval);
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(field.isCaretLit()) << "the blink stops with the caret shown";
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(field.isCaretLit()) << "no timer is left to turn it off";
+    // A key, even one that changes nothing, is input: the blink starts again.
+    scene.keyPressed(Key::End);
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(field.isCaretLit());
+}
+
 TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
 {
     UITextField& first = makeField(40);
