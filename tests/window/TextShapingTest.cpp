@@ -181,6 +181,35 @@ TEST_F(TextShapingTest, OtherScriptsAndEmojiComeFromFallbackFontsNotTheMissingGl
     EXPECT_GT(coloured, 100) << "a yellow face, not a black outline";
 }
 
+// A character followed by U+FE0F asks for its emoji presentation: drawn from the colour font, though
+// the main font has a plain drawing of it; without the selector it stays the main font's, in the
+// text's colour.
+TEST_F(TextShapingTest, VariationSelector16PicksTheColourEmojiFace)
+{
+    // Pixels of the text drawn in black on white: those far from grey, and those clearly red.
+    const auto drawnColours = [&](const std::string& text) {
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+        SDL_FillRect(surface.get(), nullptr, 0xffffffff);
+        WindowCanvas(*surface, fonts).drawText(text, {0, 4}, font, black);
+        std::pair<int, int> counts{0, 0};
+        for (int i = 0; i < width * height; ++i) {
+            const std::uint32_t p = static_cast<const std::uint32_t*>(surface->pixels)[i];
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            counts.first += std::abs(r - b) > 60 || std::abs(r - g) > 60;
+            counts.second += r > 150 && g < 90 && b < 90;
+        }
+        return counts;
+    };
+    EXPECT_GT(drawnColours("❤️").second, 100) << "the heart is red";
+    for (const char* text : {"☺️", "✈️", "☀️", "1️⃣", "❤️‍🔥"}) {
+        EXPECT_GT(drawnColours(text).first, 100) << text << " in colour";
+    }
+    for (const char* text : {"☺", "✈", "☀", "1"}) {
+        EXPECT_EQ(drawnColours(text).first, 0) << text << " stays the main font's, in black";
+    }
+}
+
 // A long line drawn at another scale than the fonts measure it (a window at its own pixel density):
 // its last glyph's ink ends as far from the caret after it as a lone m's does. Each line shaped
 // again at the canvas's pixel size drifted from the carets, by 7 characters at 100,000.
