@@ -282,10 +282,9 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
     }
 }
 
-void WindowDisplay::wait(Clock::time_point deadline)
+void WindowDisplay::idle()
 {
     if (XServer::lost()) {
-        lose();
         return;
     }
     // A turned screen is drawn anew whoever turned it.
@@ -293,6 +292,15 @@ void WindowDisplay::wait(Clock::time_point deadline)
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
+}
+
+void WindowDisplay::wait(Clock::time_point deadline)
+{
+    if (XServer::lost()) {
+        lose();
+        return;
+    }
+    idle();
     if (polling_) {
         waitPolling(deadline);
         return;
@@ -374,6 +382,11 @@ bool WindowDisplay::hungUp(short revents)
         XServer::hungUp();
     }
     return XServer::lost();
+}
+
+void WindowDisplay::setKeySnooper(KeySnooper snooper)
+{
+    events_.setKeySnooper(std::move(snooper));
 }
 
 bool WindowDisplay::setSource(Platform::WaitSource* source)

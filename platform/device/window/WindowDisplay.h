@@ -60,11 +60,14 @@ public:
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
     void setPrimarySelection(const std::string& text) override;
+    void setKeySnooper(KeySnooper snooper) override;
     int exitStatus() const override { return lost_ ? lostDisplayStatus : 0; }
 
 private:
     void wait(Clock::time_point deadline) override;
     void wake() override;
+    // Draws what changed before a script's next step, so that each step is seen.
+    void idle() override;
     bool setSource(Platform::WaitSource* source) override;
     // From now on wait in poll() and wake through an eventfd; false where the window's connection
     // has no descriptor (SDL's offscreen driver).

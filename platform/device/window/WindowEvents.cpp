@@ -36,10 +36,15 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
         return Need::Nothing;
     }
     static const std::pair<Uint32, void (WindowEvents::*)(const SDL_Event&)> handlers[] = {
-        {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},   {SDL_MOUSEMOTION, &WindowEvents::moved},
-        {SDL_MOUSEBUTTONUP, &WindowEvents::released},    {SDL_MOUSEWHEEL, &WindowEvents::wheeled},
-        {SDL_TEXTINPUT, &WindowEvents::typed},           {SDL_TEXTEDITING, &WindowEvents::composed},
-        {SDL_KEYDOWN, &WindowEvents::keyDown},           {SDL_QUIT, &WindowEvents::closed},
+        {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},
+        {SDL_MOUSEMOTION, &WindowEvents::moved},
+        {SDL_MOUSEBUTTONUP, &WindowEvents::released},
+        {SDL_MOUSEWHEEL, &WindowEvents::wheeled},
+        {SDL_TEXTINPUT, &WindowEvents::typed},
+        {SDL_TEXTEDITING, &WindowEvents::composed},
+        {SDL_KEYDOWN, &WindowEvents::keyDown},
+        {SDL_KEYUP, &WindowEvents::keyUp},
+        {SDL_QUIT, &WindowEvents::closed},
         {SDL_WINDOWEVENT, &WindowEvents::windowChanged},
     };
     for (const auto& [type, handler] : handlers) {
@@ -108,7 +113,20 @@ void WindowEvents::wheeled(const SDL_Event& event)
 
 void WindowEvents::typed(const SDL_Event& event)
 {
+    if (std::exchange(textTaken_, false)) {
+        return;
+    }
     scene_->textInput(event.text.text);
+}
+
+bool WindowEvents::snooped(const SDL_Event& event)
+{
+    return snooper_ && snooper_(WindowKeys::stroke(event.key, window_));
+}
+
+void WindowEvents::keyUp(const SDL_Event& event)
+{
+    snooped(event);
 }
 
 void WindowEvents::composed(const SDL_Event& event)
@@ -118,6 +136,10 @@ void WindowEvents::composed(const SDL_Event& event)
 
 void WindowEvents::keyDown(const SDL_Event& event)
 {
+    textTaken_ = snooped(event);
+    if (textTaken_) {
+        return;
+    }
     std::optional<KeyPress> press = WindowKeys::decode(event.key.keysym);
     if (!press) {
         return;

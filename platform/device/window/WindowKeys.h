@@ -1,14 +1,17 @@
 #pragma once
 
 #include "device/KeyPress.h"
+#include "device/KeyStroke.h"
 
 #include <optional>
 
 struct SDL_Keysym;
+struct SDL_KeyboardEvent;
+struct SDL_Window;
 
 namespace Device {
 
-// SDL's key-down events as key presses.
+// SDL's key-down events as key presses, and SDL's key events as X's key strokes.
 class WindowKeys
 {
 public:
@@ -17,6 +20,8 @@ public:
     static std::optional<KeyPress> decode(const SDL_Keysym& keysym);
     // SDL's modifier state (SDL_Keymod) as the modifiers held.
     static Modifiers heldModifiers(unsigned state);
+    // The event as X has it, asked of the window's X server where there is one.
+    static KeyStroke stroke(const SDL_KeyboardEvent& event, SDL_Window& window);
 };
 
 } // namespace Device
