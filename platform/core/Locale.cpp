@@ -1,6 +1,7 @@
 #include "core/Locale.h"
 
 #include "core/Log.h"
+#include "core/QuotedText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -117,14 +118,14 @@ const Locale& Locale::named(std::string_view id)
     std::string key(id);
     icu::Locale requested(key.c_str());
     if (!isKnownToIcu(requested)) {
-        Log::warning("unknown locale \"" + key + "\": using the root locale");
+        Log::warning("unknown locale " + QuotedText::excerpt(key) + ": using the root locale");
         requested = icu::Locale::getRoot();
     }
     UErrorCode status = U_ZERO_ERROR;
     auto numbers = requested.getKeywordValue<std::string>("numbers", status);
     if (!numbers.empty() && !isDecimalNumberingSystem(numbers)) {
-        Log::warning("unknown numbering system \"" + numbers + "\" in locale \"" + key +
-                     "\": using Latin digits");
+        Log::warning("unknown numbering system " + QuotedText::excerpt(numbers) + " in locale " +
+                     QuotedText::excerpt(key) + ": using Latin digits");
         numbers.clear();
         requested.setKeywordValue("numbers", "", status);
     }

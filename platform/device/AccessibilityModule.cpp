@@ -1,19 +1,23 @@
 #include "device/AccessibilityModule.h"
 
 #include "core/Log.h"
+#include "core/QuotedText.h"
+#include "device/DbusProbe.h"
 #include "device/DisplayModule.h"
 #include "device/LaunchArgumentError.h"
 #include "device/SessionBus.h"
 
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 namespace Device {
 
 namespace {
 
-// The bus's name on the session bus that at-spi's launcher owns while an accessibility bus runs.
-constexpr const char* accessibilityBusName = "org.a11y.Bus";
+// The name on the session bus that at-spi's launcher owns while an accessibility bus runs, and the
+// interface that gives the bus's address.
+constexpr const char* launcherName = "org.a11y.Bus";
 
 } // namespace
 
@@ -31,7 +35,17 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
         }
         return nullptr;
     }
-    if (!requested && !busIsThere()) {
+    // The bus is asked first: at-spi and atk-bridge, which find it again themselves (it may have
+    // moved when it comes back), would wait without end for a silent one.
+    const std::optional<std::string> bus = busAddress();
+    if (bus && DbusProbe::ask(*bus) == DbusProbe::Outcome::Fails) {
+        Platform::Log::warning("accessibility: the accessibility bus " + Platform::QuotedText::excerpt(*bus) +
+                               " did not answer as a D-Bus server within " +
+                               std::to_string(DbusProbe::patience.count() / 1000) +
+                               " s; nothing is published");
+        return nullptr;
+    }
+    if (!bus && !requested) {
         return nullptr;
     }
     try {
@@ -49,10 +63,13 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
     }
 }
 
-bool AccessibilityModule::busIsThere()
+std::optional<std::string> AccessibilityModule::busAddress()
 {
-    const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
-    return (address != nullptr && *address != '\0') || SessionBus::hasOwner(accessibilityBusName);
+    if (const char* named = std::getenv("AT_SPI_BUS_ADDRESS"); named != nullptr && *named != '\0') {
+        return named;
+    }
+    return SessionBus::askForString(launcherName, "/org/a11y/bus", launcherName, "GetAddress",
+                                    static_cast<int>(DbusProbe::patience.count()));
 }
 
 } // namespace Device

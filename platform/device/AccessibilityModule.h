@@ -19,9 +19,10 @@ public:
     // or the module failed. Nothing is loaded or asked of any bus when the answer is no.
     static std::unique_ptr<AccessibilityBridge> open(std::optional<bool> requested, const Display& display,
                                                      Scene& scene, const std::string& appName);
-    // An accessibility bus is announced (AT_SPI_BUS_ADDRESS), or the session bus, where one is
-    // announced, has a running owner of org.a11y.Bus. Never starts a bus.
-    static bool busIsThere();
+    // The accessibility bus announced (AT_SPI_BUS_ADDRESS), else the one that a running owner of
+    // org.a11y.Bus on the session bus, where one is announced, gives (within DbusProbe::patience).
+    // Never starts a bus.
+    static std::optional<std::string> busAddress();
 };
 
 } // namespace Device

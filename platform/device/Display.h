@@ -41,6 +41,9 @@ public:
     // Saves the window's pixels as PNG; raises the invalid-operation error where there are none.
     virtual void screenshot(const std::string& path) = 0;
     virtual const TextMetrics& textMetrics() const = 0;
+    // Whether the caret drawn on it blinks by itself (a terminal's cursor), so that nothing need
+    // wake to blink it.
+    virtual bool caretBlinksItself() const { return false; }
     // The clipboard that copy, cut and paste use.
     virtual std::string clipboard() const = 0;
     virtual void setClipboard(const std::string& text) = 0;

@@ -215,7 +215,8 @@ std::string LaunchArguments::usage(const std::string& programName)
            "triangle in the terminal):\n"
            "  Tab, Shift+Tab         the next or the previous control: the entries, the slider, the button\n"
            "  Left, Right, Home, End, BackSpace, Delete (Ctrl: by words; Shift: selecting), Ctrl+A,\n"
-           "  Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, Ctrl+Y\n"
+           "  Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z (undo), Ctrl+Shift+Z and Ctrl+Y (redo), Ctrl+W and\n"
+           "  Alt+BackSpace (the word before the caret), Ctrl+U (back to the start)\n"
            "                         edit the focused entry (typed text goes there); Return ends editing\n"
            "  Left/Down, Right/Up    move the focused slider by a hundredth of its range; Page_Down and\n"
            "                         Page_Up by a tenth; Home and End to its ends\n"
@@ -225,8 +226,9 @@ std::string LaunchArguments::usage(const std::string& programName)
            "Window: Alt+Left and Alt+Right turn the device; closing the window ends the app; losing its\n"
            "focus makes the app inactive, minimising it sends it to the background.\n"
            "Terminal: Ctrl+C ends the app (a key in raw mode) unless the focused entry has a selection,\n"
-           "which it then copies; Ctrl+Z suspends the app (fg resumes it); the last row lists the main\n"
-           "keys where there is room.\n"
+           "which it then copies; Ctrl+Z undoes in the focused entry and otherwise suspends the app (fg\n"
+           "resumes it); Ctrl+Shift+Z only where the terminal tells it from Ctrl+Z. The last row lists\n"
+           "the main keys where there is room; a terminal too small for the page says the size needed.\n"
            "\n"
            "The manual page tells more: man TavreliOS\n";
 }

@@ -1,10 +1,16 @@
 #include "device/SessionBus.h"
 
+#include "core/Log.h"
+#include "core/QuotedText.h"
+#include "device/DbusProbe.h"
+
 #include <dbus/dbus.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +35,11 @@ struct Dbus
     decltype(&dbus_bus_name_has_owner) nameHasOwner;
     decltype(&dbus_connection_close) close;
     decltype(&dbus_connection_unref) unref;
+    decltype(&dbus_message_new_method_call) newMethodCall;
+    decltype(&dbus_message_set_auto_start) setAutoStart;
+    decltype(&dbus_connection_send_with_reply_and_block) sendAndWait;
+    decltype(&dbus_message_get_args) getArguments;
+    decltype(&dbus_message_unref) unrefMessage;
 
     // nullptr when the library or one of its calls is not there.
     static const Dbus* load()
@@ -52,6 +63,11 @@ struct Dbus
             bind(dbus.nameHasOwner, "dbus_bus_name_has_owner");
             bind(dbus.close, "dbus_connection_close");
             bind(dbus.unref, "dbus_connection_unref");
+            bind(dbus.newMethodCall, "dbus_message_new_method_call");
+            bind(dbus.setAutoStart, "dbus_message_set_auto_start");
+            bind(dbus.sendAndWait, "dbus_connection_send_with_reply_and_block");
+            bind(dbus.getArguments, "dbus_message_get_args");
+            bind(dbus.unrefMessage, "dbus_message_unref");
             return complete ? &dbus : nullptr;
         }();
         return loaded;
@@ -83,27 +99,91 @@ std::optional<std::string> SessionBus::address()
     return "unix:path=" + socket;
 }
 
-bool SessionBus::hasOwner(const std::string& name)
+void SessionBus::settleForLibraries()
 {
-    const std::optional<std::string> bus = address();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::optional<std::string> bus = address();
+        const bool silent = bus && DbusProbe::ask(*bus) == DbusProbe::Outcome::Fails;
+        if (silent) {
+            Platform::Log::warning("the session bus " + Platform::QuotedText::excerpt(*bus) +
+                                   " did not answer as a D-Bus server within " +
+                                   std::to_string(DbusProbe::patience.count() / 1000) +
+                                   " s; the app goes on without it");
+        }
+        if (!bus || silent) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        }
+    });
+}
+
+namespace {
+
+// Runs `ask` on a private connection to the session bus, registered: SDL's shared one is none of
+// these questions' business. `fallback` where there is no bus to ask.
+template <typename Answer, typename Ask> Answer onPrivateConnection(Answer fallback, Ask ask)
+{
+    const std::optional<std::string> bus = SessionBus::address();
     const Dbus* dbus = bus ? Dbus::load() : nullptr;
     if (dbus == nullptr) {
-        return false;
+        return fallback;
     }
     DBusError error;
     dbus->errorInit(&error);
-    // A private connection to that address, closed at once: SDL's shared one is none of this
-    // question's business.
     DBusConnection* connection = dbus->open(bus->c_str(), &error);
-    bool owned = false;
+    Answer answer = fallback;
     if (connection != nullptr) {
         dbus->setExitOnDisconnect(connection, false);
-        owned = dbus->registerOn(connection, &error) && dbus->nameHasOwner(connection, name.c_str(), &error);
+        if (dbus->registerOn(connection, &error)) {
+            answer = ask(*dbus, connection, error);
+        }
         dbus->close(connection);
         dbus->unref(connection);
     }
     dbus->errorFree(&error);
-    return owned;
+    return answer;
+}
+
+} // namespace
+
+bool SessionBus::hasOwner(const std::string& name)
+{
+    return onPrivateConnection(
+        false, [&name](const Dbus& dbus, DBusConnection* connection, DBusError& error) {
+            return static_cast<bool>(dbus.nameHasOwner(connection, name.c_str(), &error));
+        });
+}
+
+std::optional<std::string> SessionBus::askForString(const std::string& name, const std::string& path,
+                                                    const std::string& interface, const std::string& method,
+                                                    int timeoutMs)
+{
+    return onPrivateConnection(
+        std::optional<std::string>(),
+        [&](const Dbus& dbus, DBusConnection* connection, DBusError& error) -> std::optional<std::string> {
+            if (!dbus.nameHasOwner(connection, name.c_str(), &error)) {
+                return std::nullopt;
+            }
+            DBusMessage* call =
+                dbus.newMethodCall(name.c_str(), path.c_str(), interface.c_str(), method.c_str());
+            if (call == nullptr) {
+                return std::nullopt;
+            }
+            dbus.setAutoStart(call, false);
+            DBusMessage* reply = dbus.sendAndWait(connection, call, timeoutMs, &error);
+            dbus.unrefMessage(call);
+            if (reply == nullptr) {
+                return std::nullopt;
+            }
+            const char* text = nullptr;
+            std::optional<std::string> answer;
+            if (dbus.getArguments(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) &&
+                text != nullptr) {
+                answer = text;
+            }
+            dbus.unrefMessage(reply);
+            return answer;
+        });
 }
 
 } // namespace Device

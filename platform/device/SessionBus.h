@@ -17,9 +17,21 @@ public:
     // nullopt otherwise.
     static std::optional<std::string> address();
     static bool isAnnounced() { return address().has_value(); }
+    // Before a library joins the session bus (SDL does, for input methods and the screensaver):
+    // where none is announced, or the one announced does not answer within DbusProbe::patience
+    // (said in one line), DBUS_SESSION_BUS_ADDRESS becomes "disabled:", so that the library
+    // neither starts a bus of its own (which would outlive the app) nor waits for a silent one.
+    // Asks once per process.
+    static void settleForLibraries();
     // Whether the name has an owner now (activatable is not enough: nothing is started); false
     // when no bus is announced or it cannot be reached.
     static bool hasOwner(const std::string& name);
+    // What a method that answers with one string answers, asked of a name that has an owner now,
+    // without starting one, within `timeoutMs`; nullopt when it has no owner, fails, or does not
+    // answer in time.
+    static std::optional<std::string> askForString(const std::string& name, const std::string& path,
+                                                   const std::string& interface, const std::string& method,
+                                                   int timeoutMs);
 };
 
 } // namespace Device

@@ -100,7 +100,7 @@ Simulator& Simulator::shared()
 bool Simulator::configure(const LaunchArguments& arguments, const std::function<void()>& beforeWaiting)
 {
     // The script first: a script that cannot be used must not cost opening a window. A regular
-    // file is read here, with no thread started before the display opens.
+    // file is read here, on the main thread.
     std::optional<Script> script;
     if (arguments.script) {
         script = Script::readIfRegularFile(*arguments.script);

@@ -23,8 +23,8 @@ public:
     // Reads the script, if any, then chooses the display the arguments ask for (or the default and
     // its fallbacks). Raises LaunchArgumentError (exit status 2) when the script cannot be read or
     // parsed, or the display cannot be had. A script that is no regular file (a pipe, a FIFO) is
-    // read while the main run loop runs, once `beforeWaiting` has run (what must be able to stop
-    // the loop starts there), and false means the loop was stopped first (a termination signal):
+    // read while the main run loop runs, once `beforeWaiting` has run (a test's cue that the read
+    // has begun), and false means the loop was stopped first (a termination signal):
     // the app is to end, unlaunched.
     bool configure(const LaunchArguments& arguments, const std::function<void()>& beforeWaiting = {});
     // The display in use; headless until configure() chose another.

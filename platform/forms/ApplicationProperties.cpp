@@ -1,6 +1,7 @@
 #include "forms/ApplicationProperties.h"
 
 #include "core/Log.h"
+#include "core/QuotedText.h"
 
 #include <cerrno>
 #include <chrono>
@@ -77,7 +78,8 @@ std::optional<std::string> unescaped(std::string_view text)
 
 std::runtime_error systemError(const std::string& what, const std::filesystem::path& path)
 {
-    return std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
+    return std::runtime_error(what + " " + Platform::QuotedText::quoted(path.string()) + ": " +
+                              std::strerror(errno));
 }
 
 // Missing folders are made private to the user, as the base-directory convention asks.
@@ -164,8 +166,8 @@ void ApplicationProperties::LoadOnce()
     std::ifstream in(file_, std::ios::binary);
     if (!in) {
         if (errno != ENOENT) {
-            Platform::Log::error("Forms: cannot read the application properties " + file_.string() + ": " +
-                                 std::strerror(errno));
+            Platform::Log::error("Forms: cannot read the application properties " +
+                                 Platform::QuotedText::quoted(file_.string()) + ": " + std::strerror(errno));
         }
         return;
     }
@@ -178,8 +180,8 @@ void ApplicationProperties::LoadOnce()
         auto value =
             tab == std::string::npos ? std::nullopt : unescaped(std::string_view(line).substr(tab + 1));
         if (!key || !value) {
-            Platform::Log::warning("Forms: " + file_.string() + ":" + std::to_string(number) +
-                                   ": not a property line; skipped");
+            Platform::Log::warning("Forms: " + Platform::QuotedText::quoted(file_.string()) + ":" +
+                                   std::to_string(number) + ": not a property line; skipped");
             continue;
         }
         values_.insert_or_assign(std::move(*key), std::move(*value));
@@ -222,7 +224,8 @@ void ApplicationProperties::Save()
     while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries == lockTries) {
             ::close(folderFd);
-            throw std::runtime_error("another process has been saving into " + folder.string() + " for " +
+            throw std::runtime_error("another process has been saving into " +
+                                     Platform::QuotedText::quoted(folder.string()) + " for " +
                                      std::to_string(lockTries * lockPause.count() / 1000) + " s");
         }
         std::this_thread::sleep_for(lockPause);

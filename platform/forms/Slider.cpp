@@ -57,7 +57,9 @@ void Slider::SetValue(double value)
     if (std::isnan(value)) {
         throw Platform::InvalidOperationError("Slider: the value is not a number");
     }
-    double clamped = std::clamp(value, minimum_, maximum_);
+    // Zero is stored as +0 whatever its sign (std::clamp hands back a -0 argument or bound as it
+    // is), so that the readout never says "-0.00" and the change that follows is seen as one.
+    double clamped = std::clamp(value, minimum_, maximum_) + 0.0;
     if (clamped == value_) {
         return;
     }

@@ -5,8 +5,10 @@
 #include "device/LifecycleRequest.h"
 #include "uikit/UIApplication.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -42,25 +44,50 @@ const SignalPipe& signalPipe()
 
 std::atomic<int> handlerPipe{-1};
 
-void onTerminationSignal(int)
+void onTerminationSignal(int signal)
 {
     const int saved = errno;
-    char byte = 1;
+    char byte = static_cast<char>(signal);
     // A full pipe already holds the news.
     [[maybe_unused]] ssize_t n = ::write(handlerPipe.load(), &byte, 1);
     errno = saved;
 }
 
-// Whether anything was waiting in the pipe; empties it.
-bool drain(int fd)
+// The last signal that was waiting in the pipe, 0 for none (the stop byte); empties it.
+int drain(int fd)
 {
-    bool any = false;
+    int last = 0;
     char bytes[64];
     ssize_t n;
     while ((n = ::read(fd, bytes, sizeof bytes)) > 0 || (n < 0 && errno == EINTR)) {
-        any = any || n > 0;
+        for (ssize_t i = 0; i < n; ++i) {
+            last = bytes[i] != 0 ? bytes[i] : last;
+        }
     }
-    return any;
+    return last;
+}
+
+const char* nameOf(int signal)
+{
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+}
+
+// The main thread is held (a library blocked or spinning in a call that never returns): the
+// process ends here, with what standard output holds unless the held thread is writing it.
+[[noreturn]] void endAtOnce(int signal, bool launched)
+{
+    if (ftrylockfile(stdout) == 0) {
+        fflush_unlocked(stdout);
+        funlockfile(stdout);
+    }
+    if (launched) {
+        const std::string line = std::string(program_invocation_short_name) + ": " + nameOf(signal) +
+                                 ": the app's main thread did not answer within " +
+                                 std::to_string(TerminationSignals::grace.count()) +
+                                 " ms; it ends without terminating\n";
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+    _exit(0);
 }
 
 } // namespace
@@ -87,43 +114,47 @@ TerminationSignals::TerminationSignals()
                                                   std::to_string(signal) + ": " + std::strerror(errno));
         }
     }
+    waiter_ = std::thread([this] { waitForSignals(); });
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!waiter_.joinable()) {
-        return;
-    }
     stopping_ = true;
     char byte = 0;
     [[maybe_unused]] ssize_t n = ::write(signalPipe().write, &byte, 1);
     waiter_.join();
 }
 
-void TerminationSignals::listen()
-{
-    if (!waiter_.joinable()) {
-        waiter_ = std::thread([this] { waitForSignals(); });
-    }
-}
-
 void TerminationSignals::waitForSignals()
 {
+    using Clock = std::chrono::steady_clock;
     const int fd = signalPipe().read;
+    int pending = 0; // the signal of a request not yet taken
+    Clock::time_point deadline;
     for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
+        if (poll(&ready, 1, pending != 0 ? static_cast<int>(std::max<long>(left.count(), 0)) : -1) < 0 &&
+            errno != EINTR) {
             return;
         }
-        const bool signalled = drain(fd);
+        const int signal = drain(fd);
         if (stopping_) {
             return;
         }
-        if (!signalled) {
+        if (pending != 0 && !*taken_ && Clock::now() >= deadline) {
+            endAtOnce(pending, *launched_);
+        }
+        if (signal == 0) {
             continue;
         }
+        if (pending == 0) {
+            pending = signal;
+            deadline = Clock::now() + grace;
+        }
         // One request for however many signals came together; the request itself ends the app once.
-        Platform::RunLoop::main().post([] {
+        Platform::RunLoop::main().post([taken = taken_] {
+            *taken = true;
             UIApplication* application = UIApplication::shared();
             if (application != nullptr && application->state() != UIApplication::State::NotRunning) {
                 application->handle(Device::LifecycleRequest::Terminate);

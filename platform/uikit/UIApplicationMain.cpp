@@ -21,8 +21,21 @@ namespace UIKit {
 
 namespace {
 
+// Taken over at the program's load, before main's first instruction: the signals end the app from
+// then on, whatever the launch waits for.
+TerminationSignals& processSignals()
+{
+    static TerminationSignals signals = [] {
+        // First, so that the signals' pipe takes no number of a closed standard stream.
+        Platform::StandardStreams::prepare();
+        return TerminationSignals();
+    }();
+    return signals;
+}
+[[maybe_unused]] const bool signalsTakenAtLoad = (processSignals(), true);
+
 // Settles locale, display and script from the arguments, or ends the process before launching.
-void configureDevice(const std::vector<std::string>& arguments, TerminationSignals& signals)
+void configureDevice(const std::vector<std::string>& arguments)
 {
     try {
         auto launch = Device::LaunchArguments::parse(arguments);
@@ -37,7 +50,7 @@ void configureDevice(const std::vector<std::string>& arguments, TerminationSigna
         if (launch.locale) {
             Platform::Locale::setCurrent(*launch.locale);
         }
-        if (!Device::Simulator::shared().configure(launch, [&signals] { signals.listen(); })) {
+        if (!Device::Simulator::shared().configure(launch)) {
             // A termination signal came while the script was being read: the app ends unlaunched,
             // as it would have ended launched. The script's reader may still be blocked in a read.
             std::fflush(nullptr);
@@ -71,15 +84,12 @@ int UIApplicationMain(int argc, const std::vector<std::string>& argv, const char
                                                   std::to_string(argv.size()) + " arguments given");
         }
         std::vector<std::string> arguments(argv.begin(), argv.begin() + argc);
-        // Before the script is read, so that a signal ends the app however long that takes. Its
-        // thread starts once the display is open, unless a script from a pipe must be waited for.
-        TerminationSignals signals;
-        configureDevice(arguments, signals);
+        configureDevice(arguments);
 
         UIApplication* application = UIApplication::launch(principalClassName, delegateClassName, ObjC::nil);
         WindowScene scene([application](Device::LifecycleRequest request) { application->handle(request); });
         Device::Simulator::shared().start(scene);
-        signals.listen();
+        processSignals().launched();
         // What a turn autoreleases is released at its end, not kept in main's pool until exit.
         Platform::RunLoop::main().setTurnScope([](const std::function<void()>& turn) {
             ObjC::AutoreleasePool pool;

@@ -1,6 +1,7 @@
 #include "uikit/UISlider.h"
 
 #include "core/NumberFormatter.h"
+#include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
@@ -232,7 +233,9 @@ void UISlider::change(double value)
 
 Device::Size UISlider::sizeThatFits(Device::Size size) const
 {
-    return {size.width, defaultHeight};
+    // At least a line of text tall, which on a terminal is a row of its own.
+    return {size.width,
+            std::max(defaultHeight, UIScreen::mainScreen().textMetrics().lineHeight(Device::Font{}))};
 }
 
 void UISlider::draw(Device::Canvas& canvas) const

@@ -127,6 +127,11 @@ void UITextField::keyPressed(Device::KeyPress press)
         {{Key::Delete}, [](UITextField& f) { f.erase(Direction::Forward, Extent::Character); }},
         {{Key::BackSpace, ctrl}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Word); }},
         {{Key::Delete, ctrl}, [](UITextField& f) { f.erase(Direction::Forward, Extent::Word); }},
+        // A terminal's line-editing keys: the word before the caret, and back to the line's start.
+        {{Key::W, ctrl}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Word); }},
+        {{Key::BackSpace, Modifiers::Alt},
+         [](UITextField& f) { f.erase(Direction::Backward, Extent::Word); }},
+        {{Key::U, ctrl}, [](UITextField& f) { f.erase(Direction::Backward, Extent::Line); }},
         {{Key::A, ctrl}, [](UITextField& f) { f.selectAll(); }},
         {{Key::C, ctrl}, [](UITextField& f) { f.copy(); }},
         {{Key::X, ctrl}, [](UITextField& f) { f.cut(); }},
@@ -482,8 +487,9 @@ void UITextField::startBlinking()
 {
     caretLit_ = true;
     blink_.cancel();
-    // No timer while the app is in the background or inactive: an app nobody uses stays asleep.
-    if (UIApplication::isActive()) {
+    // No timer while the app is in the background or inactive: an app nobody uses stays asleep;
+    // nor where the display's caret blinks by itself.
+    if (UIApplication::isActive() && !display().caretBlinksItself()) {
         const auto started = Platform::Timer::Clock::now();
         blink_ = Platform::Timer::repeating(blinkInterval, [this, started] {
             // Long without input, the caret stays shown and the timer goes, until the next input.

@@ -82,32 +82,37 @@ void UIWindow::setRootViewController(std::unique_ptr<UIViewController> controlle
     setNeedsLayout();
 }
 
+double UIWindow::statusBarHeight()
+{
+    return std::max(20.0, UIScreen::mainScreen().textMetrics().lineHeight(statusFont));
+}
+
 void UIWindow::layoutSubviews()
 {
     UIView::layoutSubviews();
     if (rootViewController_) {
         Device::Size size = bounds().size;
         rootViewController_->view().setFrame(
-            {{0, statusBarHeight}, {size.width, std::max(size.height - statusBarHeight, 0.0)}});
+            {{0, statusBarHeight()}, {size.width, std::max(size.height - statusBarHeight(), 0.0)}});
     }
 }
 
 void UIWindow::draw(Device::Canvas& canvas) const
 {
-    Device::Rect bar{{0, 0}, {bounds().size.width, statusBarHeight}};
+    Device::Rect bar{{0, 0}, {bounds().size.width, statusBarHeight()}};
     canvas.fillRect(bar, Palette::statusBar);
     const std::string clock = clock_.drawnText();
     const Device::TextMetrics& metrics = canvas.metrics();
     canvas.drawText(clock,
                     {(bar.size.width - metrics.measure(clock, statusFont).width) / 2,
-                     (statusBarHeight - metrics.lineHeight(statusFont)) / 2},
+                     (bar.size.height - metrics.lineHeight(statusFont)) / 2},
                     statusFont, Palette::text);
 }
 
 void UIWindow::setStatusBarNeedsDisplay() const
 {
     if (isKeyWindow()) {
-        UIScreen::mainScreen().setNeedsDisplay({frame().origin, {bounds().size.width, statusBarHeight}});
+        UIScreen::mainScreen().setNeedsDisplay({frame().origin, {bounds().size.width, statusBarHeight()}});
     }
 }
 

@@ -18,7 +18,9 @@ namespace UIKit {
 class UIWindow : public UIView
 {
 public:
-    static constexpr double statusBarHeight = 20;
+    // 20 points, or a line of the status bar's text where that is taller (a terminal's row), so
+    // that what the page draws below it never covers its clock.
+    static double statusBarHeight();
 
     // Over the main screen's bounds.
     UIWindow();

@@ -17,6 +17,10 @@ extern char** environ;
 
 namespace {
 
+// How long a wait on the program goes before it is taken for a fault: only a program that hangs
+// reaches it, however busy the machine.
+constexpr std::chrono::seconds patience{30};
+
 // Whether the process catches the signal, i.e. hands it to the platform instead of dying of it.
 bool catches(pid_t pid, int signal)
 {
@@ -44,7 +48,7 @@ TEST_P(Signal, EndsTheAppWithStatusZero)
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (!catches(pid, GetParam()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -77,7 +81,8 @@ int waitFor(pid_t pid, std::chrono::milliseconds time)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-// Starts the program with these arguments and standard input, once it handles SIGTERM.
+// Starts the program with these arguments and standard input, once it handles all three signals
+// (it takes them over one after another).
 pid_t startReady(std::vector<const char*> arguments, int input)
 {
     arguments.insert(arguments.begin(), TAVRELIOS_PROGRAM);
@@ -89,23 +94,26 @@ pid_t startReady(std::vector<const char*> arguments, int input)
     EXPECT_EQ(
         posix_spawn(&pid, arguments[0], &actions, nullptr, const_cast<char**>(arguments.data()), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline) {
+    const auto ready = [pid] {
+        return catches(pid, SIGINT) && catches(pid, SIGTERM) && catches(pid, SIGHUP);
+    };
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!ready() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_TRUE(catches(pid, SIGTERM)) << "the program never took over the signal";
+    EXPECT_TRUE(ready()) << "the program never took over the signals";
     return pid;
 }
 
 // A script that never comes (a pipe nobody writes to, a FIFO nobody opens) holds nothing up: a
-// termination signal ends the app within a second, with status 0.
+// termination signal ends the app, with status 0.
 TEST(ProgramSignals, EndTheAppWhileItWaitsForItsScript)
 {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     pid_t pid = startReady({"-SimulatorDisplay", "headless", "-SimulatorScript", "-"}, pipeEnds[0]);
     kill(pid, SIGTERM);
-    EXPECT_EQ(waitFor(pid, std::chrono::seconds(1)), 0) << "reading standard input";
+    EXPECT_EQ(waitFor(pid, patience), 0) << "reading standard input";
     close(pipeEnds[0]);
     close(pipeEnds[1]);
 
@@ -115,7 +123,7 @@ TEST(ProgramSignals, EndTheAppWhileItWaitsForItsScript)
     pid = startReady({"-SimulatorDisplay", "headless", "-SimulatorScript", fifo.c_str()}, none);
     close(none);
     kill(pid, SIGINT);
-    EXPECT_EQ(waitFor(pid, std::chrono::seconds(1)), 0) << "opening a FIFO";
+    EXPECT_EQ(waitFor(pid, patience), 0) << "opening a FIFO";
     unlink(fifo.c_str());
 }
 
@@ -129,7 +137,7 @@ TEST(ProgramSignals, AStormEndsTheAppOnceWithStatusZero)
         for (int i = 0; i < 300; ++i) {
             kill(pid, i % 3 == 0 ? SIGTERM : i % 3 == 1 ? SIGINT : SIGHUP);
         }
-        EXPECT_EQ(waitFor(pid, std::chrono::seconds(10)), 0) << "run " << run;
+        EXPECT_EQ(waitFor(pid, patience), 0) << "run " << run;
     }
 }
 

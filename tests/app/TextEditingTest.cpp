@@ -56,6 +56,12 @@ const EditingCase cases[] = {
                              "key shift+ctrl+Right\nexpect selection entry[0] \", two\"\nkey End\n"
                              "key ctrl+BackSpace\nexpect entry[0] \"one, two \"\nkey Home\nkey ctrl+Delete\n"
                              "expect entry[0] \", two \"\n"},
+    {"TerminalLineEditingKeys",
+     "type entry[0] \"one, two three\"\nkey ctrl+w\nexpect entry[0] \"one, two \"\nkey alt+BackSpace\n"
+     "expect entry[0] \"one, \"\nkey ctrl+z\nexpect entry[0] \"one, two \"\n"
+     "type entry[1] \"hello world\"\ntap entry[1] at 6\nkey ctrl+u\nexpect entry[1] \"world\"\n"
+     "key ctrl+u\nexpect entry[1] \"world\"\nkey End\nkey shift+Left\nkey ctrl+u\nexpect entry[1] "
+     "\"worl\"\n"},
     {"SelectAllCopyAndPaste",
      "type entry[0] \"abc\"\nkey ctrl+a\nexpect selection entry[0] \"abc\"\nkey ctrl+c\n"
      "expect clipboard \"abc\"\ntap entry[1]\nkey ctrl+v\nkey ctrl+v\n"

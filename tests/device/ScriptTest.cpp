@@ -1,6 +1,7 @@
 #include "device/Script.h"
 #include "device/LaunchArgumentError.h"
 #include "device/ScriptFormat.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>
@@ -354,8 +355,9 @@ TEST(Script, ReadsNumbersInTheCLocaleWhateverTheProcessLocale)
 
 TEST(Script, ReadsAFileOrSaysWhyItCannot)
 {
-    std::filesystem::path directory = testing::TempDir();
-    std::filesystem::path path = directory / "device_script_test.txt";
+    TestSupport::TempFolder temp("device-script-test");
+    const std::filesystem::path& directory = temp.path();
+    std::filesystem::path path = directory / "script.txt";
     {
         std::ofstream file(path);
         file << "tap button[0]\nexpect no-alert\n";

@@ -3,6 +3,7 @@
 #include "device/DisplayModule.h"
 #include "device/LaunchArgumentError.h"
 #include "support/RecordingScene.h"
+#include "support/TempFolder.h"
 #include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,7 @@ namespace {
 class SimulatorTest : public testing::Test
 {
 protected:
-    ~SimulatorTest() override
-    {
-        Simulator::shared().reset();
-        std::filesystem::remove(scriptPath);
-    }
+    ~SimulatorTest() override { Simulator::shared().reset(); }
 
     std::string writeScript(const std::string& text)
     {
@@ -47,11 +44,9 @@ protected:
         return "(configured)";
     }
 
-    // One file per test: ctest runs the tests in parallel processes.
-    std::filesystem::path scriptPath =
-        std::filesystem::path(testing::TempDir()) /
-        (std::string("device_simulator_") + testing::UnitTest::GetInstance()->current_test_info()->name() +
-         ".txt");
+    // A folder of its own: ctest runs the tests in parallel processes, and a test may run in many.
+    TestSupport::TempFolder folder_{"device-simulator"};
+    std::filesystem::path scriptPath = folder_.path() / "script.txt";
 };
 
 } // namespace
@@ -107,7 +102,6 @@ TEST_F(SimulatorTest, OnlyAScriptThatMayNeverComeIsWaitedForOnAThread)
     EXPECT_EQ(waits, 0);
 
     const std::string fifo = scriptPath.string() + ".fifo";
-    std::filesystem::remove(fifo); // left by a run that was stopped
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&] {
         // Only once the reader waits for it: before that nothing may have opened the FIFO.
@@ -120,7 +114,6 @@ TEST_F(SimulatorTest, OnlyAScriptThatMayNeverComeIsWaitedForOnAThread)
         LaunchArguments::parse({"app", "-SimulatorDisplay", "headless", "-SimulatorScript", fifo}),
         beforeWaiting);
     writer.join();
-    std::filesystem::remove(fifo);
     EXPECT_TRUE(configured);
     EXPECT_EQ(waits, 1);
     EXPECT_FALSE(watchdog.fired());

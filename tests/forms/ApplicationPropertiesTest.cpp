@@ -229,7 +229,8 @@ TEST_F(Properties, ASaverThatHoldsTheLockDoesNotHoldThisOneUpForEver)
     std::string logged = log.Finish();
     ::close(holder);
 
-    EXPECT_THAT(logged, testing::HasSubstr("another process has been saving into " + folder().string()));
+    EXPECT_THAT(logged,
+                testing::HasSubstr("another process has been saving into \"" + folder().string() + "\""));
     EXPECT_EQ(read(file()), "k\told\n");
     EXPECT_TRUE(app.Properties().HasUnsavedChanges());
     EXPECT_TRUE(app.Properties().SaveIfChanged());

@@ -58,6 +58,38 @@ TEST(Slider, RaisesValueChangedOnlyWhenTheValueChanges)
     EXPECT_EQ(observed.changes, (std::vector<Recorded>{{0, 0.5}, {0.5, 1}}));
 }
 
+TEST(Slider, StoresANegativeZeroAsPositiveZero)
+{
+    struct Case
+    {
+        double minimum;
+        double maximum;
+        double from;
+        double set;
+    };
+    // A -0 given, and a -0 bound that the clamp hands back, in ranges above and below zero.
+    for (auto [minimum, maximum, from, set] :
+         {Case{-1, 1, 0.5, -0.0}, Case{0, 1, 0.5, -0.0}, Case{-0.0, 1, 0.5, -3}, Case{-2, -0.0, -1, 5}}) {
+        Observed observed;
+        observed.slider.SetRange(minimum, maximum);
+        observed.slider.SetValue(from);
+        observed.changes.clear();
+        observed.slider.SetValue(set);
+        const std::string where =
+            std::to_string(minimum) + ".." + std::to_string(maximum) + " " + std::to_string(set);
+        EXPECT_EQ(observed.slider.Value(), 0) << where;
+        EXPECT_FALSE(std::signbit(observed.slider.Value())) << where;
+        ASSERT_EQ(observed.changes.size(), 1U) << where;
+        EXPECT_EQ(observed.changes[0].oldValue, from) << where;
+        EXPECT_FALSE(std::signbit(observed.changes[0].newValue)) << where;
+        // From +0 a value below zero is a change again.
+        if (minimum < 0) {
+            observed.slider.SetValue(minimum);
+            EXPECT_EQ(observed.changes.back(), (Recorded{0, minimum})) << where;
+        }
+    }
+}
+
 TEST(Slider, ANarrowerRangeMovesTheValueAndSaysSo)
 {
     Observed observed;

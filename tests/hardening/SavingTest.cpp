@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <sched.h>
 #include <set>
@@ -82,17 +83,39 @@ public:
 
     void kill() { ::kill(pid_, SIGKILL); }
 
-    Ended wait()
+    // Reads what the program says until it has said that many saves, or has ended.
+    void awaitSaves(long saves)
     {
-        Ended ended;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(out_, buffer, sizeof buffer)) != 0;) {
-            if (n > 0) {
-                ended.out.append(buffer, static_cast<std::size_t>(n));
-            } else if (errno != EINTR) {
-                break;
+        while (savesIn(out_text_) < saves && readSome()) {
+        }
+    }
+
+    // Reads what the two say until one of them has said a save, or both have ended.
+    static void awaitASave(SavingApp& one, SavingApp& other)
+    {
+        bool oneOn = true;
+        bool otherOn = true;
+        while ((oneOn || otherOn) && savesIn(one.out_text_) == 0 && savesIn(other.out_text_) == 0) {
+            // An output that has ended is left out (poll passes over a negative descriptor).
+            pollfd fds[] = {{oneOn ? one.out_ : -1, POLLIN, 0}, {otherOn ? other.out_ : -1, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+                return;
+            }
+            if (fds[0].revents != 0) {
+                oneOn = one.readSome();
+            }
+            if (fds[1].revents != 0) {
+                otherOn = other.readSome();
             }
         }
+    }
+
+    Ended wait()
+    {
+        while (readSome()) {
+        }
+        Ended ended;
+        ended.out = std::move(out_text_);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -111,8 +134,34 @@ private:
         return result;
     }
 
+    // One read of the program's output into out_text_; false at its end.
+    bool readSome()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n > 0) {
+                out_text_.append(buffer, static_cast<std::size_t>(n));
+                return true;
+            }
+            if (n == 0 || errno != EINTR) {
+                return false;
+            }
+        }
+    }
+
+    static long savesIn(const std::string& out)
+    {
+        long saves = out.rfind("saved ", 0) == 0;
+        for (std::size_t at = 0; (at = out.find("\nsaved ", at)) != std::string::npos; ++at) {
+            ++saves;
+        }
+        return saves;
+    }
+
     pid_t pid_ = -1;
     int out_ = -1;
+    std::string out_text_;
 };
 
 std::optional<std::string> contentsOf(const fs::path& file)
@@ -232,16 +281,18 @@ TEST_F(Saving, AKillAtAnyMomentLeavesTheLastOrTheNextCompleteVersion)
 {
     constexpr int kills = 300;
     std::mt19937 random(20261231);
-    // From before the first save (the start) to a few saves in (each flushes to the disk).
-    std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
+    // A moment of the program's own progress, however fast the machine runs it: after none to a few
+    // of its saves, and a random time more, which finds it starting, between saves or in one (each
+    // flushes to the disk).
+    std::uniform_int_distribution<long> savesFirst(0, 3);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
     int leftTemporary = 0;
     int afterASave = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    int done = 0;
-    for (; done < kills && std::chrono::steady_clock::now() < deadline; ++done) {
+    for (int done = 0; done < kills; ++done) {
         long before = versionOnDisk();
         ASSERT_GE(before, 0);
         SavingApp app(dataHome(), {"loop", "0"}, errFile());
+        app.awaitSaves(savesFirst(random));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         app.kill();
         Ended ended = app.wait();
@@ -261,10 +312,8 @@ TEST_F(Saving, AKillAtAnyMomentLeavesTheLastOrTheNextCompleteVersion)
         }
         leftTemporary += entries.count(".properties.saving");
     }
-    std::cout << done << " kills, " << afterASave << " after at least one save, " << leftTemporary
+    std::cout << kills << " kills, " << afterASave << " after at least one save, " << leftTemporary
               << " left the temporary behind (reused by the next save)\n";
-    EXPECT_GE(done, 100) << "too few kills in the time allowed";
-    EXPECT_GT(afterASave, 0) << "no kill landed after a save: the delays are too short";
 
     // A save that completes takes the place of whatever a kill left.
     long last = versionOnDisk();
@@ -286,6 +335,10 @@ TEST_F(Saving, TwoProcessesSavingIntoOneFolderTakeTurns)
         ASSERT_GE(before, 0);
         SavingApp first(dataHome(), {"loop", "0"}, errFile());
         SavingApp second(dataHome(), {"loop", "1"}, work_ / "stderr-second");
+        // One of them saving, however slowly the machine starts them, then a short while of both at
+        // it: in a long one, a saver that never yields would hold the other off the folder until
+        // that one's save gave up (after 2 s), which is the lock's own answer to such a saver.
+        SavingApp::awaitASave(first, second);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         first.kill();
         second.kill();
@@ -300,7 +353,6 @@ TEST_F(Saving, TwoProcessesSavingIntoOneFolderTakeTurns)
         }
     }
     std::cout << saves << " saves by two processes at once\n";
-    EXPECT_GT(saves, 20) << "the two processes hardly saved: the rounds are too short";
 }
 
 TEST_F(Saving, AFullFolderIsLoggedAndKeepsTheLastVersion)

@@ -5,15 +5,13 @@ set -eu
 count=$1
 shift
 here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+name=storm_leaks
+. "$here/../support/whole_process.sh"
 "$here/storm_script.sh" "$count" >"$work/storm"
 status=0
 ASAN_OPTIONS=detect_leaks=1 "$@" -AppleLocale en_US -SimulatorDisplay headless \
     -SimulatorScript "$work/storm" >/dev/null 2>"$work/err" || status=$?
 if [ $status -ne 0 ] || grep -q "Sanitizer" "$work/err"; then
-    echo "FAIL: status $status after $count commands"
-    cat "$work/err"
-    exit 1
+    fail "status $status after $count commands"
 fi
-echo "$count commands, status 0, no leak reported"
+finish "$count commands, status 0, no leak reported"

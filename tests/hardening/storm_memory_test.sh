@@ -8,8 +8,8 @@ set -eu
 count=$1
 shift
 here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+name=storm_memory
+. "$here/../support/whole_process.sh"
 
 "$here/storm_script.sh" 1000 >"$work/small"
 "$here/storm_script.sh" "$count" >"$work/storm"
@@ -23,11 +23,7 @@ if [ -x /usr/bin/time ]; then
 fi
 
 heaptrack -o "$work/trace" "$@" -AppleLocale en_US -SimulatorDisplay headless \
-    -SimulatorScript "$work/storm" >"$work/heaptrack.out" 2>&1 || {
-    echo "FAIL: the storm did not end with status 0"
-    cat "$work/heaptrack.out"
-    exit 1
-}
+    -SimulatorScript "$work/storm" >"$work/out" 2>&1 || fail "the storm did not end with status 0"
 heaptrack_print "$work/trace".* -M "$work/massif" >/dev/null
 # One heap size a snapshot; the last one is after exit and is left out.
 sed -n 's/^mem_heap_B=//p' "$work/massif" >"$work/heap"

@@ -6,21 +6,16 @@
 set -u
 program=$1
 raising="$2 RaisingDelegate"
-socket="tavrel-ways-out-$$"
-. "$(dirname "$0")/../tmux.sh"
+name=ways_out keep_going=yes
+. "$(dirname "$0")/../support/whole_process.sh"
 
-fail() {
-    echo "FAIL: $case on $display: $*"
+show_state() {
     echo "--- the pane:"
-    tm capture-pane -p | sed '/^$/d'
+    pane | sed '/^$/d'
     echo "--- standard error:"
     cat "$work/err" 2>/dev/null
     echo "---"
-    failures=$((failures + 1))
 }
-# Polls until the command succeeds, for at most twenty seconds.
-within() { within_seconds 20 "$@"; }
-shows() { tm capture-pane -p | grep -qF -- "$1"; }
 # Whether the process catches the signal, i.e. hands it to the platform instead of dying of it.
 catches() {
     mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
@@ -42,13 +37,13 @@ hangup|$program|-|1|0|-
 unhandled-error|$raising|resign|0|134|Unhandled error: Platform::InvalidOperationError: RaisingDelegate: resigning fails on purpose
 failed-expect|$program|expect label[0] \"9.99\"|0|1|TavreliOS: $work/s:1: expected label[0] \"9.99\", got \"0.00\""
 
-tm new-session -d -x 100 -y 40 "env TERM=tmux-256color PS1='$ ' sh" || exit 1
-tty=$(tm display-message -p '#{pane_tty}')
-display=tmux case=start
+tmux_session 100 40 "env TERM=tmux-256color PS1='$ ' sh"
+context="the shell"
 within shows '$' || fail "the shell did not start"
 
 for display in headless terminal; do
-    echo "$cases" | while IFS='|' read -r case app script signal expected errline; do
+    while IFS='|' read -r case app script signal expected errline <&3; do
+        context="$case on $display"
         before=$failures
         rm -rf "$work/tmp" "$work/data" "$work/pid" "$work/status" "$work/err"
         mkdir "$work/tmp" "$work/data"
@@ -57,7 +52,7 @@ for display in headless terminal; do
             echo "$script" | tr ';' '\n' >"$work/s"
             arguments="$arguments -SimulatorScript $work/s"
         fi
-        tm send-keys "clear; sh -c 'echo \$\$ >$work/pid; exec env TMPDIR=$work/tmp XDG_DATA_HOME=$work/data $app $arguments 2>$work/err'; echo \$? >$work/status" Enter
+        tm send-keys -t app "clear; sh -c 'echo \$\$ >$work/pid; exec env TMPDIR=$work/tmp XDG_DATA_HOME=$work/data $app $arguments 2>$work/err'; echo \$? >$work/status" Enter
         if [ "$signal" -ne 0 ]; then
             if within ready "$signal"; then
                 kill -s "$signal" "$pid"
@@ -80,16 +75,11 @@ for display in headless terminal; do
         fi
         empty "$work/tmp" || fail "left in TMPDIR: $(ls -A "$work/tmp")"
         empty "$work/data" || fail "left in XDG_DATA_HOME: $(ls -A "$work/data")"
-        settings=$(stty -a <"$tty")
-        for flag in icanon echo; do
-            echo "$settings" | tr ' ;' '\n\n' | grep -qx -- "$flag" || fail "the terminal was left with -$flag"
-        done
+        expect_cooked "at the end"
         [ $failures -eq "$before" ] && echo "ok: $case on $display: status $status"
-    done
-done | tee "$work/results"
+    done 3<<EOF
+$cases
+EOF
+done
 
-if grep -q '^FAIL' "$work/results"; then
-    echo "$(grep -c '^FAIL' "$work/results") checks failed"
-    exit 1
-fi
-echo "all ways out passed"
+finish "all ways out passed"

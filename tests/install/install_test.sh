@@ -64,21 +64,8 @@ grep -qF "accessibility: no accessibility bus could be joined; nothing is publis
 
 # The terminal display in a tmux server of its own, used from the keyboard and ended with Ctrl+C;
 # the process's own map of files shows where its module came from.
-socket="tavrel-install-test-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null; cleanup_tree' EXIT INT TERM
-within() {
-    tries=100
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ $tries -le 0 ] && return 1
-        sleep 0.1
-    done
-}
-shows() { tm capture-pane -p -t app | grep -qF -- "$1"; }
-tm new-session -d -s app -x 100 -y 40 \
-    "cd '$elsewhere' && env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color sh -c 'echo \$\$ >pid; exec \"$program\" -AppleLocale en_US -SimulatorDisplay terminal'; echo \"exit status \$?\"; exec sleep 60" ||
-    fail "tmux did not start"
+tmux_session 100 40 \
+    "cd '$elsewhere' && env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color sh -c 'echo \$\$ >pid; exec \"$program\" -AppleLocale en_US -SimulatorDisplay terminal'; echo \"exit status \$?\"; exec sleep 600"
 within shows "Show alert" || fail "the terminal display did not show the page"
 pid=$(cat "$elsewhere/pid" 2>/dev/null)
 module=$(grep -o '/[^ ]*libTavrelTerminalDisplay.so' "/proc/$pid/maps" 2>/dev/null | sort -u)
@@ -134,4 +121,4 @@ run "$moved/bin/TavreliOS" -SimulatorDisplay window
 grep -qF "no window display (its module $moved/$private/displays/libTavrelWindowDisplay.so is not there: the package tavrelios-window installs it); use headless" "$work/err" ||
     fail "the missing module is not named with its package: $(cat "$work/err")"
 
-finish
+finish "all checks passed"

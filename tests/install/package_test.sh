@@ -152,7 +152,8 @@ done
 
 # lintian with every check on: no error and no warning. The one override the window's package ships
 # is for a command in the package it depends on (usr/share/lintian/overrides/tavrelios-window).
-lintian --display-info --display-experimental --fail-on error,warning "$main" "$window" ||
+# Lintian leaves its caches in TMPDIR: the test's own folder takes them.
+TMPDIR="$work" lintian --display-info --display-experimental --fail-on error,warning "$main" "$window" ||
     fail "lintian found errors or warnings"
 desktop-file-validate "$root/usr/share/applications/TavreliOS.desktop" || fail "the desktop entry does not validate"
 metainfo="$root/usr/share/metainfo/invalid.tavrelios.TavreliOS.metainfo.xml"
@@ -188,4 +189,4 @@ run "$alone/usr/bin/TavreliOS" -SimulatorDisplay window
 grep -qF "$alone/usr/$private/displays/libTavrelWindowDisplay.so is not there: the package tavrelios-window installs it" "$work/err" ||
     fail "the missing window display does not name its package: $(cat "$work/err")"
 
-finish
+finish "all checks passed"

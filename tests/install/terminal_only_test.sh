@@ -65,21 +65,8 @@ grep -qF "no window display (its module /usr/$private/displays/libTavrelWindowDi
     fail "the window display does not name its package: $(cat "$work/err")"
 
 # The terminal display in a tmux server of its own, used from the keyboard and ended with Ctrl+C.
-socket="tavrel-terminal-only-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null; cleanup_tree' EXIT INT TERM
-within() {
-    tries=100
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ $tries -le 0 ] && return 1
-        sleep 0.1
-    done
-}
-shows() { tm capture-pane -p -t app | grep -qF -- "$1"; }
-tm new-session -d -s app -x 100 -y 40 \
-    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color '$work/in_root' /usr/bin/TavreliOS -AppleLocale en_US -SimulatorDisplay terminal; echo \"exit status \$?\"; exec sleep 60" ||
-    fail "tmux did not start"
+tmux_session 100 40 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color '$work/in_root' /usr/bin/TavreliOS -AppleLocale en_US -SimulatorDisplay terminal; echo \"exit status \$?\"; exec sleep 600"
 within shows "Show alert" || fail "the terminal display did not show the page"
 tm send-keys -t app Tab
 tm send-keys -t app -l "terminal only"
@@ -92,4 +79,4 @@ if [ "$failures" -ne 0 ]; then
 fi
 tm kill-server 2>/dev/null
 
-finish
+finish "all checks passed"

@@ -1,25 +1,21 @@
-# Sourced by the tests that run the program from an installed tree. Before sourcing, set `name` (how
-# failures start). Gives: $work, a folder removed at exit, and $elsewhere in it, the unrelated
-# folder the program is started from; $failures and `fail`; `run PROGRAM ARGS...`, which runs the
-# program (under $emulator, when set) from $elsewhere with the loader saying which files it loads
-# into $work/loaded, keeping standard output, standard error and the status in $work/out,
-# $work/err and $status; `loaded_only_from ROOT WHAT`, which checks that each of the program's own
-# libraries and modules that the last run loaded came from ROOT; `expect_page_run PROGRAM`, a
-# headless script on the installed program; `png_size FILE`; and `depends_closure`, the packages
-# that a Depends field leads to on this machine.
-work=$(mktemp -d)
+# Sourced by the tests that run the program from an installed tree, after `name` is set (how
+# failures start). Sources the shell tests' helpers (tests/support/whole_process.sh), failures
+# counted and the test going on, and gives: $elsewhere, the unrelated folder in $work that the
+# program is started from; `run PROGRAM ARGS...`, which runs the program (under $emulator, when
+# set) from $elsewhere with the loader saying which files it loads into $work/loaded, keeping
+# standard output, standard error and the status in $work/out, $work/err and $status;
+# `loaded_only_from ROOT WHAT`, which checks that each of the program's own libraries and modules
+# that the last run loaded came from ROOT; `expect_page_run PROGRAM`, a headless script on the
+# installed program; and `depends_closure`, the packages that a Depends field leads to on this
+# machine.
+keep_going=yes
+. "$(dirname "$0")/../support/whole_process.sh"
 elsewhere="$work/elsewhere"
 mkdir "$elsewhere"
-failures=0
 emulator=${emulator:-}
 
-cleanup_tree() { rm -rf "$work"; }
-trap cleanup_tree EXIT INT TERM
-
-fail() {
-    echo "FAIL ($name): $*"
-    failures=$((failures + 1))
-}
+# Each failure says what it needs of the last run.
+show_state() { :; }
 
 run() {
     rm -f "$work"/loaded.*
@@ -43,19 +39,6 @@ expect_page_run() {
     run "$1" -AppleLocale de_DE -SimulatorDisplay headless -SimulatorScript s
     [ "$status" -eq 0 ] || fail "the headless script ended with status $status: $(cat "$work/err")"
     grep -qxF '  label[0] text="0,50"' "$work/out" || fail "the dump lacks the readout: $(cat "$work/out")"
-}
-
-# Width and height from a PNG's header chunk.
-png_size() {
-    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
-}
-
-finish() {
-    if [ "$failures" -ne 0 ]; then
-        echo "$failures checks failed"
-        exit 1
-    fi
-    echo "$name: all checks passed"
 }
 
 # installed_instance NAME ARCHITECTURE: NAME:ARCHITECTURE, or NAME:all, as installed on this machine,

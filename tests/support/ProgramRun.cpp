@@ -1,11 +1,13 @@
 #include "support/ProgramRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,26 @@ std::filesystem::path freshFolder()
         throw std::runtime_error("cannot make a temporary folder");
     }
     return pattern;
+}
+
+// The test's environment with the run's own variables in place of the test's.
+std::vector<char*> environmentOf(const std::vector<std::string>& own)
+{
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        const auto replaced = [&](const std::string& given) {
+            return entry.substr(0, entry.find('=') + 1) == given.substr(0, given.find('=') + 1);
+        };
+        if (std::none_of(own.begin(), own.end(), replaced)) {
+            variables.push_back(*variable);
+        }
+    }
+    for (const std::string& given : own) {
+        variables.push_back(const_cast<char*>(given.c_str()));
+    }
+    variables.push_back(nullptr);
+    return variables;
 }
 
 } // namespace
@@ -83,7 +105,8 @@ ProgramRun ProgramRun::withArguments(const std::vector<std::string>& arguments, 
 
     ProgramRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) != 0) {
+    std::vector<char*> environment = environmentOf(streams.environment);
+    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environment.data()) != 0) {
         throw std::runtime_error("cannot start " + argv[0]);
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -5,12 +5,14 @@
 
 namespace TestSupport {
 
-// Where a run's standard streams go instead of /dev/null and the two files a run keeps.
+// Where a run's standard streams go instead of /dev/null and the two files a run keeps, and what
+// its environment has besides the test's own.
 struct ProgramStreams
 {
-    std::string in = "/dev/null"; // a path, opened for reading
-    std::string out;              // a path instead of the kept file; "closed" for none at all
-    bool errToClosedPipe = false; // standard error a pipe whose reader is gone
+    std::string in = "/dev/null";         // a path, opened for reading
+    std::string out;                      // a path instead of the kept file; "closed" for none at all
+    bool errToClosedPipe = false;         // standard error a pipe whose reader is gone
+    std::vector<std::string> environment; // NAME=VALUE, each replacing the test's own NAME
 };
 
 // Runs the program as a whole process with a script, and keeps what it printed and how it ended.

@@ -8,26 +8,33 @@ namespace {
 constexpr Size phone{375, 667};
 }
 
-TEST(CellMapping, FitsThePhoneKeepingItsAspectAndCentresIt)
+TEST(CellMapping, FitsThePhoneKeepingItsAspectWhileThatLeavesRoomAndCentresIt)
 {
     struct Case
     {
         int columns, rows;
-        double pointsPerColumn;
+        double pointsPerColumn, pointsPerRow;
         CellRect screen;
     };
     const Case cases[] = {
-        {80, 24, 667.0 / 48, {26, 0, 27, 24}},  // height limits
-        {100, 40, 667.0 / 80, {27, 0, 45, 40}}, // height limits
-        {30, 100, 12.5, {0, 36, 30, 27}},       // width limits
-        {375, 334, 1, {0, 0, 375, 334}},        // one point per column
-        {1, 1, 375, {0, 0, 1, 1}},              // degenerate, but no empty screen
+        {100, 40, 667.0 / 80, 667.0 / 40, {27, 0, 45, 40}}, // height limits, the aspect kept
+        {30, 100, 12.5, 25, {0, 36, 30, 27}},               // width limits, the aspect kept
+        {375, 334, 1, 2, {0, 0, 375, 334}},                 // one point per column
+        // Kept, the aspect would leave fewer than 40 columns: the screen takes 40 where there
+        // are, all there are where not, and every row.
+        {80, 24, 375.0 / 40, 667.0 / 24, {20, 0, 40, 24}},
+        {80, 16, 375.0 / 40, 667.0 / 16, {20, 0, 40, 16}},
+        {40, 10, 375.0 / 40, 66.7, {0, 0, 40, 10}},
+        {20, 6, 375.0 / 20, 667.0 / 6, {0, 0, 20, 6}},
+        // Narrow and tall: at most 20 rows' worth of height a row, the aspect kept below that.
+        {20, 60, 375.0 / 20, 667.0 / 20, {0, 20, 20, 20}},
+        {1, 1, 375, 667, {0, 0, 1, 1}}, // degenerate, but no empty screen
     };
     for (const Case& c : cases) {
         CellMapping mapping(c.columns, c.rows, phone);
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
         EXPECT_DOUBLE_EQ(mapping.pointsPerColumn(), c.pointsPerColumn);
-        EXPECT_DOUBLE_EQ(mapping.pointsPerRow(), 2 * c.pointsPerColumn);
+        EXPECT_DOUBLE_EQ(mapping.pointsPerRow(), c.pointsPerRow);
         const CellRect& s = mapping.screenCells();
         EXPECT_EQ(s.column, c.screen.column);
         EXPECT_EQ(s.row, c.screen.row);

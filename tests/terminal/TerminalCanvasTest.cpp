@@ -217,10 +217,49 @@ TEST_F(TerminalCanvasTest, WhatAClipInsideABoxHoldsMovesOffItsLeftSideCaretAndAl
     EXPECT_EQ(screenRow(2).substr(0, 14), "  [First   ]  ");
     EXPECT_TRUE(grid.at(27 + 3, 2).selected) << "the selection moved with its text";
     EXPECT_EQ(grid.cursor(), (CellPosition{27 + 3, 2})) << "the caret before the first letter";
+    // A click on a letter means the point it was drawn for.
+    EXPECT_DOUBLE_EQ(grid.shiftAt(27 + 4, 2), column(1));
+    EXPECT_DOUBLE_EQ(grid.shiftAt(27 + 2, 2), 0);
 
     // Restored: drawn outside the box, text takes the cells it always did.
     canvas.drawText("x", {column(2) + 3, row(4)}, font, black);
     EXPECT_EQ(grid.at(27 + 2, 4).text, U"x");
+}
+
+// Where the box's inset is less than half a cell on the right too, the clip ends before the
+// bracket: a long text never covers it.
+TEST_F(TerminalCanvasTest, AClipInsideABoxEndsBeforeItsRightSide)
+{
+    const Font font{17, FontWeight::Regular};
+    canvas.strokeRoundedRect({{column(2) + 0.5, row(1)}, {column(10), row(2)}}, 5, 1, black);
+    canvas.clip({{column(2) + 3, row(1)}, {column(10) - 4, row(2)}});
+    canvas.drawText("abcdefghijklmn", {column(2) + 3, 1.6 * mapping.pointsPerRow()}, font, black);
+    EXPECT_EQ(screenRow(2).substr(0, 14), "  [abcdefgh]  ");
+}
+
+// A family emoji is one emoji on some terminals and three on others: drawn as its three parts
+// without the joiners it takes the six cells it was measured for on every one.
+TEST_F(TerminalCanvasTest, AJoinedSequenceIsDrawnAsItsParts)
+{
+    const Font font{17, FontWeight::Regular};
+    canvas.drawText("\U0001F468\u200D\U0001F469\u200D\U0001F467!\u2764\uFE0F?", {column(0), row(3)}, font,
+                    black);
+    const std::u32string cells[] = {U"\U0001F468", U"",  U"\U0001F469", U"", U"\U0001F467",
+                                    U"",           U"!", U"\u2764",     U"?"};
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(grid.at(27 + k, 3).text, cells[k]) << "cell " << k;
+    }
+}
+
+// A terminal draws cells left to right: a line that runs right to left is drawn reversed, its
+// brackets mirrored so that they still open towards what they hold.
+TEST_F(TerminalCanvasTest, RightToLeftTextIsDrawnInVisualOrder)
+{
+    const Font font{17, FontWeight::Regular};
+    canvas.drawText("\u05D0(\u05D1)", {column(0), row(3)}, font, black);
+    canvas.drawText("ab \u05D0\u05D1 cd", {column(0), row(4)}, font, black);
+    EXPECT_EQ(screenRow(3).substr(0, 7), "(\u05D1)\u05D0 ");
+    EXPECT_EQ(screenRow(4).substr(0, 11), "ab \u05D1\u05D0 cd ");
 }
 
 TEST_F(TerminalCanvasTest, ACaretAfterTheLastCharacterThatShowsStandsOnTheClipsLastCell)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,13 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         {{"\x1b", "[A"}, {"key Up"}},
         {{"\x1b\x1b[A"}, {"key Escape", "key Up"}},
         {{"\x1bx"}, {"key Escape", "text x"}},
+        // ESC with BackSpace is Alt+BackSpace, whichever byte the terminal's BackSpace sends.
+        {{"\x1b\x7f\x1b\x08"}, {"key alt+BackSpace", "key alt+BackSpace"}},
+        // Letters by their codes ("CSI u" and modifyOtherKeys), which tell Ctrl+Shift+Z from
+        // Ctrl+Z; without Ctrl or Alt a letter is the text it types; other codes mean nothing.
+        {{"\x1b[122;6u\x1b[90;6u\x1b[27;6;122~\x1b[122;5u\x1b[97;3u"},
+         {"key ctrl+shift+z", "key ctrl+shift+z", "key ctrl+shift+z", "key ctrl+z", "key alt+a"}},
+        {{"\x1b[97u\x1b[97;2u\x1b[49;5u\x1b[27;5~\x1b[27;5;13~"}, {"text aA"}},
         // Sequences of no key, and broken ones, mean nothing; what follows them still counts.
         {{"\x1b[?25h\x1b[200~x\x1b[201~"}, {"text x"}},
         {{"\x1b[" + std::string(100, '1') + "x"}, {}},
@@ -105,7 +114,10 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         {{"\x1b[M !!\x1b[M@\"!\x1b[M#\"!"}, {"mouse pressed 0,0", "mouse dragged 1,0", "mouse released 1,0"}},
         {{"\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m"},
          {"mouse pressed 9,4", "mouse dragged 10,4", "mouse released 10,4"}},
+        // Past column and row 223, where the X10 form's bytes end, and split anywhere.
+        {{"\x1b[<0;224;1M\x1b[<0;2000;500m"}, {"mouse pressed 223,0", "mouse released 1999,499"}},
         {{"\x1b[<0;300;200M"}, {"mouse pressed 299,199"}},
+        {{"\x1b", "[<0;2", "40;", "12M"}, {"mouse pressed 239,11"}},
         {{"\x1b[<64;1;1M\x1b[<2;1;1M\x1b[<35;1;1M\x1b[<0;0;1M"}, {}},
         {{"\x1b[M", " !", "!"}, {"mouse pressed 0,0"}},
     };
@@ -123,11 +135,60 @@ TEST(TerminalInputDecoder, WaitsOnlyWhileASequenceIsUnfinished)
 {
     TerminalInputDecoder decoder;
     EXPECT_TRUE(decoder.feed("\x1b[").empty());
-    EXPECT_TRUE(decoder.isWaiting());
+    EXPECT_TRUE(decoder.deadline());
     EXPECT_EQ(decoder.feed("A").size(), 1u);
-    EXPECT_FALSE(decoder.isWaiting());
+    EXPECT_FALSE(decoder.deadline());
     EXPECT_TRUE(decoder.feed("\xe6").empty());
-    EXPECT_TRUE(decoder.isWaiting());
+    EXPECT_TRUE(decoder.deadline());
+}
+
+// The bytes of a sequence that come apart (as over a slow link) are read as one sequence while
+// they come within a second of its first byte; only a lone ESC is the key after a short delay.
+TEST(TerminalInputDecoder, ASequenceInPiecesWaitsForItsRestFromItsFirstByte)
+{
+    using namespace std::chrono_literals;
+    using Clock = TerminalInputDecoder::Clock;
+    struct Piece
+    {
+        Clock::duration at;
+        std::string bytes;
+    };
+    struct Timed
+    {
+        std::vector<Piece> pieces;
+        // When what waits after the last piece is taken as it stands, from the first piece.
+        std::optional<Clock::duration> deadline;
+        std::vector<std::string> events;
+    };
+    const Timed cases[] = {
+        {{{0ms, "\x1b[<0;40"}, {30ms, ";12M"}}, std::nullopt, {"mouse pressed 39,11"}},
+        {{{0ms, "\x1b[<0;40"}}, 1s, {}},
+        {{{0ms, "\x1b"}}, 25ms, {}},
+        {{{0ms, "\x1b"}, {20ms, "["}}, 1s, {}},
+        {{{0ms, "\x1b"}, {20ms, "["}, {900ms, "A"}}, std::nullopt, {"key Up"}},
+        {{{0ms, "\x1bO"}, {500ms, "A"}}, std::nullopt, {"key Up"}},
+        // A sequence that begins in the piece that ends another waits from its own first byte.
+        {{{0ms, "\x1b[1;5"}, {600ms, "D\x1b[1"}}, 1600ms, {"key ctrl+Left"}},
+        {{{0ms, "\xe6\x97"}}, 1s, {}},
+        {{{0ms, "a"}}, std::nullopt, {"text a"}},
+    };
+    for (const Timed& c : cases) {
+        SCOPED_TRACE(c.pieces.front().bytes + " ...");
+        TerminalInputDecoder decoder;
+        const Clock::time_point start{};
+        std::vector<std::string> events;
+        for (const Piece& piece : c.pieces) {
+            for (const auto& event : decoder.feed(piece.bytes, start + piece.at)) {
+                events.push_back(describe(event));
+            }
+        }
+        EXPECT_EQ(events, c.events);
+        const std::optional<Clock::time_point> deadline = decoder.deadline();
+        ASSERT_EQ(deadline.has_value(), c.deadline.has_value());
+        if (deadline) {
+            EXPECT_EQ(*deadline - start, *c.deadline);
+        }
+    }
 }
 
 // A paste of any size is one piece of text per read, not one per character.

@@ -6,8 +6,8 @@
 # Usage: app_tmux.sh TAVRELIOS
 set -u
 app=$1
-socket=""
-. "$(dirname "$0")/../tmux.sh"
+name=app_tmux keep_going=yes
+. "$(dirname "$0")/../support/whole_process.sh"
 
 # The app through a launcher that records its pid: exec keeps the pid, the shell keeps the status.
 cat >"$work/run" <<EOF
@@ -17,44 +17,15 @@ exec "$app" "\$@"
 EOF
 chmod +x "$work/run"
 
-pane() { tm capture-pane -p -t "${target:-app}"; }
-fail() {
-    echo "FAIL ($size): $*"
+show_state() {
     echo "--- the pane:"
     pane
     echo "---"
-    failures=$((failures + 1))
 }
-# Polls until the command succeeds, for at most ten seconds.
-within() { within_seconds 10 "$@"; }
-# Text may wrap where the screen is narrow: the pane is read as one run of words.
-words() { pane | tr '\n' ' ' | tr -s ' '; }
-shows() { words | grep -qF -- "$1"; }
-shows_line() { pane | grep -q -- "$1"; }
-shows_no() { ! words | grep -qF -- "$1"; }
-
-expect_screen() { within shows "$1" || fail "the screen never showed \"$1\""; }
-expect_line() { within shows_line "$1" || fail "no line of the screen matches \"$1\""; }
-expect_gone() { within shows_no "$1" || fail "the screen still shows \"$1\""; }
-has_flags() {
-    settings=$(stty -a <"$tty" | tr ' ;' '\n\n')
-    for flag in "$@"; do
-        echo "$settings" | grep -qx -- "$flag" || return 1
-    done
-}
-# The terminal the shell gets back: canonical input with echo, as before the app.
-expect_cooked() { within has_flags icanon echo || fail "$1: the terminal was not given back cooked"; }
-
 # A shell in a tmux server of its own of the given size, with no graphical display to find.
 start_shell() {
-    [ -n "$socket" ] && tm kill-server 2>/dev/null
-    size="$1x$2"
-    # A name of its own each time: a server just killed may still hold the last one's.
-    shells=$((${shells:-0} + 1))
-    socket="tavrel-app-test-$$-$shells-$size"
-    tm new-session -d -s app -x "$1" -y "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' sh" ||
-        exit 1
-    tty=$(tm display-message -p -t app '#{pane_tty}')
+    context="$1x$2"
+    tmux_session "$1" "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' sh"
     within shows '$' || fail "the shell did not start"
 }
 launch() {
@@ -136,19 +107,22 @@ run_script() {
     launch -SimulatorDisplay terminal -SimulatorScript "'$work/script'"
     expect_screen "exit status $2"
     expect_cooked "after a script"
-    tm pipe-pane -t app
+    # tmux hands the pane's output to the recorder in its own time: what it holds when the piping
+    # stops is lost.
     within grep -q "exit status $2" "$recorded" || fail "the recording of the pane is incomplete"
+    tm pipe-pane -t app
 }
 after_screen() { perl -0777 -ne 'print $1 if /.*\e\[\?1049l(.*)/s' "$recorded"; }
-last_frame() { perl -0777 -ne 'print $1 if /(.*)\e\[\?1049l/s' "$recorded" >"$work/frame"; }
+# The last frame: up to the screen blanked before it is given back.
+last_frame() { perl -0777 -ne 'print $1 if /(.*)\e\[H\e\[J.*?\e\[\?1049l/s' "$recorded" >"$work/frame"; }
 replay_last_frame() {
     last_frame
-    tm new-window -d -n replay "cat '$work/frame'; exec sleep 60"
-    target=replay
+    tm new-window -d -n replay "cat '$work/frame'; exec sleep 600"
+    pane_target=replay
 }
 end_replay() {
     tm kill-window -t replay
-    target=app
+    pane_target=app
 }
 expect_dumped() {
     for line in "$@"; do
@@ -205,28 +179,32 @@ else
 fi
 
 # The status bar's clock in the locale's hour cycle, fixed by -SimulatorClock.
+clock_shows() { pane | head -n 1 | grep -q "^ *$1 *\$"; }
 start_shell 80 24
 for case in "de_DE 21:41" "en_US 9:41" "fi_FI 21.41"; do
     set -- $case
     launch -SimulatorDisplay terminal -AppleLocale "$1" -SimulatorClock 21:41
     expect_page
-    pane | head -n 1 | grep -q "^ *$2 *\$" || fail "under $1 the clock does not show $2"
+    within clock_shows "$2" || fail "under $1 the clock does not show $2"
     tm send-keys -t app C-c
     expect_exit 0 "after Ctrl+C"
 done
 
-# Launched on a tiny terminal and grown: the page is laid out again for the new size, the same
+# Launched on a terminal too small for the page, which says the size it needs, and grown: the
+# page is laid out again for the new size, the same
 # picture as a launch at that size (the clock's line aside, which may tick in between).
 page_lines() { pane | sed 1d; }
 start_shell 80 24
 launch -SimulatorDisplay terminal
 expect_page
+# The first frame is drawn from the top down: with the key line on the last row it is whole.
+expect_screen "Ctrl+C quit"
 page_lines >"$work/fresh"
 tm send-keys -t app C-c
 expect_exit 0 "after Ctrl+C"
 start_shell 12 5
 launch -SimulatorDisplay terminal
-expect_screen "First"
+expect_screen "Too small: needs"
 tm resize-window -t app -x 80 -y 24
 expect_page
 same_as_fresh() { page_lines | cmp -s - "$work/fresh"; }
@@ -260,7 +238,7 @@ under_cursor() {
 }
 tm send-keys -t app Tab Tab
 expect_line "▸.*─"
-on_thumb() { under_cursor | grep -qE '^(\[\]|\])─'; }
+on_thumb() { under_cursor | grep -qE '^●─'; }
 within on_thumb || fail "the cursor ($(cursor_at)) is not at the focused slider's thumb"
 expect_line "^ *\[hi *\]"
 tm send-keys -t app Tab
@@ -277,8 +255,4 @@ within on_caption || fail "the cursor ($(cursor_at)) did not come back to the bu
 tm send-keys -t app C-c
 expect_exit 0 "after Ctrl+C"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures checks failed"
-    exit 1
-fi
-echo "all app terminal checks passed"
+finish "all app terminal checks passed"

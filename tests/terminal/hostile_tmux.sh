@@ -6,34 +6,19 @@
 # Usage: hostile_tmux.sh TAVRELIOS
 set -u
 app=$1
-socket=""
-. "$(dirname "$0")/../tmux.sh"
+name=hostile_tmux keep_going=yes
+. "$(dirname "$0")/../support/whole_process.sh"
 
-pane() { tm capture-pane -p -t app; }
-fail() {
-    echo "FAIL ($case): $*"
+show_state() {
     echo "--- the pane:"
     pane
     echo "--- standard error:"
     cat "$work/err" 2>/dev/null
     echo "---"
-    failures=$((failures + 1))
-}
-within() { within_seconds 10 "$@"; }
-shows() { pane | tr '\n' ' ' | grep -qF -- "$1"; }
-shows_no() { ! shows "$1"; }
-has_flags() {
-    settings=$(stty -a <"$tty" | tr ' ;' '\n\n')
-    for flag in "$@"; do
-        echo "$settings" | grep -qx -- "$flag" || return 1
-    done
 }
 start_shell() {
-    [ -n "$socket" ] && tm kill-server 2>/dev/null
-    socket="tavrel-hostile-$$-$case"
-    tm new-session -d -s app -x "$1" -y "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' $3" ||
-        exit 1
-    tty=$(tm display-message -p -t app '#{pane_tty}')
+    context=$case
+    tmux_session "$1" "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' $3"
     within shows '$' || fail "the shell did not start"
 }
 # run SCRIPT [WRAPPER]: the app on the script, its pid in $work/pid and status in $work/status.
@@ -45,9 +30,9 @@ run() {
     pid=$(cat "$work/pid")
 }
 status_is() {
-    within_seconds 20 test -s "$work/status" || { fail "the app did not end"; return; }
+    within test -s "$work/status" || { fail "the app did not end"; return; }
     [ "$(cat "$work/status")" = "$1" ] || fail "exit status $(cat "$work/status"), expected $1"
-    within has_flags icanon echo || fail "the terminal was not given back cooked"
+    expect_cooked "at the end"
 }
 
 # Stopped and continued behind its back (kill -STOP / -CONT, as a debugger or a job-control shell
@@ -55,7 +40,7 @@ status_is() {
 # raw mode, repaints, and takes keys: the slider moved by the keyboard satisfies the script.
 case=stopped
 start_shell 80 24 "bash --norc --noprofile"
-printf '%s\n' 'expect label[0] "0.50" within 60' >"$work/script"
+printf '%s\n' 'expect label[0] "0.50" within 120' >"$work/script"
 rm -f "$work/pid" "$work/status"
 tm send-keys -t app "clear; sh -c 'echo \$\$ >$work/pid; $app -SimulatorDisplay terminal -SimulatorScript $work/script 2>$work/err; echo \$? >$work/status'" Enter
 within shows "Show alert" || fail "the page was not shown"
@@ -65,7 +50,15 @@ env kill -STOP -- "-$group"
 within shows "Stopped" || fail "the shell did not see the stop"
 tm send-keys -t app "clear" Enter
 within shows_no "Show alert" || fail "the shell did not take the terminal back"
+# Continued in the background, the app is stopped again as it takes the terminal back (SIGTTOU);
+# the shell is asked to bring the job back only once it has told of that stop, or it may take the
+# stale stop for a new one and keep the terminal.
+app_pid=$(ps -o pid= --ppid "$(cat "$work/pid")" | tr -d ' ')
+stopped_again() { [ "$(sed 's/.*) //; s/ .*//' "/proc/$app_pid/stat" 2>/dev/null)" = T ]; }
 env kill -CONT -- "-$group"
+within stopped_again || fail "continued in the background, the app was not stopped when it took the terminal"
+tm send-keys -t app Enter
+within shows "Stopped" || fail "the shell did not tell of the second stop"
 tm send-keys -t app "fg" Enter
 within shows "Show alert" || fail "the page was not drawn again after the continue"
 within has_flags -icanon -echo || fail "raw mode was not restored after the continue"
@@ -84,7 +77,7 @@ tm send-keys -t app "clear; setsid sh -c 'trap \"\" HUP; echo \$\$ >$work/pid; $
 within shows "Show alert" || fail "the page was not shown"
 tm kill-server 2>/dev/null
 socket=""
-if ! within_seconds 10 test -s "$work/status"; then
+if ! within test -s "$work/status"; then
     fail "the app did not end on the hang-up"
     # Nothing is left running (it would spin): the app, then the shell that waits for it.
     wrapper=$(cat "$work/pid")
@@ -93,7 +86,8 @@ fi
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status $(cat "$work/status" 2>/dev/null), expected 0"
 before=$failures
 
-# Five rows: the page still lies on the screen, so a tap reaches the button.
+# Five rows, too few for the page: the terminal says so, and the page is laid out as on the smallest
+# terminal that holds it, so that a script's tap still reaches the button.
 case=five-rows
 start_shell 80 5 sh
 run 'tap button[0]
@@ -121,16 +115,46 @@ before=$failures
 case=paste
 python3 -c 'print("\u4e2d" * 20000, end="")' >"$work/paste" 2>/dev/null ||
     awk 'BEGIN { for (i = 0; i < 20000; ++i) printf "\344\270\255" }' >"$work/paste"
-run "expect entry[0] \"$(cat "$work/paste")\" within 30"
+run "expect entry[0] \"$(cat "$work/paste")\" within 120"
 within shows "Show alert" || fail "the page was not shown"
 tm send-keys -t app Tab
 tm load-buffer -b paste "$work/paste"
 tm paste-buffer -b paste -t app
 status_is 0
 [ $failures -eq "$before" ] && echo "ok: $case"
+before=$failures
 
-if [ $failures -ne 0 ]; then
-    echo "$failures checks failed"
-    exit 1
-fi
-echo "all hostile terminal checks passed"
+# A mouse report that comes in two pieces 300 ms apart (as over a slow link) is one click on the
+# focused entry: none of the report is typed into it, and what is typed next is all it holds.
+case=split-report
+start_shell 100 30 sh
+run 'expect entry[0] "ok" within 20'
+within shows "Show alert" || fail "the page was not shown"
+tm send-keys -t app Tab
+line=$(pane | sed "s/▸/ /" | grep -n "\[First" | head -n 1)
+row=${line%%:*}
+column=$(printf '%s\n' "${line#*:}" | awk '{ print index($0, "[First") + 3 }')
+tm send-keys -t app -l "$(printf '\033[<0;%d' "$column")"
+sleep 0.3
+tm send-keys -t app -l "$(printf ';%dM\033[<0;%d;%dm' "$row" "$column" "$row")"
+tm send-keys -t app -l "ok"
+status_is 0
+[ $failures -eq "$before" ] && echo "ok: $case"
+before=$failures
+
+# Quit after the terminal grew under the alert: the shell's screen comes back as it was, with
+# nothing of the app's on it.
+case=quit-after-resize
+start_shell 80 24 sh
+tm send-keys -t app "clear; echo before; $app -SimulatorDisplay terminal; echo after" Enter
+within shows "Show alert" || fail "the page was not shown"
+tm send-keys -t app Tab Tab Tab Tab Tab Enter
+within shows "You tapped Show alert." || fail "the alert was not shown"
+tm resize-window -t app -x 120 -y 40
+tm send-keys -t app C-c
+within shows "after" || fail "the app did not end"
+within has_flags icanon echo || fail "the terminal was not given back cooked"
+[ "$(pane | grep . | tr '\n' '|')" = 'before|after|$|' ] || fail "the shell's screen holds more than its own lines"
+[ $failures -eq "$before" ] && echo "ok: $case"
+
+finish "all hostile terminal checks passed"

@@ -29,7 +29,7 @@ protected:
         return added;
     }
     // Screen points: the page starts below the status bar.
-    static Device::Point onPage(double x, double y) { return {x, y + UIKit::UIWindow::statusBarHeight}; }
+    static Device::Point onPage(double x, double y) { return {x, y + UIKit::UIWindow::statusBarHeight()}; }
 
     TestSupport::TestDisplay display;
     UIKit::UIWindow window;

@@ -52,7 +52,6 @@ TEST(TerminationSignals, HandlesTheSignalsWithoutBlockingAny)
 {
     {
         UIKit::TerminationSignals signals;
-        signals.listen();
         TestSupport::Watchdog watchdog;
         UIKit::UIApplication::launch(nullptr, RecordingDelegate::platformClass().name().c_str(), ObjC::nil);
         Platform::RunLoop::main().post([signal, count] {
@@ -101,22 +100,45 @@ TEST(TerminationSignals, AStormOfThemEndsTheAppOnce)
 TEST(TerminationSignals, StopsTheRunLoopWhenNoApplicationRuns)
 {
     UIKit::TerminationSignals signals;
-    signals.listen();
     TestSupport::Watchdog watchdog;
     Platform::RunLoop::main().post([] { kill(getpid(), SIGTERM); });
     Platform::RunLoop::main().run();
     SUCCEED();
 }
 
-// The program listens only once its display is open: what came before is not lost.
-TEST(TerminationSignals, ASignalBeforeListeningIsHandledOnceItListens)
+// A signal that comes before the run loop runs is handled once it runs.
+TEST(TerminationSignals, ASignalBeforeTheLoopRunsIsHandledOnceItRuns)
 {
     UIKit::TerminationSignals signals;
     TestSupport::Watchdog watchdog;
     kill(getpid(), SIGHUP);
-    signals.listen();
     Platform::RunLoop::main().run();
     SUCCEED();
+}
+
+// A main thread that never takes the request (blocked in a call that does not return) does not
+// hold the process: it ends by itself with status 0, said in one line once the app had launched.
+[[noreturn]] void holdTheMainThread(int signal, bool launched)
+{
+    UIKit::TerminationSignals signals;
+    if (launched) {
+        signals.launched();
+    }
+    kill(getpid(), signal);
+    for (;;) {
+        pause();
+    }
+}
+
+TEST(TerminationSignals, AHeldMainThreadDoesNotHoldTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(holdTheMainThread(signal, false), testing::ExitedWithCode(0), "^$") << signal;
+    }
+    EXPECT_EXIT(
+        holdTheMainThread(SIGTERM, true), testing::ExitedWithCode(0),
+        ": SIGTERM: the app's main thread did not answer within 500 ms; it ends without terminating\n$");
 }
 
 } // namespace

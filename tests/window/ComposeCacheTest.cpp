@@ -84,6 +84,49 @@ TEST_F(ComposeCacheTest, LeavesXlibsOwnCacheAndFoldersItCannotUseAlone)
     EXPECT_EQ(Device::ComposeCache::folder("relative-home", nullptr, getuid()), std::nullopt);
 }
 
+TEST_F(ComposeCacheTest, RefusesLinksPlantedForItsFoldersInASharedCacheDirectory)
+{
+    // A cache directory everybody may write to, as /tmp: another user could plant a link named as
+    // one of the app's folders, to a folder of the user's, for Xlib to write its cache into.
+    const std::string shared = home_ + "/shared";
+    const std::string victim = home_ + "/victim";
+    struct Case
+    {
+        std::string what;
+        mode_t sharedMode;
+        std::string link;   // below the shared folder, to the victim's folder
+        std::string folder; // made for real below the shared folder first ("" for none)
+    };
+    for (const auto& [what, sharedMode, link, folder] : {
+             Case{"the app's folder a link", 01777, "/TavreliOS", ""},
+             Case{"the compose folder a link", 01777, "/TavreliOS/compose", "/TavreliOS"},
+             Case{"no sticky bit", 0777, "", ""},
+         }) {
+        fs::remove_all(shared);
+        fs::remove_all(victim);
+        fs::create_directory(shared);
+        fs::create_directory(victim);
+        chmod(victim.c_str(), 0700);
+        if (!folder.empty()) {
+            fs::create_directory(shared + folder);
+            chmod((shared + folder).c_str(), 0700);
+        }
+        if (!link.empty()) {
+            fs::create_directory_symlink(victim, shared + link);
+        }
+        chmod(shared.c_str(), sharedMode);
+        EXPECT_EQ(Device::ComposeCache::folder(home_.c_str(), shared.c_str(), getuid()), std::nullopt)
+            << what;
+        EXPECT_TRUE(fs::is_empty(victim)) << what;
+    }
+    // The same directory with its sticky bit and nothing planted is used.
+    fs::remove_all(shared);
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 01777);
+    EXPECT_EQ(Device::ComposeCache::folder(home_.c_str(), shared.c_str(), getuid()),
+              shared + "/TavreliOS/compose");
+}
+
 TEST_F(ComposeCacheTest, AChosenCacheAndRootAreLeftToXlib)
 {
     // Xlib never reads a cache for root, and a cache the user named is the user's choice.

@@ -3,6 +3,7 @@
 // output. Each ends with the documented status and message; the app never aborts.
 #include "PngImage.h"
 #include "support/ProgramRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +34,9 @@ protected:
 
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tavrel-hostile-window-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         ASSERT_EQ(symlink("/dev/full", (folder_ / "full.png").c_str()), 0);
         ASSERT_EQ(mkfifo((folder_ / "fifo.png").c_str(), 0600), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::string withFolder(std::string script) const
     {
@@ -51,7 +46,8 @@ protected:
         return script;
     }
 
-    std::filesystem::path folder_;
+    TestSupport::TempFolder temp_{"tavrel-hostile-window"};
+    const std::filesystem::path& folder_ = temp_.path();
 };
 
 // A megabyte of words of two to nine letters typed in pieces, then 30 characters after it one by

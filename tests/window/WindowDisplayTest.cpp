@@ -609,15 +609,16 @@ TEST_F(WindowDisplayTest, DetachedDisplayDeliversNothing)
 TEST_F(WindowDisplayTest, WakeFromAnotherThreadEndsAWait)
 {
     turn();
-    std::thread waker([this] {
+    std::atomic<bool> woken{false};
+    // The pause gives a wait that does not sleep the time to end before the wake.
+    std::thread waker([this, &woken] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        woken = true;
         display->waiter()->wake();
     });
-    const auto start = std::chrono::steady_clock::now();
     display->waiter()->wait(Platform::RunLoopWaiter::forever);
-    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(woken) << "the wait ended before it was woken";
     waker.join();
-    EXPECT_GE(waited, std::chrono::milliseconds(40)) << "the wait slept until woken";
 }
 
 TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
@@ -683,7 +684,7 @@ TEST(WindowDisplayOpenTest, WithoutAGraphicalDisplayOpeningFailsWithTheReason)
         const char* driver;
         const char* reason;
     } cases[] = {
-        {":59999", nullptr, "DISPLAY=:59999"},
+        {":59999", nullptr, "DISPLAY=\":59999\""},
         {nullptr, nullptr, "DISPLAY unset"},
         {":59999", "nosuchdriver", "nosuchdriver"},
     };

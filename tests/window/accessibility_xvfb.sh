@@ -20,7 +20,7 @@ bridge_loaded() {
 # decided whether to publish its views (its window may show before that). Each launch empties the
 # output first: the app's own redirection may come after this looks, and find the last app's dump.
 started() {
-    for _ in $(seq 400); do
+    for _ in $(seq 600); do
         grep -q '^window ' "$work/out" && return 0
         kill -0 "$1" 2>/dev/null || fail "the app ended before its script began"
         sleep 0.05
@@ -58,7 +58,7 @@ if [ "${2:-}" = "--in-session" ]; then
     }
     # pid_of_window: the app's window id, once it is visible.
     window_of() {
-        for _ in $(seq 200); do
+        for _ in $(seq 600); do
             window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
             [ -n "$window" ] && return 0
             kill -0 "$1" 2>/dev/null || fail "the app ended before its window appeared"
@@ -71,7 +71,7 @@ if [ "${2:-}" = "--in-session" ]; then
     start_bus() {
         "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
         launcher_pid=$!
-        for _ in $(seq 200); do
+        for _ in $(seq 600); do
             owned org.a11y.Bus && break
             sleep 0.05
         done
@@ -138,14 +138,14 @@ SCRIPT
     started "$app_pid"
     bridge_loaded "$app_pid" && fail "the bridge was loaded before there was an accessibility bus"
     start_bus
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         bridge_loaded "$app_pid" && break
         sleep 0.05
     done
     bridge_loaded "$app_pid" || fail "the app did not join the accessibility bus that appeared after it"
     /usr/bin/python3 "$here/accessibility_client.py" "$window" "$address" || fail "the AT-SPI client's checks failed"
     registry_pid=$(registry_of)
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -179,7 +179,7 @@ SCRIPT
     # driven from the app's own wait, so its threads sleep; a timer of any period would wake them.
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorClock 09:41 >"$work/out" 2>&1 &
     app_pid=$!
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         bridge_loaded "$app_pid" && break
         kill -0 "$app_pid" 2>/dev/null || fail "the idle app ended at launch"
         sleep 0.05
@@ -208,7 +208,7 @@ SCRIPT
     started "$app_pid"
     bridge_loaded "$app_pid" || fail "the bridge was not loaded with an accessibility bus there"
     kill "$server_pid"
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -222,7 +222,7 @@ SCRIPT
 fi
 
 name=accessibility_xvfb label=app
-. "$here/xvfb.sh"
+. "$here/../support/whole_process.sh"
 start_xvfb
 command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed"
 [ -x "$launcher" ] || fail "at-spi2-core's $launcher is not installed"
@@ -234,8 +234,8 @@ printf '%s\n' dump 'expect label[0] "never" within 600' >"$work/idle"
 # No session bus at all: nothing is loaded, and no bus is started.
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
+: >"$work/out"
 env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
-    : >"$work/out"
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/idle" >"$work/out" 2>&1 &
 program_pid=$!
 started "$program_pid"

@@ -7,7 +7,7 @@
 set -u
 program=$1
 name=app_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 # Where the page puts its views, in window pixels (the window is 375 x 667, one pixel a point):
 # the first entry's centre, the slider's thumb at 0 and the middle of its track, the button's centre.
@@ -20,12 +20,12 @@ start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 cat >"$work/script" <<'SCRIPT'
-expect entry[0] "hello" within 20
-expect label[0] "0.50" within 20
-expect alert "Alert" "You tapped Show alert." "OK" within 20
+expect entry[0] "hello" within 60
+expect label[0] "0.50" within 60
+expect alert "Alert" "You tapped Show alert." "OK" within 60
 # Tells the driver below that the alert is up, so that its key reaches the alert.
 dump
-expect no-alert within 20
+expect no-alert within 60
 expect entry[0] "hello"
 SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
@@ -41,15 +41,10 @@ xdotool mousemove --window "$window" $thumb_x $slider_y mousedown 1 \
     mousemove --window "$window" $middle_x $slider_y mouseup 1
 xdotool mousemove --window "$window" $button_x $button_y click 1
 # The alert is shown a turn after the click; a key pressed before it would reach the page.
-for _ in $(seq 400); do
-    grep -q '^alert title="Alert"' "$work/out" && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the app ended before its alert was shown"
-    sleep 0.05
-done
-grep -q '^alert title="Alert"' "$work/out" || fail "the alert was not shown"
+await "$program_pid" "the alert shown" has_lines 1 '^alert title="Alert"'
 # The app may close its window before the key's release arrives; xdotool then complains.
 xdotool key --window "$window" Return 2>/dev/null
 
-wait_for_end 20 "the app did not end once its script had seen every effect"
+wait_for_end "$patience" "the app did not end once its script had seen every effect"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-echo "app_xvfb: typed text, slider readout, alert and its dismissal seen by the app's script"
+finish "typed text, slider readout, alert and its dismissal seen by the app's script"

@@ -6,7 +6,7 @@
 set -u
 program=$1
 name=clipboard_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
@@ -21,11 +21,7 @@ SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
 program_pid=$!
 wait_for_window
-for _ in $(seq 400); do
-    grep -q '^window ' "$work/out" && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the app ended before it copied"
-    sleep 0.05
-done
+await "$program_pid" "the app's dump" has_lines 1 '^window '
 
 # read_as TARGET: the CLIPBOARD converted to that target, as bytes in hexadecimal.
 read_as() {
@@ -44,4 +40,4 @@ done
 printf replaced | timeout 5 xclip -selection clipboard -i -loops 1 &
 wait_for_end 40 "the app did not see another program's copy"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-echo "clipboard_xvfb: UTF8_STRING, TEXT and Latin-1 STRING offered; another copy read back"
+finish "UTF8_STRING, TEXT and Latin-1 STRING offered; another copy read back"

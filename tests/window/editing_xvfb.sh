@@ -7,7 +7,7 @@
 set -u
 program=$1
 name=editing_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 # Window pixels (one a point): the entries' rows, where their text starts, and a point well inside
 # the word "world" of "hello world" in the first entry (DejaVu Sans at 17 points).
@@ -22,26 +22,19 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 cat >"$work/script" <<'SCRIPT'
 type entry[0] "hello world"
 dump
-expect entry[1] "typed" within 20
+expect entry[1] "typed" within 60
 dump
-expect entry[0] "" within 20
+expect entry[0] "" within 60
 dump
-expect entry[2] "copied" within 20
+expect entry[2] "copied" within 60
 dump
-expect entry[1] "typedhello woXrld" within 20
+expect entry[1] "typedoffered" within 60
 SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
 program_pid=$!
 
 # dumped N: waits until the app has printed its Nth dump.
-dumped() {
-    for _ in $(seq 400); do
-        [ "$(grep -c '^window ' "$work/out")" -ge "$1" ] && return 0
-        kill -0 "$program_pid" 2>/dev/null || fail "the app ended before step $1: $(cat "$work/out")"
-        sleep 0.05
-    done
-    fail "the app did not reach step $1"
-}
+dumped() { await "$program_pid" "the app at step $1" has_lines "$1" '^window '; }
 
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
@@ -62,29 +55,35 @@ xdotool mousemove --window "$window" $text_x $first_y mousedown 1 \
     mousemove --window "$window" $((text_x + 60)) $first_y \
     mousemove --window "$window" $far_x $first_y mouseup 1
 # The app may take a moment for the drag (a sanitized build does): PRIMARY is asked again.
-for _ in $(seq 100); do
+primary_holds() {
     primary=$(timeout 5 xclip -selection primary -o 2>/dev/null)
-    [ "$primary" = "$text" ] && break
-    sleep 0.05
-done
-[ "$primary" = "$text" ] || fail "PRIMARY holds '$primary', not the selected '$text'"
+    [ "$primary" = "$1" ]
+}
+within primary_holds "$text" || fail "PRIMARY holds '$primary', not the selected '$text'"
 xdotool key --window "$window" ctrl+x
 dumped 3
 clipboard=$(timeout 5 xclip -selection clipboard -o 2>/dev/null)
 [ "$clipboard" = "$text" ] || fail "the CLIPBOARD holds '$clipboard', not the cut '$text'"
 
+# offer SELECTION TEXT: another program (xclip, in the foreground) offers the text as the
+# selection, and the test goes on once that program owns it.
+offered() { [ "$(timeout 5 xclip -selection "$1" -o 2>/dev/null)" = "$2" ]; }
+offer() {
+    printf '%s' "$2" | xclip -quiet -selection "$1" -i 2>/dev/null &
+    end_at_exit $!
+    within offered "$1" "$2" || fail "xclip did not come to own $1"
+}
+
 # Another program's copy reaches the app: xclip sets the CLIPBOARD, Ctrl+V pastes it.
-printf copied | timeout 5 xclip -selection clipboard -i -loops 1 &
-sleep 0.3
+offer clipboard copied
 xdotool mousemove --window "$window" $text_x $third_y click 1
 xdotool key --window "$window" ctrl+v
 dumped 4
 
 # A middle click in the second entry pastes PRIMARY (what xclip offers now) where it lands.
-printf 'hello woXrld' | timeout 5 xclip -selection primary -i -loops 1 &
-sleep 0.3
+offer primary offered
 xdotool mousemove --window "$window" $far_x $second_y click 2
 
-wait_for_end 20 "the app did not end once its script had seen every effect"
+wait_for_end "$patience" "the app did not end once its script had seen every effect"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-echo "editing_xvfb: click inside a word, drag-select, PRIMARY, cut and paste through the X selections"
+finish "click inside a word, drag-select, PRIMARY, cut and paste through the X selections"

@@ -7,7 +7,7 @@
 set -u
 program=$1
 name=inactive_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 entry_x=100 entry_y=58
 
@@ -34,22 +34,12 @@ SCRIPT
     >"$work/out" 2>&1 &
 program_pid=$!
 
-# dumped N: waits until the app has printed its Nth dump.
-dumped() {
-    for _ in $(seq 400); do
-        [ "$(grep -c '^window ' "$work/out")" -ge "$1" ] && return 0
-        kill -0 "$program_pid" 2>/dev/null || fail "the app ended before step $1"
-        sleep 0.05
-    done
-    fail "the app did not reach step $1"
-}
-
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-dumped 1
+await "$program_pid" "the app's dump 1" has_lines 1 '^window '
 xdotool windowfocus --sync "$root"
 printf away | timeout 5 xclip -selection clipboard -i -loops 1 &
-dumped 2
+await "$program_pid" "the app's dump 2" has_lines 2 '^window '
 xdotool windowfocus --sync "$window"
 printf back | timeout 5 xclip -selection clipboard -i -loops 1 &
 wait_for_end 40 "the app did not end once its script had seen the focus come back"
@@ -76,4 +66,4 @@ sleep 3
 after=$(switches)
 kill -0 "$program_pid" 2>/dev/null || fail "the app ended while idle"
 [ "$after" -eq "$before" ] || fail "the idle app woke $((after - before)) times in 3 s after its caret stopped"
-echo "inactive_xvfb: no caret or ring while another window has the focus; no wake-ups once idle"
+finish "no caret or ring while another window has the focus; no wake-ups once idle"

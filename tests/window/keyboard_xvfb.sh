@@ -8,41 +8,41 @@
 set -u
 program=$1
 name=keyboard_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
-alert='expect alert "Alert" "You tapped Show alert." "OK" within 20'
+alert='expect alert "Alert" "You tapped Show alert." "OK" within 60'
 cat >"$work/script" <<SCRIPT
-expect focus entry[0] within 20
+expect focus entry[0] within 60
 dump
-expect entry[0] "h i" within 20
+expect entry[0] "h i" within 60
 expect focus entry[0]
 dump
-expect focus slider[0] within 20
+expect focus slider[0] within 60
 dump
-expect label[0] "0.11" within 20
+expect label[0] "0.11" within 60
 dump
-expect label[0] "1.00" within 20
+expect label[0] "1.00" within 60
 dump
-expect label[0] "0.00" within 20
+expect label[0] "0.00" within 60
 dump
-expect focus button[0] within 20
+expect focus button[0] within 60
 dump
 $alert
 expect focus alert
 dump
-expect no-alert within 20
+expect no-alert within 60
 expect focus button[0]
 dump
 $alert
 dump
-expect no-alert within 20
+expect no-alert within 60
 dump
-expect focus slider[0] within 20
+expect focus slider[0] within 60
 dump
-expect focus entry[0] within 20
+expect focus entry[0] within 60
 expect entry[0] "h i"
 expect label[0] "0.00"
 SCRIPT
@@ -61,12 +61,7 @@ press() {
         xdotool key --delay 30 "$@"
     fi
     steps=$((steps + 1))
-    for _ in $(seq 400); do
-        [ "$(grep -c '^window ' "$work/out")" -ge "$steps" ] && return
-        kill -0 "$program_pid" 2>/dev/null || fail "the app ended at step $steps ($*)"
-        sleep 0.05
-    done
-    fail "step $steps ($*) had no effect the script saw"
+    await "$program_pid" "the effect of step $steps ($*) seen by the script" has_lines "$steps" '^window '
 }
 
 press Tab
@@ -86,6 +81,6 @@ press shift+Tab
 # The app may close its window before the last key's release arrives; xdotool then complains.
 xdotool key --delay 30 shift+Tab shift+Tab shift+Tab 2>/dev/null
 
-wait_for_end 20 "the app did not end once its script had seen every effect"
+wait_for_end "$patience" "the app did not end once its script had seen every effect"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-echo "keyboard_xvfb: the focus walk, typing, the slider's keys, the button and the alert by real key presses"
+finish "the focus walk, typing, the slider's keys, the button and the alert by real key presses"

@@ -7,7 +7,7 @@
 set -u
 program=$1
 name=mouse_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 # Window pixels (one a point): the first entry's row (its frame starts at 20, its text at 28), left
 # of its text (offset 0) and right of it (its end); inside "two" and inside "three" of "one two
@@ -34,37 +34,27 @@ SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
 program_pid=$!
 
-# dumped N: waits until the app has printed its Nth dump.
-dumped() {
-    for _ in $(seq 400); do
-        [ "$(grep -c '^window ' "$work/out")" -ge "$1" ] && return 0
-        kill -0 "$program_pid" 2>/dev/null || fail "the app ended before step $1"
-        sleep 0.05
-    done
-    fail "the app did not reach step $1"
-}
-
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-dumped 1
+await "$program_pid" "the app's dump 1" has_lines 1 '^window '
 
 # The caret at the start, then Shift+click at the end: everything between is selected.
 xdotool mousemove --window "$window" $before_x $entry_y click 1
 xdotool keydown shift mousemove --window "$window" $after_x $entry_y click 1 keyup shift
-dumped 2
+await "$program_pid" "the app's dump 2" has_lines 2 '^window '
 
 # A double click in "two", its second press held and dragged into "three".
 xdotool mousemove --window "$window" $two_x $entry_y click 1 mousedown 1 \
     mousemove --window "$window" $((two_x + 20)) $entry_y \
     mousemove --window "$window" $three_x $entry_y mouseup 1
-dumped 3
+await "$program_pid" "the app's dump 3" has_lines 3 '^window '
 
 # One notch up over the slider.
 xdotool mousemove --window "$window" $slider_x $slider_y click 4
-dumped 4
+await "$program_pid" "the app's dump 4" has_lines 4 '^window '
 # Two notches right and one down.
 xdotool mousemove --window "$window" $slider_x $slider_y click 7 click 7 click 5
 
 wait_for_end 20 "the app did not end once its script had seen every effect"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-echo "mouse_xvfb: Shift+click, double-click drag by words, the wheel over the slider"
+finish "Shift+click, double-click drag by words, the wheel over the slider"

@@ -6,7 +6,7 @@
 set -u
 program=$1 pointer_cursor=$2
 name=pointer_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 # Window pixels (one a point): the status bar, inside the first entry, the slider's track.
 page_x=188 page_y=10 entry_x=100 entry_y=58 slider_x=188 slider_y=233
@@ -20,10 +20,7 @@ printf 'dump\nexpect entry[0] "done" within 60\n' >"$work/script"
 program_pid=$!
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-for _ in $(seq 400); do
-    grep -q '^window ' "$work/out" && break
-    sleep 0.05
-done
+await "$program_pid" "the app's dump" has_lines 1 '^window '
 
 # pointer_at X Y TEST WANTED: moves the pointer there and waits until the cursor's description
 # compares with WANTED as TEST says (= or !=), leaving it in $cursor.
@@ -49,4 +46,4 @@ xdotool mousemove --window "$window" $entry_x $entry_y click 1
 xdotool type --window "$window" "done" 2>/dev/null
 wait_for_end 20 "the app did not end once its script had seen the text typed"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-echo "pointer_xvfb: the arrow over the page, an I-beam over an entry"
+finish "the arrow over the page, an I-beam over an entry"

@@ -8,14 +8,7 @@
 set -u
 program=$1
 name=wayland_weston label=app
-. "$(dirname "$0")/xvfb.sh"
-
-weston_pid=""
-cleanup_x() {
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
-    cleanup
-}
-trap cleanup_x EXIT
+. "$(dirname "$0")/../support/whole_process.sh"
 
 start_xvfb
 runtime="$work/runtime"
@@ -23,19 +16,17 @@ mkdir -m 700 "$runtime"
 XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --shell=kiosk-shell.so --socket=wayland-tavrel \
     --idle-time=0 --width=375 --height=667 --scale=2 >"$work/weston.log" 2>&1 &
 weston_pid=$!
-output=""
-for _ in $(seq 200); do
+end_at_exit "$weston_pid"
+weston_ready() {
     output=$(sed -n 's/.*x11 output 750x1334, window id //p' "$work/weston.log")
-    [ -n "$output" ] && [ -S "$runtime/wayland-tavrel" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(cat "$work/weston.log")"
-    sleep 0.05
-done
-[ -n "$output" ] || fail "weston shows no output of 750x1334 pixels: $(cat "$work/weston.log")"
+    [ -n "$output" ] && [ -S "$runtime/wayland-tavrel" ]
+}
+await "$weston_pid" "weston's output of 750x1334 pixels and its socket" weston_ready
 
 cat >"$work/script" <<'SCRIPT'
-expect alert "Alert" "You tapped Show alert." "OK" within 60
+expect alert "Alert" "You tapped Show alert." "OK" within 120
 dump
-expect no-alert within 60
+expect no-alert within 120
 SCRIPT
 # The file is there before the loop below reads it.
 : >"$work/out"
@@ -49,14 +40,14 @@ program_pid=$!
 # The button's centre, 187,277 points, is at 374,554 of the output's pixels. Clicked until the app
 # has drawn and the compositor hands the click on (the window takes a moment to appear, and many
 # moments in a sanitized build on a busy machine).
-for _ in $(seq 300); do
+for _ in $(seq $((patience * 10))); do
     grep -q '^alert title="Alert"' "$work/out" && break
     kill -0 "$program_pid" 2>/dev/null || fail "the app ended early: $(cat "$work/err")"
     xdotool mousemove --window "$output" 374 554 click 1 2>/dev/null
     sleep 0.2
 done
 grep -q '^alert title="Alert"' "$work/out" || fail "a click on the button opened no alert: $(cat "$work/err")"
-for _ in $(seq 100); do
+for _ in $(seq $((patience * 10))); do
     kill -0 "$program_pid" 2>/dev/null || break
     xdotool key --window "$output" Return 2>/dev/null
     sleep 0.2
@@ -67,4 +58,4 @@ status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the app exited with status $status: $(cat "$work/err")"
 grep -q 'window display' "$work/err" && fail "the window display said: $(cat "$work/err")"
-echo "wayland_weston: on Wayland at scale 2, a click opened the alert and Return dismissed it"
+finish "on Wayland at scale 2, a click opened the alert and Return dismissed it"

@@ -7,7 +7,7 @@ set -u
 program=$1
 name=window_fits_xvfb label=app
 xvfb_options="-screen 0 1600x1200x24"
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
@@ -40,4 +40,4 @@ x=$1 y=$2 width=$3 height=$4
 xdotool mousemove --window "$window" $((187 * height / 667)) $((277 * height / 667)) click 1
 wait_for_end 40 "the click on the scaled button opened no alert"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-echo "window_fits_xvfb: with GDK_SCALE=2 the window is ${width}x${height} within the 1600x1200 screen"
+finish "with GDK_SCALE=2 the window is ${width}x${height} within the 1600x1200 screen"

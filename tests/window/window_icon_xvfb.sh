@@ -7,7 +7,7 @@ set -u
 program=$1
 icon=$2
 name=window_icon_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
@@ -25,4 +25,4 @@ if ! cmp -s "$work/expected" "$work/icon"; then
 fi
 end "$program_pid"
 program_pid=""
-echo "$name: the window's _NET_WM_ICON is $icon"
+finish "the window's _NET_WM_ICON is $icon"

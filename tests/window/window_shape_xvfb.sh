@@ -8,7 +8,7 @@
 set -u
 program=$1
 name=window_shape_xvfb label=app
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 # The resources set below must outlive the client that sets them.
 xvfb_options="-noreset -screen 0 1600x1400x24"
@@ -16,11 +16,11 @@ start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 cat >"$work/script" <<SCRIPT
-expect alert "Alert" "You tapped Show alert." "OK" within 20
+expect alert "Alert" "You tapped Show alert." "OK" within 60
 # Tells the driver that the alert is up, so that its key reaches the alert.
 dump
-expect no-alert within 20
-expect entry[0] "wide" within 20
+expect no-alert within 60
+expect entry[0] "wide" within 60
 dump
 screenshot $work/wide.png
 SCRIPT
@@ -29,46 +29,33 @@ program_pid=$!
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
 
-# waits_for LINES PATTERN: until standard output has that many lines matching.
-waits_for() {
-    for _ in $(seq 400); do
-        [ "$(grep -c "$2" "$work/out")" -ge "$1" ] && return
-        kill -0 "$program_pid" 2>/dev/null || fail "the app ended early: $(cat "$work/err")"
-        sleep 0.05
-    done
-    fail "no $1 lines of '$2' in the app's output: $(cat "$work/err")"
-}
-
 # 700 x 500: the screen is scaled by 500/667 and centred, (700 - 375 * 500/667) / 2 = 209 pixels
-# in; the button's centre, at 187,277 points, is at pixel 349,207.
+# in; the button's centre, at 187,277 points, is at pixel 349,207. X gives the app the new size
+# before the click that follows it.
 xdotool windowsize --sync "$window" 700 500
-sleep 0.3
 xdotool mousemove --window "$window" 349 207 click 1
-waits_for 1 '^alert title="Alert"'
+await "$program_pid" "the alert shown" has_lines 1 '^alert title="Alert"'
 xdotool key --window "$window" Return
 # Turned, the window keeps the scale: 667 x 375 points in 500 x 281 pixels; the first entry's
 # centre, at 333,57 points, is at pixel 250,43.
 xdotool key --window "$window" alt+Right
-for _ in $(seq 100); do
-    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    [ "$geometry" = "500x281" ] && break
-    sleep 0.05
-done
-[ "$geometry" = "500x281" ] || fail "turned, the window is '$geometry', expected 500x281"
+# sized WIDTHxHEIGHT: whether the app's window has that size.
+sized() { window_shown && [ "$geometry" = "$1" ]; }
+await "$program_pid" "the turned window of 500x281" sized 500x281
 xdotool mousemove --window "$window" 250 43 click 1
 xdotool type --window "$window" "wide"
 
-wait_for_end 20 "the app did not end"
+wait_for_end "$patience" "the app did not end"
 [ "$status" -eq 0 ] || fail "the app exited with status $status: $(cat "$work/err")"
 grep -qx 'window 667x375' "$work/out" || fail "the turned screen's dump says $(grep '^window' "$work/out" | tail -n 1)"
-size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/wide.png")
+size=$(png_size "$work/wide.png")
 [ "$size" = "1334x750" ] || fail "the turned screen's screenshot is $size, expected 1334x750"
 [ -n "${TAVREL_KEEP_SCREENSHOT:-}" ] && cp "$work/wide.png" "$TAVREL_KEEP_SCREENSHOT"
 echo "ok: resized, a click on the button opened the alert; turned, 667x375 wide and the entry took a click"
 
 # The scale the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96. The window has
 # that many pixels a point, and a click lands where the scaled screen shows the button.
-printf 'expect alert "Alert" "You tapped Show alert." "OK" within 20\n' >"$work/alert"
+printf 'expect alert "Alert" "You tapped Show alert." "OK" within 60\n' >"$work/alert"
 for setting in "GDK_SCALE=2 750x1334 374 554" "Xft.dpi:144 563x1001 281 416"; do
     set -- $setting
     case $1 in
@@ -81,22 +68,9 @@ for setting in "GDK_SCALE=2 750x1334 374 554" "Xft.dpi:144 563x1001 281 416"; do
     env "$environment" "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/alert" \
         >"$work/out" 2>"$work/err" &
     program_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^TavreliOS$' 2>/dev/null | head -n 1)
-        geometry=$([ -n "$window" ] && xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
-        [ "$geometry" = "$2" ] && break
-        sleep 0.05
-    done
-    [ "$geometry" = "$2" ] || fail "with $1 the window is '$geometry', expected $2"
+    await "$program_pid" "with $1 a window of $2" sized "$2"
     xdotool mousemove --window "$window" "$3" "$4" click 1
-    for _ in $(seq 400); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    wait "$program_pid"
-    status=$?
-    program_pid=""
+    wait_for_end "$patience" "with $1 the click opened no alert"
     [ "$status" -eq 0 ] || fail "with $1 the click opened no alert (status $status): $(cat "$work/err")"
     echo "ok: with $1 the window is $2 and a click on the button opens the alert"
 done
@@ -118,9 +92,9 @@ for case in waiting idle; do
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
-    wait_for_end 10 "$case: the app did not end once its X server went away"
+    wait_for_end "$patience" "$case: the app did not end once its X server went away"
     [ "$status" -eq 3 ] || fail "$case: without its X server the app exited with status $status: $(cat "$work/err")"
-    [ "$(cat "$work/err")" = "window display: the X server $DISPLAY went away; the app ends (status 3)" ] ||
+    [ "$(cat "$work/err")" = "window display: the X server \"$DISPLAY\" went away; the app ends (status 3)" ] ||
         fail "$case: without its X server the app said: $(cat "$work/err")"
 done
-echo "ok: the X server went away, waited on or idle, the app ended with status 3 and said so in one line"
+finish "the X server went away, waited on or idle, the app ended with status 3 and said so in one line"

@@ -6,7 +6,7 @@
 set -u
 program=$1
 name=xvfb_smoke label=program
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/../support/whole_process.sh"
 
 start_xvfb
 
@@ -22,21 +22,21 @@ xdotool type --window "$window" "ab"
 # The program may close its window before the key's release arrives; xdotool then complains.
 xdotool key --window "$window" Escape 2>/dev/null
 
-wait_for_end 5 "the program did not end on Escape"
+wait_for_end "$patience" "the program did not end on Escape"
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 grep -q '^began 100,200$' "$work/out" || fail "the click did not arrive as a touch at 100,200"
 grep -q '^ended 100,200$' "$work/out" || fail "the click did not end its touch"
 grep -q '^moved 150,310$' "$work/out" || fail "the drag did not arrive as a moving touch"
 grep -q '^text b$' "$work/out" || fail "typed text did not arrive"
+# The program's line says that its screenshot is written; the last run's line is gone first (the
+# new run's redirection empties the file only once it has started).
+: >"$work/out"
 SDL_VIDEODRIVER=offscreen "$program" "$work/offscreen.png" >"$work/out" 2>&1 &
 program_pid=$!
-for _ in $(seq 100); do
-    grep -q '^shown$' "$work/out" && break
-    sleep 0.05
-done
-kill "$program_pid"
+await "$program_pid" "the program's line saying it was shown" has_lines 1 '^shown$'
+end "$program_pid"
 wait "$program_pid" 2>/dev/null
 program_pid=""
 [ -s "$work/offscreen.png" ] || fail "no screenshot on the offscreen driver"
 cmp -s "$work/x11.png" "$work/offscreen.png" || fail "the screenshots on X11 and offscreen differ"
-echo "xvfb_smoke: window appeared as $geometry, click, drag, text and Escape arrived, screenshots alike"
+finish "window appeared as $geometry, click, drag, text and Escape arrived, screenshots alike"

@@ -40,6 +40,7 @@ void CellGrid::put(int column, int row, char32_t character, int width, std::opti
         cell.bold = bold;
         cell.inverse = false;
         cell.leftSide = false;
+        cell.rightSide = false;
     }
 }
 
@@ -48,6 +49,17 @@ void CellGrid::combine(int column, int row, char32_t mark)
     if (contains(column, row) && !at(column, row).text.empty()) {
         at(column, row).text += mark;
     }
+}
+
+double CellGrid::shiftAt(int column, int row) const
+{
+    // The innermost clip, drawn last, holds what shows there.
+    for (auto shift = shifts_.rbegin(); shift != shifts_.rend(); ++shift) {
+        if (shift->cells.contains(column, row)) {
+            return shift->dx;
+        }
+    }
+    return 0;
 }
 
 std::string CellGrid::rowText(int row) const

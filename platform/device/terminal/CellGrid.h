@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/Geometry.h"
+#include "device/terminal/CellMapping.h"
 
 #include <optional>
 #include <string>
@@ -21,9 +22,10 @@ struct Cell
     bool inverse = false;
     // In a text selection, shown in reverse video; what is written into the cell keeps it.
     bool selected = false;
-    // It shows a box's left side, which what is drawn inside the box leaves alone; whatever else
-    // is written into the cell clears it.
+    // It shows a box's left or right side, which what is drawn inside the box leaves alone;
+    // whatever else is written into the cell clears it.
     bool leftSide = false;
+    bool rightSide = false;
 };
 
 struct CellPosition
@@ -61,6 +63,10 @@ public:
     // Where the terminal's own cursor goes (a text caret), if anywhere.
     std::optional<CellPosition> cursor() const { return cursor_; }
     void setCursor(CellPosition position) { cursor_ = position; }
+    // What is drawn in these cells lies that far right (points) of where the scene put it: a click
+    // there means the point as far left.
+    void addShift(CellRect cells, double dx) { shifts_.push_back({cells, dx}); }
+    double shiftAt(int column, int row) const;
 
 private:
     void breakWide(int column, int row);
@@ -69,6 +75,12 @@ private:
     int rows_;
     std::vector<Cell> cells_;
     std::optional<CellPosition> cursor_;
+    struct Shift
+    {
+        CellRect cells;
+        double dx;
+    };
+    std::vector<Shift> shifts_;
 };
 
 } // namespace Device

@@ -17,8 +17,12 @@ CellRect CellRect::intersection(const CellRect& other) const
 CellMapping::CellMapping(int terminalColumns, int terminalRows, Size screen)
     : terminalColumns_(std::max(1, terminalColumns)), terminalRows_(std::max(1, terminalRows))
 {
-    pointsPerColumn_ =
+    const double aspectKept =
         std::max(screen.width / terminalColumns_, screen.height / (terminalRows_ * cellAspect));
+    pointsPerColumn_ =
+        std::min(aspectKept, std::max(screen.width / terminalColumns_, screen.width / minimumColumns));
+    pointsPerRow_ = std::min(aspectKept * cellAspect,
+                             std::max(screen.height / terminalRows_, screen.height / minimumRows));
     // A hair under the exact quotient, so that a screen that fits exactly takes no extra cell.
     int columns =
         std::min(terminalColumns_, static_cast<int>(std::ceil(screen.width / pointsPerColumn_ - 1e-9)));

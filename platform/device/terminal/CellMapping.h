@@ -21,18 +21,22 @@ struct CellRect
 };
 
 // How the simulated screen's points land on a terminal's cells: scaled to fit, the phone's aspect
-// kept as far as cells allow (a cell is about twice as tall as it is wide), centred.
+// kept as far as cells allow (a cell is about twice as tall as it is wide), centred. A screen that
+// would be narrower or lower than the minimums so is stretched that way, as far as the terminal
+// has cells: on a short terminal the phone's aspect would leave too few columns for its text.
 class CellMapping
 {
 public:
     static constexpr double cellAspect = 2;
+    static constexpr int minimumColumns = 40;
+    static constexpr int minimumRows = 20;
 
     CellMapping(int terminalColumns, int terminalRows, Size screen);
 
     int terminalColumns() const { return terminalColumns_; }
     int terminalRows() const { return terminalRows_; }
     double pointsPerColumn() const { return pointsPerColumn_; }
-    double pointsPerRow() const { return pointsPerColumn_ * cellAspect; }
+    double pointsPerRow() const { return pointsPerRow_; }
     // Where the screen lies on the terminal.
     const CellRect& screenCells() const { return screen_; }
 
@@ -56,6 +60,7 @@ private:
     int terminalColumns_;
     int terminalRows_;
     double pointsPerColumn_;
+    double pointsPerRow_;
     CellRect screen_;
 };
 

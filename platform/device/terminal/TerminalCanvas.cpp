@@ -2,6 +2,9 @@
 
 #include "core/Utf8.h"
 #include "device/terminal/TerminalText.h"
+#include "device/terminal/VisualLine.h"
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,14 @@ namespace Device {
 namespace {
 
 constexpr Color white{255, 255, 255, 255};
+
+// Whether a cell shows a character of text, rather than nothing or a line drawn.
+bool holdsText(const Cell& cell)
+{
+    const char32_t c = cell.text.empty() ? U' ' : cell.text.front();
+    const bool drawn = c == U' ' || (c >= U'─' && c <= U'╿') || c == U'●' || c == U'[' || c == U']';
+    return !drawn;
+}
 
 Color blend(Color over, Color under)
 {
@@ -35,11 +46,12 @@ CellRect TerminalCanvas::cellsOf(Rect rect) const
     return mapping_.cells(rect);
 }
 
-void TerminalCanvas::putLine(int column, int row, char32_t character, Color color, bool leftSide)
+void TerminalCanvas::putLine(int column, int row, char32_t character, Color color, Side side)
 {
     if (state_.clip().contains(column, row) && grid_.contains(column, row)) {
         grid_.put(column, row, character, 1, color, false);
-        grid_.at(column, row).leftSide = leftSide;
+        grid_.at(column, row).leftSide = side == Side::Left;
+        grid_.at(column, row).rightSide = side == Side::Right;
     }
 }
 
@@ -73,7 +85,11 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
     if (line != 0) {
         for (int row = cells.row; row < cells.row + cells.rows; ++row) {
             for (int column = cells.column; column < cells.column + cells.columns; ++column) {
-                putLine(column, row, line, color);
+                // A rule on a row of text (an alert's separator under its message, on a terminal
+                // of few rows) goes under the text, not over it.
+                if (!grid_.contains(column, row) || !holdsText(grid_.at(column, row))) {
+                    putLine(column, row, line, color);
+                }
             }
         }
         return;
@@ -97,14 +113,37 @@ void TerminalCanvas::fillRect(Rect rect, Color color)
     }
 }
 
-void TerminalCanvas::fillRoundedRect(Rect rect, double, Color color)
+void TerminalCanvas::fillRoundedRect(Rect rect, double radius, Color color)
 {
+    if (isDot(rect, radius)) {
+        putDot(rect, color);
+        return;
+    }
     // Corners smaller than a cell cannot show; the fill is the rectangle's cells.
     fillRect(rect, color);
 }
 
+bool TerminalCanvas::isDot(Rect rect, double radius)
+{
+    constexpr double hair = 1e-6;
+    return std::abs(rect.size.width - rect.size.height) < hair && 2 * radius >= rect.size.width - hair;
+}
+
+void TerminalCanvas::putDot(Rect rect, Color color)
+{
+    // A terminal has no round shapes: a circle (a slider's thumb) is one glyph, whatever its size,
+    // on the cell a caret or focus mark at its centre takes, so that the cursor stands on it.
+    const CellPosition cell = cellInClip(rect.center());
+    color.alpha = 255;
+    putLine(cell.column, cell.row, U'●', color);
+}
+
 void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color color)
 {
+    if (isDot(rect, radius)) {
+        putDot(rect, color);
+        return;
+    }
     CellRect cells = cellsOf(rect);
     if (cells.isEmpty()) {
         return;
@@ -124,9 +163,9 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
         // Too low for a box around a line of text: brackets at its ends on the row of the text
         // it holds, which is centred in it.
         int row = std::clamp(mapping_.rowAt(middle), cells.row, cells.row + cells.rows - 1);
-        putLine(left, row, cells.columns < 2 ? U'│' : U'[', color, true);
+        putLine(left, row, cells.columns < 2 ? U'│' : U'[', color, Side::Left);
         if (cells.columns >= 2) {
-            putLine(right, row, U']', color);
+            putLine(right, row, U']', color, Side::Right);
         }
         return;
     }
@@ -136,8 +175,8 @@ void TerminalCanvas::strokeRoundedRect(Rect rect, double radius, double, Color c
         putLine(column, bottom, U'─', color);
     }
     for (int row = top + 1; row < bottom; ++row) {
-        putLine(left, row, U'│', color, true);
-        putLine(right, row, U'│', color);
+        putLine(left, row, U'│', color, Side::Left);
+        putLine(right, row, U'│', color, Side::Right);
     }
     putLine(left, top, rounded ? U'╭' : U'┌', color);
     putLine(right, top, rounded ? U'╮' : U'┐', color);
@@ -165,12 +204,33 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
 {
     Point at{origin.x + state_.origin().x, origin.y + state_.origin().y};
     // The line goes in the row under its middle, from the first cell whose centre it reaches.
-    int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
-    int column = mapping_.cells({at, {}}).column;
+    const int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
+    const int column = mapping_.cells({at, {}}).column;
+    const bool bold = font.weight == FontWeight::Bold;
+    if (!VisualLine::needsReordering(utf8)) {
+        putText(utf8, column, row, color, bold, false);
+        return;
+    }
+    const VisualLine line(utf8);
+    for (const VisualLine::Character& character : line.characters()) {
+        putText(utf8.substr(character.start, character.end - character.start), column + character.column, row,
+                color, bold, character.rightToLeft);
+    }
+}
+
+void TerminalCanvas::putText(std::string_view utf8, int column, int row, Color color, bool bold,
+                             bool mirrored)
+{
     int previous = -1;
     for (char32_t c : Platform::Utf8::decode(utf8)) {
         int width = TerminalText::width(c);
         if (width == 0) {
+            // A joiner or an emoji presentation selector makes a sequence whose width terminals
+            // disagree on (a family is one emoji or three): drawn as its parts, it takes the
+            // cells it was measured for.
+            if (c == U'\u200D' || c == U'\uFE0F') {
+                continue;
+            }
             if (c >= 0x20 && previous >= 0) {
                 grid_.combine(previous, row, c);
             }
@@ -178,7 +238,10 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
         }
         bool visible = state_.clip().contains(column, row) && state_.clip().contains(column + width - 1, row);
         if (visible && grid_.contains(column, row)) {
-            grid_.put(column, row, c, width, color, font.weight == FontWeight::Bold);
+            // Right to left, a bracket shows its mirror image, as it opens the other way.
+            grid_.put(column, row,
+                      mirrored ? static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c))) : c, width,
+                      color, bold);
             previous = column;
         } else {
             previous = -1;
@@ -200,20 +263,26 @@ void TerminalCanvas::fillSelection(Rect rect, Color)
 
 void TerminalCanvas::drawCaret(Rect rect, Color, bool)
 {
-    // On the row of its middle. A caret after the last character that shows, at the clip's right
-    // end, stands on the clip's last cell: the cursor cannot stand between cells, and outside the
-    // clip it would not show at all.
-    CellPosition cell = cellAt({rect.minX(), rect.center().y});
-    const CellRect& clip = state_.clip();
-    if (clip.columns > 0 && cell.column == clip.column + clip.columns) {
-        --cell.column;
-    }
-    putCursor(cell);
+    // On the row of its middle.
+    putCursor(cellInClip({rect.minX(), rect.center().y}));
 }
 
 void TerminalCanvas::markFocus(Point point)
 {
-    putCursor(cellAt(point));
+    putCursor(cellInClip(point));
+}
+
+CellPosition TerminalCanvas::cellInClip(Point point) const
+{
+    // A point at the clip's right end (a caret after the last character that shows, a slider's
+    // thumb at its end) stands on the clip's last cell: the cursor cannot stand between cells, and
+    // outside the clip it would not show at all.
+    CellPosition cell = cellAt(point);
+    const CellRect& clip = state_.clip();
+    if (clip.columns > 0 && cell.column == clip.column + clip.columns) {
+        --cell.column;
+    }
+    return cell;
 }
 
 CellPosition TerminalCanvas::cellAt(Point point) const
@@ -249,19 +318,26 @@ void TerminalCanvas::clip(Rect rect)
 {
     CellRect cells = state_.clip().intersection(cellsOf(rect));
     // On a small terminal a cell is wider than a box's inset, and a clip inside the box may begin
-    // on its left side: the clip and all it holds (text, caret, selection) then move one cell
-    // right, so that the first character does not cover the side.
-    if (showsSide(cells, cells.column)) {
+    // on its left side: what it holds (text, caret, selection) then moves one cell right, so that
+    // the first character does not cover the side, and a click there means the point as far left;
+    // the clip begins a cell later. One that ends on the box's right side ends a cell before it.
+    if (showsSide(cells, cells.column, Side::Left)) {
         state_.translate(mapping_.pointsPerColumn(), 0);
         ++cells.column;
+        --cells.columns;
+        grid_.addShift(cells, mapping_.pointsPerColumn());
+    }
+    if (cells.columns > 0 && showsSide(cells, cells.column + cells.columns - 1, Side::Right)) {
+        --cells.columns;
     }
     state_.setClip(cells);
 }
 
-bool TerminalCanvas::showsSide(const CellRect& cells, int column) const
+bool TerminalCanvas::showsSide(const CellRect& cells, int column, Side side) const
 {
     for (int row = cells.row; row < cells.row + cells.rows; ++row) {
-        if (grid_.contains(column, row) && grid_.at(column, row).leftSide) {
+        if (grid_.contains(column, row) &&
+            (side == Side::Left ? grid_.at(column, row).leftSide : grid_.at(column, row).rightSide)) {
             return true;
         }
     }

@@ -35,10 +35,23 @@ public:
 
 private:
     CellRect cellsOf(Rect rect) const;
-    void putLine(int column, int row, char32_t character, Color color, bool leftSide = false);
-    // Whether a cell of the column, on the rows of the cells, shows a box's left side.
-    bool showsSide(const CellRect& cells, int column) const;
+    // A circle, which the canvas draws as one glyph (putDot).
+    static bool isDot(Rect rect, double radius);
+    void putDot(Rect rect, Color color);
+    enum class Side
+    {
+        None,
+        Left,
+        Right,
+    };
+    void putLine(int column, int row, char32_t character, Color color, Side side = Side::None);
+    // Whether a cell of the column, on the rows of the cells, shows a box's side.
+    bool showsSide(const CellRect& cells, int column, Side side) const;
+    // Text from a cell on, in the order given; mirrored where it runs right to left.
+    void putText(std::string_view utf8, int column, int row, Color color, bool bold, bool mirrored);
     CellPosition cellAt(Point point) const;
+    // The same, kept on the clip's last cell when it lies just past it.
+    CellPosition cellInClip(Point point) const;
     // The terminal's cursor there, if the clip shows it.
     void putCursor(CellPosition cell);
 

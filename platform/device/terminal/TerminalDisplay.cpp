@@ -3,8 +3,12 @@
 #include "core/InvalidOperationError.h"
 #include "core/UnhandledError.h"
 #include "device/LaunchArgumentError.h"
+#include "device/Person.h"
 #include "device/Simulator.h"
+#include "device/terminal/ScreenFit.h"
+#include "device/terminal/TerminalText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,10 +18,6 @@
 namespace Device {
 
 namespace {
-
-// After the last byte of what may be an escape sequence, how long the rest may take to come
-// before a lone ESC is the Escape key.
-constexpr int escapeDelayMilliseconds = 25;
 
 // The screen takes the rows that the key line leaves.
 CellMapping mappingFor(TerminalSession::Cells cells, Size screen)
@@ -64,7 +64,7 @@ void TerminalDisplay::attach(Scene& scene)
     scene_ = &scene;
     input_ = std::make_unique<TerminalInput>(scene);
     // Laid out for the terminal as it is now, whatever size it had when the display was made.
-    scene.textMetricsChanged();
+    fit();
 }
 
 void TerminalDisplay::detach()
@@ -80,7 +80,7 @@ void TerminalDisplay::detach()
 void TerminalDisplay::enter()
 {
     session_.enter(wakePipe_[1]);
-    painter_.setColors(session_.colors());
+    painter_.setTerminal(session_.colors(), TerminalText::isUtf8());
     resize();
 }
 
@@ -97,13 +97,9 @@ void TerminalDisplay::resize()
 
 void TerminalDisplay::remap()
 {
-    mapping_ = mappingFor(cells_, screen_);
     painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells_.columns, cells_.rows));
     needsDisplay_ = true;
-    // Text takes cells of the new size: the page is laid out as a launch at this size lays it out.
-    if (scene_ != nullptr) {
-        scene_->textMetricsChanged();
-    }
+    fit();
 }
 
 void TerminalDisplay::wake()
@@ -145,12 +141,11 @@ void TerminalDisplay::wait(Clock::time_point deadline)
     idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
     bool readsInput = session_.isEntered() && !inputClosed_;
-    // Until the next timer, or a half-read escape sequence's end, whichever comes first.
-    int timeout = millisecondsUntil(deadline);
-    if (readsInput && decoder_.isWaiting() && (timeout < 0 || timeout > escapeDelayMilliseconds)) {
-        timeout = escapeDelayMilliseconds;
-    }
-    int ready = poll(fds, readsInput ? 2 : 1, timeout);
+    // Until the next timer, or until a half-read escape sequence is taken as it stands, whichever
+    // comes first.
+    const std::optional<Clock::time_point> inputDeadline = readsInput ? decoder_.deadline() : std::nullopt;
+    int ready = poll(fds, readsInput ? 2 : 1,
+                     millisecondsUntil(std::min(deadline, inputDeadline.value_or(deadline))));
     char drain[64];
     while (read(wakePipe_[0], drain, sizeof drain) > 0) {
     }
@@ -161,18 +156,64 @@ void TerminalDisplay::wait(Clock::time_point deadline)
     if (!readsInput) {
         return;
     }
-    if (ready == 0) {
-        // Nothing followed the start of a sequence: it stands for itself (a lone ESC is Escape).
-        deliver(decoder_.flush());
-    } else if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
         readInput();
+    }
+    if (std::optional<Clock::time_point> due = decoder_.deadline(); due && *due <= Clock::now()) {
+        // The rest of a sequence did not come in time: it stands for itself (a lone ESC is Escape).
+        deliver(decoder_.flush());
     }
 }
 
 void TerminalDisplay::redraw()
 {
     needsDisplay_ = false;
-    delivering([&] { painter_.paint(*scene_); });
+    delivering([&] {
+        // An alert shown or dismissed may need another size than the page.
+        const bool alertShown = Person(*scene_).seesAlert();
+        if (tooSmall_ ? tooSmall_->alertShown != alertShown : !ScreenFit::holds(*scene_, mapping_)) {
+            fit();
+        }
+        if (tooSmall_) {
+            painter_.paintTooSmall(cells_.columns, cells_.rows, tooSmall_->needed.columns,
+                                   tooSmall_->needed.rows);
+        } else {
+            painter_.paint(*scene_);
+        }
+    });
+}
+
+void TerminalDisplay::fit()
+{
+    tooSmall_.reset();
+    mapping_ = mappingFor(cells_, screen_);
+    if (scene_ == nullptr) {
+        return;
+    }
+    // Text takes cells of the new size: the page is laid out as a launch at this size lays it out.
+    scene_->textMetricsChanged();
+    if (!ScreenFit::holds(*scene_, mapping_)) {
+        tooSmall_ = TooSmall{Person(*scene_).seesAlert(), smallestFit()};
+    }
+}
+
+TerminalSession::Cells TerminalDisplay::smallestFit()
+{
+    auto fitsAt = [&](TerminalSession::Cells cells) {
+        mapping_ = mappingFor(cells, screen_);
+        scene_->textMetricsChanged();
+        return ScreenFit::holds(*scene_, mapping_);
+    };
+    constexpr int mostRows = 1000;
+    TerminalSession::Cells needed{std::max(cells_.columns, CellMapping::minimumColumns), cells_.rows};
+    while (needed.rows < mostRows && !fitsAt(needed)) {
+        ++needed.rows;
+    }
+    while (needed.columns > 1 && fitsAt({needed.columns - 1, needed.rows})) {
+        --needed.columns;
+    }
+    fitsAt(needed);
+    return needed;
 }
 
 void TerminalDisplay::readInput()
@@ -204,13 +245,21 @@ void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& ev
         if (!session_.isEntered()) {
             return;
         }
+        // Over the too-small screen nothing of the page can be seen to act on: only the keys
+        // that leave it act.
+        const bool leaves = event.kind == Kind::Key && (event.key == KeyPress{Key::C, Modifiers::Ctrl} ||
+                                                        event.key == KeyPress{Key::Z, Modifiers::Ctrl});
+        if (tooSmall_ && !leaves) {
+            continue;
+        }
         delivering([&] {
             if (event.kind == Kind::Text) {
                 input_->text(event.text);
             } else if (event.kind == Kind::Mouse) {
                 handleMouse(event);
-            } else if (event.key == KeyPress{Key::Z, Modifiers::Ctrl}) {
-                // Raw mode makes no signal of Ctrl+Z: the display does what it would.
+            } else if (event.key == KeyPress{Key::Z, Modifiers::Ctrl} && !input_->editsText()) {
+                // Raw mode makes no signal of Ctrl+Z: the display does what it would, unless an
+                // entry has the focus, which it undoes in.
                 suspend();
             } else {
                 input_->key(event.key);
@@ -223,7 +272,9 @@ void TerminalDisplay::deliver(const std::vector<TerminalInputDecoder::Event>& ev
 void TerminalDisplay::handleMouse(const TerminalInputDecoder::Event& event)
 {
     using Phase = TerminalInputDecoder::Event::Phase;
+    // What the cell shows may be drawn a cell right of its point (text moved off a box's side).
     Point point = mapping_.pointAt(event.column, event.row);
+    point.x -= painter_.shiftAt(event.column, event.row);
     bool onScreen = mapping_.screenCells().contains(event.column, event.row);
     switch (event.phase) {
     case Phase::Pressed:

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Device {
@@ -41,6 +42,8 @@ public:
     Platform::RunLoopWaiter* waiter() override { return this; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return metrics_; }
+    // The terminal's cursor stands at the caret.
+    bool caretBlinksItself() const override { return true; }
     std::string clipboard() const override { return clipboard_; }
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 
@@ -60,7 +63,14 @@ private:
     // A new size of the terminal or of the screen: the screen fitted again, the key line shown
     // where it fits, the page laid out again for the cells' new size.
     void remap();
+    // The screen, or in its place the too-small screen where it cannot be read.
     void redraw();
+    // Lays the scene out for the terminal; where it cannot be read there, for the smallest
+    // terminal it can be read on, which the too-small screen names (and on which a script's taps
+    // still reach the views).
+    void fit();
+    // That smallest terminal, the scene laid out for it.
+    TerminalSession::Cells smallestFit();
     void readInput();
     void deliver(const std::vector<TerminalInputDecoder::Event>& events);
     void handleMouse(const TerminalInputDecoder::Event& event);
@@ -82,6 +92,13 @@ private:
     // Keys decoded from the bytes, rather than by curses.
     TerminalInputDecoder decoder_;
     std::string clipboard_;
+    // Shown in place of a screen that cannot be read at the terminal's size.
+    struct TooSmall
+    {
+        bool alertShown;
+        TerminalSession::Cells needed;
+    };
+    std::optional<TooSmall> tooSmall_;
 };
 
 } // namespace Device

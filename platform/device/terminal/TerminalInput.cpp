@@ -21,6 +21,12 @@ void TerminalInput::key(KeyPress press)
     scene_.keyPressed(press);
 }
 
+bool TerminalInput::editsText() const
+{
+    const ExposedView* focused = Person(scene_).focusedView();
+    return focused != nullptr && focused->kind() == ViewKind::Entry;
+}
+
 void TerminalInput::interrupt()
 {
     scene_.lifecycle(LifecycleRequest::Terminate);

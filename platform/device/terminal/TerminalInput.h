@@ -26,6 +26,8 @@ public:
     // Ctrl+C, which raw mode makes no signal of, ends the app as the signal would, unless the
     // focused entry has a selection: then it copies that, as in the window.
     void key(KeyPress press);
+    // Whether the focused control is an entry, which keys such as Ctrl+Z edit.
+    bool editsText() const;
     // The app terminates (Ctrl+C, or the terminal hung up).
     void interrupt();
     // A mouse button pressed, dragged or released over the point.

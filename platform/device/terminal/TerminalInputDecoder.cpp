@@ -93,6 +93,17 @@ const std::pair<int, Modifiers> modifierBits[] = {
     {4, Modifiers::Ctrl},
 };
 
+Modifiers modifiersOf(int parameter)
+{
+    Modifiers held = Modifiers::None;
+    for (const auto& [bit, modifier] : modifierBits) {
+        if (parameter > 1 && ((parameter - 1) & bit) != 0) {
+            held = held | modifier;
+        }
+    }
+    return held;
+}
+
 void control(std::vector<Event>& events, char byte)
 {
     if (std::optional<KeyPress> press = find(controls, byte)) {
@@ -109,12 +120,28 @@ void codedKey(std::vector<Event>& events, std::span<const CodedKey> table, int c
     if (!press) {
         return;
     }
-    for (const auto& [bit, modifier] : modifierBits) {
-        if (modifiers > 1 && ((modifiers - 1) & bit) != 0) {
-            press->modifiers = press->modifiers | modifier;
-        }
-    }
+    press->modifiers = press->modifiers | modifiersOf(modifiers);
     addKey(events, *press);
+}
+
+// A letter key by its character's code (either case: Shift is among the modifiers), as the sequences
+// that tell Ctrl+Shift+Z from Ctrl+Z send it; other codes mean nothing.
+void letter(std::vector<Event>& events, int code, int modifiers)
+{
+    if (code >= 'A' && code <= 'Z') {
+        code += 'a' - 'A';
+    }
+    if (code < 'a' || code > 'z') {
+        return;
+    }
+    const KeyPress press{static_cast<Key>(static_cast<int>(Key::A) + code - 'a'), modifiersOf(modifiers)};
+    if (press.has(Modifiers::Ctrl) || press.has(Modifiers::Alt)) {
+        addKey(events, press);
+    } else {
+        // Without Ctrl or Alt a letter is what it types.
+        addText(events,
+                std::string(1, static_cast<char>(press.has(Modifiers::Shift) ? code - 'a' + 'A' : code)));
+    }
 }
 
 // Button 1 of a mouse report: buttons 2 and 3, the wheel and motion without a button mean nothing.
@@ -164,12 +191,25 @@ std::vector<int> numbers(std::string_view parameters)
 
 } // namespace
 
-std::vector<Event> TerminalInputDecoder::feed(std::string_view bytes)
+std::vector<Event> TerminalInputDecoder::feed(std::string_view bytes, Clock::time_point now)
 {
+    const std::size_t waited = pending_.size();
     pending_.append(bytes);
     std::vector<Event> events;
     decode(false, events);
+    // What waits now began with these bytes unless it is what waited before, grown.
+    if (waited == 0 || pending_.size() < waited + bytes.size()) {
+        began_ = now;
+    }
     return events;
+}
+
+std::optional<TerminalInputDecoder::Clock::time_point> TerminalInputDecoder::deadline() const
+{
+    if (pending_.empty()) {
+        return std::nullopt;
+    }
+    return began_ + (pending_.size() == 1 && pending_[0] == escapeByte ? escapeDelay : sequenceDelay);
 }
 
 std::vector<Event> TerminalInputDecoder::flush()
@@ -251,6 +291,11 @@ std::size_t TerminalInputDecoder::escape(std::vector<Event>& events, std::string
         codedKey(events, sequence[2] == 'M' ? std::span<const CodedKey>(keypadKeys) : cursorKeys, sequence[2],
                  0);
         return 3;
+    case 0x7F:
+    case 0x08:
+        // Alt+BackSpace, as terminals send it.
+        addKey(events, {Key::BackSpace, Modifiers::Alt});
+        return 2;
     default:
         // ESC and then a key (as Alt+key sends it): the Escape key, then that key.
         addKey(events, Key::Escape);
@@ -291,6 +336,16 @@ std::size_t TerminalInputDecoder::controlSequence(std::vector<Event>& events, st
         const std::vector<int> values = numbers(parameters.substr(1));
         if (values.size() == 3 && values[0] >= 0) {
             mouse(events, values[0], values[1] - 1, values[2] - 1, final == 'm');
+        }
+    } else if (final == 'u') {
+        // CSI CODE ; MODIFIERS u: a key by its character's code.
+        const std::vector<int> values = numbers(parameters);
+        letter(events, values.front(), values.size() > 1 ? values[1] : 0);
+    } else if (final == '~' && parameters.starts_with("27;")) {
+        // xterm's modifyOtherKeys: CSI 27 ; MODIFIERS ; CODE ~.
+        const std::vector<int> values = numbers(parameters);
+        if (values.size() == 3) {
+            letter(events, values[2], values[1]);
         }
     } else if (final == '~') {
         const std::vector<int> values = numbers(parameters);

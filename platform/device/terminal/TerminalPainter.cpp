@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <curses.h>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace Device {
 
@@ -14,6 +18,29 @@ namespace {
 // Fewer rows than this are all the screen's.
 constexpr int keyLineMinimumRows = 12;
 constexpr Color keyLineColor{0x8E, 0x8E, 0x93};
+
+// What a terminal that is not sent UTF-8 shows for the characters the canvas draws: its own
+// line-drawing characters, by the VT100's letters for them (curses falls back on ASCII where the
+// terminal has none), or ASCII.
+struct StandIn
+{
+    char32_t character;
+    char standIn;
+};
+constexpr StandIn lineDrawing[] = {
+    {U'─', 'q'}, {U'│', 'x'}, {U'┌', 'l'}, {U'╭', 'l'}, {U'┐', 'k'}, {U'╮', 'k'},
+    {U'└', 'm'}, {U'╰', 'm'}, {U'┘', 'j'}, {U'╯', 'j'}, {U'●', '`'}, {U'·', '~'},
+};
+constexpr StandIn ascii[] = {{U'▸', '>'}};
+// Any other character beyond ASCII, in each cell it takes.
+constexpr char unknown = '?';
+
+const StandIn* find(std::span<const StandIn> table, char32_t c)
+{
+    const auto found =
+        std::find_if(table.begin(), table.end(), [c](const StandIn& s) { return s.character == c; });
+    return found != table.end() ? &*found : nullptr;
+}
 
 } // namespace
 
@@ -33,6 +60,45 @@ void TerminalPainter::paint(const Scene& scene)
             grid_.put(column++, grid_.rows() - 1, c, 1, keyLineColor, false);
         }
     }
+    show();
+}
+
+void TerminalPainter::paintTooSmall(int columns, int rows, int neededColumns, int neededRows)
+{
+    grid_ = CellGrid(columns, rows);
+    const std::string needed = std::to_string(neededColumns) + "x" + std::to_string(neededRows);
+    // Broken at spaces into lines as wide as the terminal; a word wider than that is cut.
+    auto wrapped = [columns](const std::string& message) {
+        std::vector<std::string> lines;
+        std::istringstream words(message);
+        for (std::string word; words >> word;) {
+            if (!lines.empty() && static_cast<int>(lines.back().size() + 1 + word.size()) <= columns) {
+                lines.back() += " " + word;
+            } else {
+                lines.push_back(word.substr(0, static_cast<std::size_t>(columns)));
+            }
+        }
+        return lines;
+    };
+    std::vector<std::string> lines =
+        wrapped("This terminal (" + std::to_string(columns) + "x" + std::to_string(rows) +
+                ") is too small: the app needs " + needed + ".");
+    if (static_cast<int>(lines.size()) > rows) {
+        lines = wrapped("Too small: needs " + needed);
+    }
+    int row = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (const std::string& line : lines) {
+        int column = (columns - static_cast<int>(line.size())) / 2;
+        for (char c : line) {
+            grid_.put(column++, row, static_cast<char32_t>(c), 1, std::nullopt, false);
+        }
+        ++row;
+    }
+    show();
+}
+
+void TerminalPainter::show()
+{
     for (int row = 0; row < grid_.rows(); ++row) {
         for (int column = 0; column < grid_.columns(); ++column) {
             put(column, row, grid_.at(column, row));
@@ -67,10 +133,12 @@ void TerminalPainter::put(int column, int row, const Cell& cell) const
         attributes |= A_REVERSE;
     }
     if (palette_.hasColors()) {
-        int foreground = cell.foreground ? palette_.nearest(*cell.foreground) : -1;
-        int background = cell.background ? palette_.nearest(*cell.background) : -1;
-        if (foreground >= 0 || background >= 0) {
-            pair = std::max(0, alloc_pair(foreground, background));
+        const TerminalPalette::Pair colors = palette_.pair(cell.foreground, cell.background);
+        if (colors.foreground >= 0 || colors.background >= 0) {
+            pair = std::max(0, alloc_pair(colors.foreground, colors.background));
+        }
+        if (colors.dimmed) {
+            attributes |= A_DIM;
         }
     } else {
         if (cell.background && TerminalPalette::isDark(*cell.background)) {
@@ -81,11 +149,30 @@ void TerminalPainter::put(int column, int row, const Cell& cell) const
         }
     }
     wchar_t text[CCHARW_MAX + 1] = {};
+    cchar_t character;
+    if (!utf8_ && cell.text.front() >= 0x80) {
+        const char32_t c = cell.text.front();
+        if (const StandIn* line = find(lineDrawing, c)) {
+            attr_t lineAttributes = 0;
+            short linePair = 0;
+            getcchar(NCURSES_WACS(line->standIn), text, &lineAttributes, &linePair, nullptr);
+            setcchar(&character, text, attributes | lineAttributes, 0, &pair);
+            mvadd_wch(row, column, &character);
+            return;
+        }
+        const StandIn* standIn = find(ascii, c);
+        text[0] = static_cast<wchar_t>(standIn != nullptr ? standIn->standIn : unknown);
+        setcchar(&character, text, attributes, 0, &pair);
+        // A wide character's stand-in in both its cells, so that the columns stay as measured.
+        for (int k = 0; k < TerminalText::width(c); ++k) {
+            mvadd_wch(row, column + k, &character);
+        }
+        return;
+    }
     std::size_t length = std::min<std::size_t>(cell.text.size(), CCHARW_MAX);
     for (std::size_t i = 0; i < length; ++i) {
         text[i] = static_cast<wchar_t>(cell.text[i]);
     }
-    cchar_t character;
     setcchar(&character, text, attributes, 0, &pair);
     mvadd_wch(row, column, &character);
 }

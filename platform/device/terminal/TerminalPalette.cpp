@@ -87,6 +87,17 @@ int TerminalPalette::nearest(Color color) const
     return best;
 }
 
+TerminalPalette::Pair TerminalPalette::pair(std::optional<Color> foreground,
+                                            std::optional<Color> background) const
+{
+    Pair pair{foreground ? nearest(*foreground) : -1, background ? nearest(*background) : -1, false};
+    if (pair.foreground >= 0 && pair.foreground == pair.background) {
+        pair.foreground = nearest(isDark(*background) ? Color{255, 255, 255, 255} : Color{0, 0, 0, 255});
+        pair.dimmed = true;
+    }
+    return pair;
+}
+
 bool TerminalPalette::isDark(Color color)
 {
     Rgb c = rgbOf(color);

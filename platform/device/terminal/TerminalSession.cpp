@@ -29,9 +29,11 @@ volatile std::sig_atomic_t continueSignalled = 0;
 struct sigaction previousWinch;
 struct sigaction previousCont;
 
-// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told.
-constexpr const char* dragReportingOn = "\033[?1002h";
-constexpr const char* dragReportingOff = "\033[?1002l";
+// Button 1 drags (xterm's mode 1002): curses asks only for clicks unless it is told. Reports in
+// SGR's decimal form (mode 1006), where the terminal takes it: the old form's bytes cannot name a
+// column or row past 223.
+constexpr const char* dragReportingOn = "\033[?1002h\033[?1006h";
+constexpr const char* dragReportingOff = "\033[?1006l\033[?1002l";
 
 void write(std::FILE* terminal, const char* sequence)
 {
@@ -156,7 +158,7 @@ void TerminalSession::enter(int wake)
 
     heldOutput_.hold();
     heldErrors_.hold();
-    TerminalText::useUtf8Ctype();
+    TerminalText::useLocaleCtype();
     if (screen_ == nullptr) {
         screen_ = newterm(nullptr, terminal_, stdin);
         if (screen_ == nullptr) {
@@ -218,6 +220,10 @@ void TerminalSession::leave()
         write(terminal_, dragReportingOff);
     }
     mousemask(0, nullptr);
+    // The screen blank before the shell's screen comes back: a terminal resized meanwhile (tmux)
+    // may keep rows of the app's screen where the shell's had none.
+    erase();
+    refresh();
     endwin();
     std::fflush(terminal_);
     // A script's dumps first, in the order written, then what was logged meanwhile.

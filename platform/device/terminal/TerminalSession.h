@@ -41,6 +41,7 @@ public:
     {
         int columns;
         int rows;
+        bool operator==(const Cells&) const = default;
     };
     // The terminal's size (80 x 24 when it does not say).
     Cells size() const;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <langinfo.h>
+#include <locale.h>
 #include <mutex>
 
 namespace Device {
@@ -17,6 +18,19 @@ bool isControl(char32_t c)
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
+// The C library's widths of a UTF-8 locale, for this thread only while it measures.
+int utf8Width(char32_t c)
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (utf8 == nullptr) {
+        return ::wcwidth(static_cast<wchar_t>(c));
+    }
+    const locale_t previous = uselocale(utf8);
+    const int cells = ::wcwidth(static_cast<wchar_t>(c));
+    uselocale(previous);
+    return cells;
+}
+
 } // namespace
 
 int TerminalText::width(char32_t c)
@@ -24,8 +38,7 @@ int TerminalText::width(char32_t c)
     if (isControl(c)) {
         return 0;
     }
-    useUtf8Ctype();
-    int cells = ::wcwidth(static_cast<wchar_t>(c));
+    int cells = utf8Width(c);
     // Characters the C library does not know still take a cell on screen.
     return cells < 0 ? 1 : cells;
 }
@@ -39,20 +52,17 @@ int TerminalText::columns(std::string_view utf8)
     return total;
 }
 
-void TerminalText::useUtf8Ctype()
+void TerminalText::useLocaleCtype()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        auto isUtf8 = [] {
-            const char* codeset = nl_langinfo(CODESET);
-            return codeset != nullptr &&
-                   (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-        };
-        if (std::setlocale(LC_CTYPE, "") != nullptr && isUtf8()) {
-            return;
-        }
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    });
+    std::call_once(once, [] { std::setlocale(LC_CTYPE, ""); });
+}
+
+bool TerminalText::isUtf8()
+{
+    useLocaleCtype();
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 } // namespace Device

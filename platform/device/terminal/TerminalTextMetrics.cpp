@@ -1,6 +1,7 @@
 #include "device/terminal/TerminalTextMetrics.h"
 
 #include "device/terminal/TerminalText.h"
+#include "device/terminal/VisualLine.h"
 
 #include <algorithm>
 
@@ -14,9 +15,17 @@ Size TerminalTextMetrics::measure(std::string_view utf8, Font font) const
 std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
                                                         const std::vector<std::size_t>& offsets, Font) const
 {
-    // Counted on from the previous offset while they ascend: one pass over a long text.
     std::vector<double> positions;
     positions.reserve(offsets.size());
+    if (VisualLine::needsReordering(utf8)) {
+        // Runs right to left among the rest: each caret where the line shows it.
+        const VisualLine line(utf8);
+        for (std::size_t offset : offsets) {
+            positions.push_back(line.caretColumn(std::min(offset, utf8.size())) * mapping_.pointsPerColumn());
+        }
+        return positions;
+    }
+    // Counted on from the previous offset while they ascend: one pass over a long text.
     std::size_t from = 0;
     int columns = 0;
     for (std::size_t offset : offsets) {
@@ -32,13 +41,10 @@ std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
     return positions;
 }
 
-double TerminalTextMetrics::lineHeight(Font font) const
+double TerminalTextMetrics::lineHeight(Font) const
 {
-    // On a terminal of few rows a row is taller than any phone layout expects a line to be: the
-    // views would be laid out past the screen's end, where no touch reaches them. A line is then
-    // twice as tall as the font's usual line, and shares its row with its neighbours.
-    constexpr double tallestLinePerEm = 2 * 1.2;
-    return std::min(mapping_.pointsPerRow(), tallestLinePerEm * font.size);
+    // A line of text is a row, whatever the font: so laid out, views of text never share a row.
+    return mapping_.pointsPerRow();
 }
 
 } // namespace Device

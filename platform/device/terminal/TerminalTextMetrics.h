@@ -6,7 +6,7 @@
 namespace Device {
 
 // Text in a terminal takes whole cells whatever the font: one column's width in points per cell
-// of text, one row's height per line (up to a limit, on terminals of very few rows).
+// of text, one row's height per line.
 class TerminalTextMetrics : public TextMetrics
 {
 public:

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Device {
 
@@ -37,6 +39,57 @@ bool makeFolders(const std::string& path)
     }
 }
 
+// A descriptor closed when it goes.
+class Folder
+{
+public:
+    explicit Folder(int fd) : fd_(fd) {}
+    ~Folder()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Folder& operator=(Folder&&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+struct stat statusOf(const Folder& folder)
+{
+    struct stat status
+    {
+    };
+    if (fstat(folder.fd(), &status) != 0) {
+        status.st_mode = 0;
+    }
+    return status;
+}
+
+// The app's folder `name` in `parent`, made with mode 700 if missing, opened without following a
+// link: whoever may write to the parent could have put a link there to any folder of the user's.
+// Closed unless it is a folder of `uid`'s that no one else may write to.
+Folder openOwnFolder(const Folder& parent, const char* name, uid_t uid)
+{
+    if (mkdirat(parent.fd(), name, 0700) != 0 && errno != EEXIST) {
+        return Folder(-1);
+    }
+    Folder folder(openat(parent.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isOpen()) {
+        return folder;
+    }
+    const struct stat status = statusOf(folder);
+    if (!S_ISDIR(status.st_mode) || status.st_uid != uid || (status.st_mode & 022) != 0) {
+        return Folder(-1);
+    }
+    return folder;
+}
+
 } // namespace
 
 void ComposeCache::provide()
@@ -56,19 +109,23 @@ std::optional<std::string> ComposeCache::folder(const char* home, const char* ca
         return std::nullopt;
     }
     const std::string base = isAbsolute(cacheHome) ? cacheHome : std::string(home) + "/.cache";
+    if (!makeFolders(base)) {
+        return std::nullopt;
+    }
+    // The cache directory is the user's choice, links and all; one that anybody may write to
+    // without the sticky bit (as /tmp has) would let others swap the app's folder in it after the
+    // check.
+    const Folder cache(open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const mode_t mode = cache.isOpen() ? statusOf(cache).st_mode : 0;
+    if (!S_ISDIR(mode) || ((mode & 022) != 0 && (mode & S_ISVTX) == 0)) {
+        return std::nullopt;
+    }
     // Spelt as the app's data folder is, whose name the saved properties rely on.
-    const std::string path = base + "/TavreliOS/compose";
-    if (!makeFolders(path)) {
+    const Folder app = openOwnFolder(cache, "TavreliOS", uid);
+    if (!app.isOpen() || !openOwnFolder(app, "compose", uid).isOpen()) {
         return std::nullopt;
     }
-    struct stat status
-    {
-    };
-    if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != uid ||
-        (status.st_mode & 022) != 0) {
-        return std::nullopt;
-    }
-    return path;
+    return base + "/TavreliOS/compose";
 }
 
 } // namespace Device

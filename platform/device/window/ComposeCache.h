@@ -19,9 +19,11 @@ public:
     static void provide();
 
     // The app's folder for `uid` (made if missing), or nullopt when Xlib has a cache already
-    // (~/.compose-cache) or the folder cannot be used: not made, not a folder of `uid`'s, or
-    // writable by others. `cacheHome` is XDG_CACHE_HOME (nullptr when unset); one that is not an
-    // absolute path is ignored, as the base directory specification says.
+    // (~/.compose-cache) or the folder cannot be used: not made, a link, not a folder of `uid`'s,
+    // writable by others, or in a cache directory that others may write to without its sticky bit.
+    // Its two folders are opened one by one, each without following a link. `cacheHome` is XDG_CACHE_HOME
+    // (nullptr when unset); one that is not an absolute path is ignored, as the base directory specification
+    // says.
     static std::optional<std::string> folder(const char* home, const char* cacheHome, uid_t uid);
 };
 

@@ -1,12 +1,15 @@
 #include "device/window/FontLookup.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/QuotedText.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace Device {
 
@@ -80,9 +83,24 @@ const FontconfigCalls& loaded()
 
 template <typename T> using Owned = std::unique_ptr<T, void (*)(T*)>;
 
+// fontconfig reads its configuration file to the end, however long that takes: a device or a FIFO
+// named by FONTCONFIG_FILE (/dev/zero) would hold the app and fill its memory.
+const FontconfigCalls& loadedForAFileConfiguration()
+{
+    const char* file = std::getenv("FONTCONFIG_FILE");
+    struct stat status
+    {
+    };
+    if (file != nullptr && file[0] == '/' && stat(file, &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw Platform::InvalidOperationError("window display: FONTCONFIG_FILE " +
+                                              Platform::QuotedText::excerpt(file) + " is no regular file");
+    }
+    return loaded();
+}
+
 } // namespace
 
-FontLookup::FontLookup() : calls_(loaded()), config_(calls_.initLoadConfigAndFonts())
+FontLookup::FontLookup() : calls_(loadedForAFileConfiguration()), config_(calls_.initLoadConfigAndFonts())
 {
     if (config_ == nullptr) {
         throw Platform::InvalidOperationError("window display: fontconfig cannot load its configuration");

@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
+#include "core/QuotedText.h"
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
@@ -247,14 +248,14 @@ std::string WindowDisplay::clipboard() const
     if (XServer::lost()) {
         return {};
     }
-    // SDL would ask this program's own window, which cannot answer while SDL waits.
+    // The program's own CLIPBOARD comes from its copy: asked of the X server, its window could not
+    // answer while the display waits for the answer.
     if (xClipboard_) {
         if (std::optional<std::string> owned = xClipboard_->owned()) {
             return *owned;
         }
     }
-    std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
-    return text ? std::string(text.get()) : std::string();
+    return XServer::selectionText(*video_.window(), false);
 }
 
 void WindowDisplay::setClipboard(const std::string& text)
@@ -270,6 +271,7 @@ void WindowDisplay::setClipboard(const std::string& text)
         throw Platform::InvalidOperationError(std::string("window display: cannot set the clipboard: ") +
                                               (XServer::lost() ? "the X server went away" : SDL_GetError()));
     }
+    XServer::ownsSelection(*video_.window(), false);
 }
 
 void WindowDisplay::setPrimarySelection(const std::string& text)
@@ -279,6 +281,7 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "x11" || driver == "wayland") {
         SDL_SetPrimarySelectionText(text.c_str());
+        XServer::ownsSelection(*video_.window(), true);
     }
 }
 
@@ -469,7 +472,7 @@ void WindowDisplay::lose()
         return;
     }
     lost_ = true;
-    Platform::Log::error("window display: the X server " + XServer::name() +
+    Platform::Log::error("window display: the X server " + Platform::QuotedText::excerpt(XServer::name()) +
                          " went away; the app ends (status " + std::to_string(lostDisplayStatus) + ")");
     if (scene_) {
         scene_->lifecycle(LifecycleRequest::Terminate);

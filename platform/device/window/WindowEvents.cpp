@@ -2,12 +2,14 @@
 
 #include "device/window/WindowKeys.h"
 #include "device/window/WindowPresenter.h"
+#include "device/window/XServer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace Device {
@@ -74,9 +76,9 @@ void WindowEvents::pressed(const SDL_Event& event)
     // X's middle click: PRIMARY pasted where the pointer is.
     scene_->touchBegan(*point);
     scene_->touchEnded(*point);
-    std::unique_ptr<char, decltype(&SDL_free)> primary(SDL_GetPrimarySelectionText(), SDL_free);
-    if (primary && *primary) {
-        scene_->textInput(primary.get());
+    const std::string primary = XServer::selectionText(window_, true);
+    if (!primary.empty()) {
+        scene_->textInput(primary);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "device/window/WindowVideo.h"
 
+#include "core/Log.h"
+#include "core/QuotedText.h"
 #include "device/LaunchArgumentError.h"
 #include "device/SessionBus.h"
 #include "device/window/ComposeCache.h"
+#include "device/window/DisplayProbe.h"
 #include "device/window/WindowIcon.h"
 #include "device/window/XServer.h"
 
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace Device {
 
@@ -23,43 +27,81 @@ const char* variable(const char* name)
     return value && *value ? value : nullptr;
 }
 
-// The drivers of graphical displays that the environment names, Wayland's first: where both are
-// there, X11 is the compositor's stand-in for older programs. SDL would otherwise fall back to its
-// offscreen driver, a window nobody sees.
-std::string graphicalDrivers()
+// The drivers of the graphical displays that the environment names and whose servers answer,
+// Wayland's first: where both are there, X11 is the compositor's stand-in for older programs. SDL
+// would otherwise fall back to its offscreen driver, a window nobody sees. Asked once for the
+// displays named; a server that does not answer within DisplayProbe::patience is left out, and
+// `silence` says which.
+struct Drivers
 {
-    std::string drivers;
-    if (variable("WAYLAND_DISPLAY")) {
-        drivers = "wayland";
+    std::string asked; // the display names asked about
+    std::string names;
+    std::string silence;
+    // The connections that asked, held until SDL has made its own.
+    std::vector<std::unique_ptr<DeadlineSocket>> probes;
+};
+
+Drivers& graphicalDrivers()
+{
+    static Drivers drivers;
+    const char* wayland = variable("WAYLAND_DISPLAY");
+    const char* x11 = variable("DISPLAY");
+    const std::string asked = std::string(wayland ? wayland : "") + '\0' + (x11 ? x11 : "");
+    if (drivers.asked == asked) {
+        return drivers;
     }
-    if (variable("DISPLAY")) {
-        drivers += drivers.empty() ? "x11" : ",x11";
+    drivers = Drivers{asked, {}, {}, {}};
+    const auto ask = [](const char* driver, const char* display, const char* server, auto probe) {
+        if (display == nullptr) {
+            return;
+        }
+        bool silent = false;
+        if (auto answered = probe(display, silent)) {
+            drivers.probes.push_back(std::move(answered));
+        }
+        if (silent) {
+            drivers.silence += (drivers.silence.empty() ? "" : ", and ") + std::string(server) + " " +
+                               Platform::QuotedText::excerpt(display) + " did not answer within " +
+                               std::to_string(DisplayProbe::patience.count() / 1000) + " s";
+        } else {
+            drivers.names += (drivers.names.empty() ? "" : ",") + std::string(driver);
+        }
+    };
+    ask("wayland", wayland, "the Wayland compositor",
+        [](const char* display, bool& silent) { return DisplayProbe::wayland(display, silent); });
+    ask("x11", x11, "the X server",
+        [](const char* display, bool& silent) { return DisplayProbe::x11(display, silent); });
+    if (!drivers.names.empty() && !drivers.silence.empty()) {
+        Platform::Log::warning("window display: " + drivers.silence + "; using " + drivers.names);
     }
     return drivers;
 }
 
-// libdbus starts a session bus of its own when none is to be found and SDL asks for one (its
-// input-method and screensaver support do): a daemon that outlives the app. Where no bus is
-// announced, the app asks for none.
-void refuseToStartASessionBus()
+void setHints(const std::string& drivers)
 {
-    if (!SessionBus::isAnnounced()) {
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    }
-}
-
-void setHints()
-{
-    refuseToStartASessionBus();
+    SessionBus::settleForLibraries();
     ComposeCache::provide();
     // SDL_VIDEODRIVER in the environment still wins (the tests' offscreen driver).
-    const std::string drivers = graphicalDrivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
     // A click that also focuses the window is still a touch on the device (SDL drops it otherwise).
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Signals belong to the device core, which ends the app through termination.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     XServer::sayProtocolErrors();
+}
+
+// SDL's video on the drivers that answered; false with SDL's reason where it did not start.
+// Raises LaunchArgumentError when every display named is silent.
+bool startVideo()
+{
+    const Drivers& drivers = graphicalDrivers();
+    if (drivers.names.empty() && !drivers.silence.empty()) {
+        throw LaunchArgumentError("window display: " + drivers.silence);
+    }
+    setHints(drivers.names);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    graphicalDrivers().probes.clear();
+    return started;
 }
 
 // How the window's surface reaches the screen, once the driver is known. X11 has a shared-memory
@@ -81,7 +123,8 @@ std::string describeEnvironment()
 {
     const auto describe = [](const char* name) {
         const char* value = variable(name);
-        return std::string(name) + (value ? std::string("=") + value : std::string(" unset"));
+        return std::string(name) +
+               (value ? "=" + Platform::QuotedText::excerpt(value) : std::string(" unset"));
     };
     return describe("DISPLAY") + ", " + describe("WAYLAND_DISPLAY");
 }
@@ -97,11 +140,10 @@ WindowVideo::Start::~Start()
 
 std::unique_ptr<WindowVideo::Start> WindowVideo::startIfReachable()
 {
-    if (graphicalDrivers().empty()) {
+    if (!variable("WAYLAND_DISPLAY") && !variable("DISPLAY")) {
         return nullptr;
     }
-    setHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         return nullptr;
     }
     std::unique_ptr<Start> start(new Start);
@@ -114,8 +156,7 @@ std::unique_ptr<WindowVideo::Start> WindowVideo::startIfReachable()
 
 WindowVideo::WindowVideo(Size screen)
 {
-    setHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         throw LaunchArgumentError("window display: cannot open a graphical display (" +
                                   describeEnvironment() + "): " + SDL_GetError());
     }

@@ -2,13 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
 #include "core/Log.h"
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <memory>
+#include <poll.h>
 #include <string>
 
 namespace Device {
@@ -100,6 +106,52 @@ double resourceDpi(Display& display)
     return dpi;
 }
 
+// The windows that owned PRIMARY and CLIPBOARD when the app last set them (SDL's clipboard
+// window, which the app cannot name otherwise).
+std::array<Window, 2>& ownedSelections()
+{
+    static std::array<Window, 2> owners{None, None};
+    return owners;
+}
+
+Atom selectionAtom(Display& display, bool primary)
+{
+    return primary ? XA_PRIMARY : XInternAtom(&display, "CLIPBOARD", False);
+}
+
+// How long an owner may take to send its selection: as long as SDL waits, and more for a loaded
+// machine.
+constexpr std::chrono::seconds ownerPatience{2};
+
+enum class Conversion
+{
+    Sent,
+    // The owner has no text to give (only an image, say): nothing to paste, as anywhere.
+    Refused,
+    Silent,
+};
+
+// Waits for the owner's answer to a conversion asked for `window`.
+Conversion awaitConversion(Display& display, Window window, Atom property)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + ownerPatience;
+    XEvent event;
+    const auto forWindow = [](Display*, XEvent* candidate, XPointer target) {
+        return static_cast<Bool>(candidate->type == SelectionNotify &&
+                                 candidate->xselection.requestor == *reinterpret_cast<Window*>(target));
+    };
+    while (!XCheckIfEvent(&display, &event, forWindow, reinterpret_cast<XPointer>(&window))) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            return Conversion::Silent;
+        }
+        pollfd ready{ConnectionNumber(&display), POLLIN, 0};
+        poll(&ready, 1, static_cast<int>(left));
+    }
+    return event.xselection.property == property ? Conversion::Sent : Conversion::Refused;
+}
+
 } // namespace
 
 bool XServer::watch(SDL_Window& window)
@@ -134,6 +186,78 @@ void XServer::hungUp()
 const std::string& XServer::name()
 {
     return displayName();
+}
+
+std::optional<std::string> XServer::selection(SDL_Window& window, bool primary)
+{
+    SDL_SysWMinfo info;
+    if (connectionLost || !x11Info(window, info)) {
+        return std::nullopt;
+    }
+    Display* display = info.info.x11.display;
+    const Window own = info.info.x11.window;
+    const Atom selection = selectionAtom(*display, primary);
+    const Window owner = XGetSelectionOwner(display, selection);
+    if (owner == None || owner == ownedSelections()[primary ? 0 : 1]) {
+        return std::nullopt;
+    }
+    const std::string which = primary ? "PRIMARY" : "CLIPBOARD";
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "TAVREL_SELECTION", False);
+    XConvertSelection(display, selection, utf8, property, own, CurrentTime);
+    XFlush(display);
+    const Conversion conversion = awaitConversion(*display, own, property);
+    if (conversion != Conversion::Sent) {
+        if (conversion == Conversion::Silent) {
+            Platform::Log::warning("window display: the owner of " + which + " did not send it within " +
+                                   std::to_string(ownerPatience.count()) + " s; nothing is pasted");
+        }
+        return std::string();
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    // Deleted as read, as the protocol asks of a requestor.
+    if (XGetWindowProperty(display, own, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success) {
+        return text;
+    }
+    if (type == XInternAtom(display, "INCR", False)) {
+        const unsigned long size = data != nullptr && format == 32 && count > 0
+                                       ? static_cast<unsigned long>(*reinterpret_cast<long*>(data))
+                                       : 0;
+        Platform::Log::warning("window display: " + which +
+                               (size > 0 ? " (at least " + std::to_string(size) + " bytes)" : std::string()) +
+                               " is too large for one X transfer, and its owner sends it in pieces, "
+                               "which the window display does not take; nothing is pasted");
+    } else if (type == utf8 && format == 8 && data != nullptr) {
+        text.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return text;
+}
+
+void XServer::ownsSelection(SDL_Window& window, bool primary)
+{
+    Display* display = connectionLost ? nullptr : x11Display(window);
+    if (display != nullptr) {
+        ownedSelections()[primary ? 0 : 1] = XGetSelectionOwner(display, selectionAtom(*display, primary));
+    }
+}
+
+std::string XServer::selectionText(SDL_Window& window, bool primary)
+{
+    if (std::optional<std::string> text = selection(window, primary)) {
+        return *text;
+    }
+    std::unique_ptr<char, decltype(&SDL_free)> text(
+        primary ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText(), SDL_free);
+    return text ? std::string(text.get()) : std::string();
 }
 
 double XServer::scale(SDL_Window& window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -30,6 +31,17 @@ public:
     static void hungUp();
     // The display watched, as DISPLAY names it, for messages.
     static const std::string& name();
+    // A selection (PRIMARY, or else CLIPBOARD) as its owner sends it, read here rather than by SDL,
+    // whose copy ends at the text's first NUL and is empty, without a word, when the owner sends it
+    // in pieces (X's INCR transfer, which a text too large for one request takes). nullopt where
+    // SDL is to read it: a window that is not X11's, or a selection of the app's own, which SDL
+    // answers from its event loop. A text that did not come is said, and empty.
+    static std::optional<std::string> selection(SDL_Window& window, bool primary);
+    // The app has just set the selection (through SDL): its owner is the app's own from now on,
+    // until another client takes it.
+    static void ownsSelection(SDL_Window& window, bool primary);
+    // The selection's text from selection(), else from SDL.
+    static std::string selectionText(SDL_Window& window, bool primary);
     // Pixels per point that the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96,
     // else 1; 1 for a window that is not X11's.
     static double scale(SDL_Window& window);

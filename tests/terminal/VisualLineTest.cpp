@@ -1,0 +1,66 @@
+#include "device/terminal/VisualLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Device::VisualLine;
+
+namespace {
+
+// The characters as shown, left to right, each with its marks.
+std::string shown(std::string_view text, const VisualLine& line)
+{
+    std::string visual;
+    for (const VisualLine::Character& c : line.characters()) {
+        visual += text.substr(c.start, c.end - c.start);
+    }
+    return visual;
+}
+
+} // namespace
+
+// Runs that go right to left are shown reversed, each character with its marks, and the caret
+// before a character stands at its leading edge: the left of one that runs left to right, the
+// right of one that runs right to left.
+TEST(VisualLine, ShowsRightToLeftRunsReversedWithTheCaretAtEachCharactersLeadingEdge)
+{
+    struct Case
+    {
+        std::string text;
+        std::string visual;
+        // The caret's column before each byte offset that begins a character, and at the end.
+        std::vector<std::pair<std::size_t, int>> carets;
+    };
+    const Case cases[] = {
+        {"abc", "abc", {{0, 0}, {1, 1}, {3, 3}}},
+        // "ab " then Hebrew alef, bet, gimel, then " cd", in a line that runs left to right.
+        {"ab \u05D0\u05D1\u05D2 cd",
+         "ab \u05D2\u05D1\u05D0 cd",
+         {{0, 0}, {2, 2}, {3, 6}, {5, 5}, {7, 4}, {9, 6}, {10, 7}, {12, 9}}},
+        // All Hebrew: the line runs right to left, its end at the left.
+        {"\u05D0\u05D1", "\u05D1\u05D0", {{0, 2}, {2, 1}, {4, 0}}},
+        // A mark stays with its letter.
+        {"\u05D0\u05B8\u05D1", "\u05D1\u05D0\u05B8", {{0, 2}, {4, 1}, {6, 0}}},
+        // Arabic among Latin, with a number that goes with the Arabic.
+        {"x \u0645\u0631 1 y", "x 1 \u0631\u0645 y", {{0, 0}, {2, 6}, {4, 5}, {9, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const VisualLine line(c.text);
+        EXPECT_EQ(shown(c.text, line), c.visual);
+        for (const auto& [offset, column] : c.carets) {
+            EXPECT_EQ(line.caretColumn(offset), column) << "before byte " << offset;
+        }
+    }
+}
+
+TEST(VisualLine, IsNeededOnlyWhereSomethingRunsRightToLeft)
+{
+    EXPECT_FALSE(VisualLine::needsReordering("hello, w\xC3\xB6rld \xE6\x97\xA5 1234"));
+    EXPECT_TRUE(VisualLine::needsReordering("a \u05D0"));
+    EXPECT_TRUE(VisualLine::needsReordering("\u0645"));
+    EXPECT_TRUE(VisualLine::needsReordering("a\u202Eb")); // a right-to-left override
+    EXPECT_FALSE(VisualLine::needsReordering(""));
+}
