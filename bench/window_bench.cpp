@@ -48,7 +48,7 @@ public:
     Size screenSize() const override { return {375, 667}; }
     void draw(Canvas& canvas) const override { drawPage(canvas); }
     bool isActive() const override { return true; }
-    void touchBegan(Point) override {}
+    void touchBegan(Point, Modifiers) override {}
     void touchMoved(Point) override {}
     void touchEnded(Point) override {}
     void touchCancelled() override {}

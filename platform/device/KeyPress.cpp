@@ -23,6 +23,8 @@ constexpr std::pair<Key, std::string_view> keyNames[] = {
     {Key::End, "End"},
     {Key::PageUp, "Page_Up"},
     {Key::PageDown, "Page_Down"},
+    {Key::Insert, "Insert"},
+    {Key::Menu, "Menu"},
     {Key::A, "a"},
     {Key::B, "b"},
     {Key::C, "c"},

@@ -25,6 +25,8 @@ enum class Key : std::uint8_t
     End,
     PageUp,
     PageDown,
+    Insert,
+    Menu,
     A,
     B,
     C,
@@ -67,6 +69,11 @@ constexpr Modifiers operator|(Modifiers a, Modifiers b)
     return static_cast<Modifiers>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 
+constexpr bool holds(Modifiers held, Modifiers modifier)
+{
+    return (static_cast<std::uint8_t>(held) & static_cast<std::uint8_t>(modifier)) != 0;
+}
+
 // One key press as the displays deliver it and UIKit receives it.
 struct KeyPress
 {
@@ -78,10 +85,7 @@ struct KeyPress
     Modifiers modifiers = Modifiers::None;
 
     bool isLetter() const { return key >= Key::A && key <= Key::Z; }
-    bool has(Modifiers modifier) const
-    {
-        return (static_cast<std::uint8_t>(modifiers) & static_cast<std::uint8_t>(modifier)) != 0;
-    }
+    bool has(Modifiers modifier) const { return holds(modifiers, modifier); }
 
     // The name as xdotool writes it: the modifiers held, in the order ctrl, alt, shift, then the
     // key, joined by "+" ("ctrl+shift+Left", "BackSpace", "ctrl+a").

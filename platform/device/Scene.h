@@ -35,11 +35,18 @@ public:
     // Only an active app takes touches, text and keys: while it is not (in the background, or
     // inactive after resigning), they are dropped, as on a device.
     virtual bool isActive() const = 0;
-    // One finger; points in screen coordinates.
-    virtual void touchBegan(Point point) = 0;
+    // One finger; points in screen coordinates. A touch begins with the modifier keys held at
+    // that moment (a mouse's Shift+click extends a text selection).
+    virtual void touchBegan(Point point, Modifiers held = Modifiers::None) = 0;
     virtual void touchMoved(Point point) = 0;
     virtual void touchEnded(Point point) = 0;
     virtual void touchCancelled() = 0;
+    // A mouse wheel turned by notches over the point (up or right positive); a view under it that
+    // takes the wheel (a slider) moves by as many steps.
+    virtual void wheelTurned(Point, int) {}
+    // Whether the point is over text a person can edit (an entry), where a mouse pointer shows an
+    // I-beam; not while an alert covers the page.
+    virtual bool editsTextAt(Point) const { return false; }
     // Text typed into whatever has the keyboard focus.
     virtual void textInput(std::string_view utf8) = 0;
     // What an input method is composing (its preedit), shown at the caret until it is committed

@@ -161,12 +161,23 @@ void EditableText::selectAll()
 
 void EditableText::selectWord(std::size_t offset)
 {
+    const Range word = wordAt(offset);
+    select(word.start, word.end);
+}
+
+void EditableText::select(std::size_t anchor, std::size_t caret)
+{
     lastEdit_ = LastEdit::None;
+    anchor_ = nearestBoundary(anchor);
+    active_ = nearestBoundary(caret);
+    notify(Update::Selection);
+}
+
+EditableText::Range EditableText::wordAt(std::size_t offset) const
+{
     const std::vector<TextBoundaries::Segment> segments = TextBoundaries::wordSegments(text_);
     if (segments.empty()) {
-        anchor_ = active_ = 0;
-        notify(Update::Selection);
-        return;
+        return {0, 0};
     }
     auto at = std::find_if(segments.begin(), segments.end(),
                            [offset](const auto& segment) { return offset < segment.end; });
@@ -176,9 +187,7 @@ void EditableText::selectWord(std::size_t offset)
         // Just after a word, the word is what is meant.
         --at;
     }
-    anchor_ = at->start;
-    active_ = at->end;
-    notify(Update::Selection);
+    return {at->start, at->end};
 }
 
 bool EditableText::insert(std::string_view utf8, Input input)

@@ -81,6 +81,10 @@ public:
     void selectAll();
     // Selects the word (or the run of spaces or punctuation) at offset.
     void selectWord(std::size_t offset);
+    // That word's range.
+    Range wordAt(std::size_t offset) const;
+    // The anchor and the caret at the character boundaries nearest them.
+    void select(std::size_t anchor, std::size_t caret);
 
     // Each returns whether the text changed.
     // Replaces the selection with the text, made one line; the caret after it.

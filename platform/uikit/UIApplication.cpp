@@ -100,11 +100,6 @@ UIApplication* UIApplication::shared()
     return sharedApplication;
 }
 
-bool UIApplication::isTakingInput()
-{
-    return sharedApplication == nullptr || sharedApplication->state_ == State::Active;
-}
-
 std::string_view UIApplication::stateName(State state)
 {
     switch (state) {
@@ -163,7 +158,7 @@ void UIApplication::becomeActive()
 {
     require(State::Inactive, "become active");
     state_ = State::Active;
-    tellFirstResponder(true);
+    tellKeyWindow(true);
     tellDelegate("applicationDidBecomeActive:");
 }
 
@@ -172,14 +167,20 @@ void UIApplication::resignActive()
     require(State::Active, "resign active");
     tellDelegate("applicationWillResignActive:");
     state_ = State::Inactive;
-    tellFirstResponder(false);
+    tellKeyWindow(false);
 }
 
-void UIApplication::tellFirstResponder(bool active)
+void UIApplication::tellKeyWindow(bool active)
 {
-    if (UIWindow* window = UIWindow::keyWindow(); window != nullptr && window->firstResponder() != nullptr) {
-        window->firstResponder()->applicationDidChangeActivity(active);
+    if (UIWindow* window = UIWindow::keyWindow()) {
+        window->applicationDidChangeActivity(active);
     }
+}
+
+bool UIApplication::isActive()
+{
+    const UIApplication* application = shared();
+    return application == nullptr || application->state() == State::Active;
 }
 
 void UIApplication::enterBackground()

@@ -39,12 +39,13 @@ public:
                                  ObjC::id launchOptions);
     // The launched application, or nullptr before launch().
     static UIApplication* shared();
-    // Input is taken: the launched application is active, or there is none (views run alone).
-    static bool isTakingInput();
 
     ObjC::id delegate() const { return delegate_; }
     State state() const { return state_; }
     static std::string_view stateName(State state);
+    // Whether the launched application is active, or there is none (views used alone): only then
+    // does it take input and show a caret and a focus ring.
+    static bool isActive();
 
     // The native instance; handle(request) below must not hide it.
     using NSObject::handle;
@@ -64,9 +65,9 @@ public:
 private:
     void finishLaunching(ObjC::id launchOptions);
     void require(State from, std::string_view step) const;
-    // The key window's first responder (a blinking caret) hears that the app became or stopped
-    // being active.
-    static void tellFirstResponder(bool active);
+    // The key window (its focus ring) and its first responder (a blinking caret) hear that the app
+    // became or stopped being active.
+    static void tellKeyWindow(bool active);
     void refuseWhileDelivering(std::string_view step) const;
     // Sends the selector with this application (and the options, when launching) to a delegate
     // that responds to it.

@@ -175,6 +175,12 @@ void UISlider::keyPressed(Device::KeyPress press)
     }
 }
 
+bool UISlider::wheelTurned(int notches)
+{
+    step(notches * accessibilityStep);
+    return true;
+}
+
 void UISlider::step(double share)
 {
     double step = share * (maximum_ - minimum_);

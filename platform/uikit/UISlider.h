@@ -50,6 +50,8 @@ public:
     // The value follows the window point of the touch: its resolution is what a touch can say.
     void touchesBegan(Device::Point windowPoint) override;
     void touchesMoved(Device::Point windowPoint) override;
+    // Each notch is a step of Page_Up's (down or left Page_Down's), a value change like a key's.
+    bool wheelTurned(int notches) override;
 
     // What was set, or else the value under the current locale ("0.5"), made when it is read, so
     // that nothing is formatted for a reader that is not there.

@@ -3,6 +3,7 @@
 #include "core/TextBoundaries.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,10 @@ void UITextField::keyPressed(Device::KeyPress press)
     using Device::Modifiers;
     const Modifiers shift = Modifiers::Shift, ctrl = Modifiers::Ctrl,
                     ctrlShift = Modifiers::Ctrl | Modifiers::Shift;
+    // Any key is input: the caret blinks again from it.
+    if (isFirstResponder()) {
+        startBlinking();
+    }
     using Command = void (*)(UITextField&);
     // What each key press does while the field is being edited; a press that is not here does
     // nothing. Shift extends the selection, Ctrl goes by words.
@@ -129,6 +134,10 @@ void UITextField::keyPressed(Device::KeyPress press)
         {{Key::C, ctrl}, [](UITextField& f) { f.copy(); }},
         {{Key::X, ctrl}, [](UITextField& f) { f.cut(); }},
         {{Key::V, ctrl}, [](UITextField& f) { f.paste(); }},
+        // The older keys of the same, as desktops keep them.
+        {{Key::Insert, ctrl}, [](UITextField& f) { f.copy(); }},
+        {{Key::Delete, shift}, [](UITextField& f) { f.cut(); }},
+        {{Key::Insert, shift}, [](UITextField& f) { f.paste(); }},
         {{Key::Z, ctrl}, [](UITextField& f) { f.undo(); }},
         {{Key::Z, ctrlShift}, [](UITextField& f) { f.redo(); }},
         {{Key::Y, ctrl}, [](UITextField& f) { f.redo(); }},
@@ -384,15 +393,19 @@ void UITextField::select(std::size_t anchor, std::size_t caret)
 void UITextField::beginTracking(Device::Point point)
 {
     const auto now = Platform::Timer::Clock::now();
+    // A mouse's Shift+click moves the caret and keeps the anchor, as a drag would.
+    const UIWindow* window = this->window();
+    const bool extend =
+        window != nullptr && Device::holds(window->touchModifiers(), Device::Modifiers::Shift);
     const bool again =
-        tapCount_ > 0 && tapCount_ < 3 && now - lastTap_ < multipleTapInterval &&
+        !extend && tapCount_ > 0 && tapCount_ < 3 && now - lastTap_ < multipleTapInterval &&
         std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= multipleTapDistance;
     tapCount_ = again ? tapCount_ + 1 : 1;
     lastTap_ = now;
     lastTapPoint_ = point;
     switch (tapCount_) {
     case 1:
-        editing_.setCaret(offsetAt(point), false);
+        editing_.setCaret(offsetAt(point), extend);
         break;
     case 2:
         editing_.selectWord(offsetAt(point));
@@ -401,13 +414,24 @@ void UITextField::beginTracking(Device::Point point)
         editing_.selectAll();
         break;
     }
+    tappedUnit_ = editing_.selection();
 }
 
 void UITextField::continueTracking(Device::Point point)
 {
-    // A drag from a single tap selects; after a double or triple tap it keeps what that selected.
+    // A drag from a single tap selects to the point; after a double tap it selects word by word,
+    // from the far side of the word tapped to the side of the word it reaches. After a triple tap
+    // the whole line stays selected.
+    const std::size_t offset = offsetAt(point);
     if (tapCount_ == 1) {
-        editing_.setCaret(offsetAt(point), true);
+        editing_.setCaret(offset, true);
+    } else if (tapCount_ == 2) {
+        const EditableText::Range word = editing_.wordAt(offset);
+        if (word.start < tappedUnit_.start) {
+            editing_.select(tappedUnit_.end, word.start);
+        } else {
+            editing_.select(tappedUnit_.start, std::max(word.end, tappedUnit_.end));
+        }
     }
 }
 
@@ -448,9 +472,16 @@ void UITextField::startBlinking()
     blink_.cancel();
     // No timer while the app is in the background or inactive: an app nobody uses stays asleep;
     // nor where the display's caret blinks by itself.
-    if (UIApplication::isTakingInput() && !display().caretBlinksItself()) {
-        blink_ = Platform::Timer::repeating(blinkInterval, [this] {
-            caretLit_ = !caretLit_;
+    if (UIApplication::isActive() && !display().caretBlinksItself()) {
+        const auto started = Platform::Timer::Clock::now();
+        blink_ = Platform::Timer::repeating(blinkInterval, [this, started] {
+            // Long without input, the caret stays shown and the timer goes, until the next input.
+            if (Platform::Timer::Clock::now() - started >= blinkDuration) {
+                caretLit_ = true;
+                blink_.cancel();
+            } else {
+                caretLit_ = !caretLit_;
+            }
             setNeedsDisplay();
         });
     }
@@ -519,7 +550,8 @@ void UITextField::draw(Device::Canvas& canvas) const
             {{startX + std::min(xs[0], xs[1]), textArea.maxY() - 1}, {std::abs(xs[1] - xs[0]), 1}},
             textColor_);
     }
-    if (focused) {
+    // Not while the app is inactive: the keys go to another window then.
+    if (focused && UIApplication::isActive()) {
         canvas.drawCaret(caretBox(), Palette::tint, caretLit_ || !marked_.empty());
     }
     canvas.restore();

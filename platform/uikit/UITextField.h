@@ -14,7 +14,9 @@
 namespace UIKit {
 
 // One line of editable text (see EditableText): a touch puts the caret at the nearest character
-// boundary under it and a drag selects, a double tap selects a word and a triple tap everything;
+// boundary under it (with Shift held, as a mouse gives it, it extends the selection there) and a
+// drag selects, a double tap selects a word (a drag after it goes by words) and a triple tap
+// everything;
 // keys move, select and edit (keyPressed's table); Ctrl+C, Ctrl+X and Ctrl+V use the display's
 // clipboard and act on the selection. While it is the first responder of an active app the caret
 // blinks; the text scrolls sideways to keep the caret in sight. EditingChanged follows every
@@ -23,6 +25,8 @@ class UITextField : public UIControl
 {
 public:
     static constexpr Platform::Timer::Clock::duration blinkInterval = std::chrono::milliseconds(500);
+    // After this long without input the caret stops blinking, shown.
+    static constexpr Platform::Timer::Clock::duration blinkDuration = std::chrono::seconds(10);
     // Taps closer than this in time and space count as one double or triple tap.
     static constexpr Platform::Timer::Clock::duration multipleTapInterval = std::chrono::milliseconds(500);
     static constexpr double multipleTapDistance = 8;
@@ -153,6 +157,8 @@ private:
     int tapCount_ = 0;
     Platform::Timer::Clock::time_point lastTap_;
     Device::Point lastTapPoint_;
+    // What the tap that began the touch selected: the word a drag after a double tap grows from.
+    EditableText::Range tappedUnit_;
     bool caretLit_ = true;
     Platform::Timer blink_;
     // Changed with every change of the text, to a number no field has had.

@@ -88,6 +88,9 @@ public:
     virtual void touchesMoved(Device::Point windowPoint);
     virtual void touchesEnded(Device::Point windowPoint);
     virtual void touchesCancelled();
+    // The mouse wheel turned over the view by notches (up or right positive); true when the view
+    // took it, false to leave it to the view around it.
+    virtual bool wheelTurned(int) { return false; }
 
     // The first responder has the keyboard focus and gets the keys; only a view in a window can
     // become it. A view that takes text gets typed text as well.

@@ -4,6 +4,7 @@
 #include "core/MissingArgumentError.h"
 #include "core/RunLoop.h"
 #include "uikit/Palette.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
 
 #include <algorithm>
@@ -119,7 +120,8 @@ void UIWindow::drawScreen(Device::Canvas& canvas) const
 {
     drawHierarchy(canvas);
     // Above every view, so that no clip cuts it.
-    if (const UIView* focused = focusedView(); focused != nullptr && focused->isHittable()) {
+    if (const UIView* focused = focusedView();
+        focused != nullptr && focused->isHittable() && UIApplication::isActive()) {
         canvas.drawFocusRing(focusRingOnScreen(*focused), focusRingRadius, Palette::focusRing);
     }
     if (const UIAlertController* alert = visibleAlert()) {
@@ -135,14 +137,18 @@ void UIWindow::forget(const UIView& subtree)
     if (contains(subtree, firstResponder_)) {
         firstResponder_->resignFirstResponder();
     }
+    if (contains(subtree, focusPlace_)) {
+        focusPlace_ = nullptr;
+    }
     if (contains(subtree, touchedView_)) {
         std::exchange(touchedView_, nullptr)->touchesCancelled();
     }
 }
 
-void UIWindow::sendTouchBegan(Device::Point point)
+void UIWindow::sendTouchBegan(Device::Point point, Device::Modifiers held)
 {
     sendTouchCancelled();
+    touchModifiers_ = held;
     if (visibleAlert() != nullptr) {
         alertTouch_ = visibleAlertCancelFrame().contains(point);
         return;
@@ -186,6 +192,18 @@ void UIWindow::sendTouchCancelled()
     alertTouch_ = false;
     if (UIView* view = std::exchange(touchedView_, nullptr)) {
         view->touchesCancelled();
+    }
+}
+
+void UIWindow::sendWheel(Device::Point point, int notches)
+{
+    if (visibleAlert() != nullptr) {
+        return;
+    }
+    for (UIView* view = hitTest(point); view != nullptr; view = view->superview()) {
+        if (view->wheelTurned(notches)) {
+            return;
+        }
     }
 }
 
@@ -253,7 +271,8 @@ void UIWindow::moveFocus(bool forward)
         return;
     }
     std::size_t count = focusable.size();
-    auto current = std::find(focusable.begin(), focusable.end(), firstResponder_);
+    auto current = std::find(focusable.begin(), focusable.end(),
+                             firstResponder_ != nullptr ? firstResponder_ : focusPlace_);
     std::size_t next = forward ? 0 : count - 1;
     if (current != focusable.end()) {
         auto index = static_cast<std::size_t>(current - focusable.begin());
@@ -287,6 +306,8 @@ void UIWindow::setFirstResponder(UIView* view)
         return;
     }
     UIView* previous = std::exchange(firstResponder_, view);
+    // Resigned with nothing after it, a view keeps its place in the tab order.
+    focusPlace_ = view == nullptr ? previous : nullptr;
     if (previous != nullptr) {
         previous->didResignFirstResponder();
     }
@@ -296,15 +317,29 @@ void UIWindow::setFirstResponder(UIView* view)
     }
     // Where the ring was and where it is now.
     for (const UIView* ringed : {previous, view}) {
-        if (ringed != nullptr && isKeyWindow()) {
-            Device::Rect ring = focusRingOnScreen(*ringed);
-            constexpr double reach = Device::Canvas::focusRingReach;
-            UIScreen::mainScreen().setNeedsDisplay(
-                {{ring.minX() - reach, ring.minY() - reach},
-                 {ring.size.width + 2 * reach, ring.size.height + 2 * reach}});
+        if (ringed != nullptr) {
+            setFocusRingNeedsDisplay(*ringed);
         }
     }
     focusChanged();
+}
+
+void UIWindow::setFocusRingNeedsDisplay(const UIView& view) const
+{
+    if (isKeyWindow()) {
+        const Device::Rect ring = focusRingOnScreen(view);
+        constexpr double reach = Device::Canvas::focusRingReach;
+        UIScreen::mainScreen().setNeedsDisplay({{ring.minX() - reach, ring.minY() - reach},
+                                                {ring.size.width + 2 * reach, ring.size.height + 2 * reach}});
+    }
+}
+
+void UIWindow::applicationDidChangeActivity(bool active)
+{
+    if (firstResponder_ != nullptr) {
+        setFocusRingNeedsDisplay(*firstResponder_);
+        firstResponder_->applicationDidChangeActivity(active);
+    }
 }
 
 Device::Rect UIWindow::focusRingOnScreen(const UIView& view) const

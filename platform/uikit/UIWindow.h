@@ -44,7 +44,8 @@ public:
     // way up, in depth-first order.
     std::vector<UIView*> focusableViews() const;
     // The next (or previous) view of the tab order becomes first responder, wrapping around; with
-    // nothing focused the first (or the last).
+    // nothing focused the one after (or before) the view that resigned last, else the first (or
+    // the last).
     void moveFocus(bool forward);
     // Gives one of focusableViews() the focus as Tab does; false for any other view.
     bool focus(UIView& view);
@@ -52,13 +53,21 @@ public:
     // or an alert shown or gone. The one place focus changes are announced.
     using FocusObserver = std::function<void(UIWindow&)>;
     void addFocusObserver(FocusObserver observer);
+    // While the app is not active no focus ring is drawn (nor a caret: the first responder hears
+    // it too), so that a person can tell that their keys go to another window.
+    void applicationDidChangeActivity(bool active);
+    // The modifier keys held when the touch going on (or the last one) began, as a mouse gives them.
+    Device::Modifiers touchModifiers() const { return touchModifiers_; }
 
     // Input in window coordinates. A touch goes to the view it began in; while an alert is shown
     // touches go to it (only its cancel button reacts) and the page gets none.
-    void sendTouchBegan(Device::Point point);
+    void sendTouchBegan(Device::Point point, Device::Modifiers held = Device::Modifiers::None);
     void sendTouchMoved(Device::Point point);
     void sendTouchEnded(Device::Point point);
     void sendTouchCancelled();
+    // The wheel goes to the deepest view under the point that takes it, or to none; not while an
+    // alert is shown.
+    void sendWheel(Device::Point point, int notches);
     // Text goes to a first responder that takes text; elsewhere each typed space is the Space key
     // (a window delivers the space bar as text only).
     void sendText(std::string_view utf8);
@@ -97,11 +106,16 @@ private:
     void setStatusBarNeedsDisplay() const;
     // Where the focus ring goes around a view of this window, in screen points.
     Device::Rect focusRingOnScreen(const UIView& view) const;
+    // The screen under the ring around the view needs drawing.
+    void setFocusRingNeedsDisplay(const UIView& view) const;
 
     std::unique_ptr<UIViewController> rootViewController_;
     UIView* firstResponder_ = nullptr;
+    // The last first responder while there is none: Tab goes on from it.
+    UIView* focusPlace_ = nullptr;
     UIView* touchedView_ = nullptr;
     bool alertTouch_ = false;
+    Device::Modifiers touchModifiers_ = Device::Modifiers::None;
     std::deque<std::unique_ptr<UIAlertController>> alerts_;
     std::vector<FocusObserver> focusObservers_;
     // Drawing the status bar sets its next drawing on the minute.

@@ -112,10 +112,10 @@ void WindowScene::draw(Device::Canvas& canvas) const
     window->drawScreen(canvas);
 }
 
-void WindowScene::touchBegan(Device::Point point)
+void WindowScene::touchBegan(Device::Point point, Device::Modifiers held)
 {
     if (UIWindow* window = inputWindow()) {
-        window->sendTouchBegan(toWindow(*window, point));
+        window->sendTouchBegan(toWindow(*window, point), held);
     }
 }
 
@@ -133,11 +133,28 @@ void WindowScene::touchEnded(Device::Point point)
     }
 }
 
+void WindowScene::wheelTurned(Device::Point point, int notches)
+{
+    if (UIWindow* window = inputWindow()) {
+        window->sendWheel(toWindow(*window, point), notches);
+    }
+}
+
 void WindowScene::touchCancelled()
 {
     if (UIWindow* window = inputWindow()) {
         window->sendTouchCancelled();
     }
+}
+
+bool WindowScene::editsTextAt(Device::Point point) const
+{
+    UIWindow* window = laidOutKeyWindow();
+    if (window == nullptr || window->visibleAlert() != nullptr) {
+        return false;
+    }
+    const UIView* view = window->hitTest(toWindow(*window, point));
+    return view != nullptr && view->takesText();
 }
 
 void WindowScene::textInput(std::string_view utf8)
@@ -172,7 +189,7 @@ void WindowScene::keyPressed(Device::KeyPress press)
 
 bool WindowScene::isActive() const
 {
-    return UIApplication::isTakingInput();
+    return UIApplication::isActive();
 }
 
 UIWindow* WindowScene::inputWindow() const

@@ -25,10 +25,12 @@ public:
     void draw(Device::Canvas& canvas) const override;
 
     bool isActive() const override;
-    void touchBegan(Device::Point point) override;
+    void touchBegan(Device::Point point, Device::Modifiers held = Device::Modifiers::None) override;
     void touchMoved(Device::Point point) override;
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
+    void wheelTurned(Device::Point point, int notches) override;
+    bool editsTextAt(Device::Point point) const override;
     void textInput(std::string_view utf8) override;
     void markedText(std::string_view utf8) override;
     std::optional<Device::Rect> caretRect() const override;

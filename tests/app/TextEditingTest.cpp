@@ -90,6 +90,16 @@ const EditingCase cases[] = {
      "type entry[0] \"line1\\nline2\"\nexpect entry[0] \"line1 line2\"\nkey ctrl+a\nkey ctrl+c\n"
      "tap entry[2]\nkey ctrl+v\nexpect entry[2] \"line1 line2\"\n"},
     {"ReturnEndsEditing", "type entry[0] \"ab\"\nkey Return\nkey BackSpace\nexpect entry[0] \"ab\"\n"},
+    {"DesktopClipboardKeys",
+     "type entry[0] \"hello world\"\ntap entry[0] at 6\nkey shift+End\nkey ctrl+Insert\n"
+     "expect clipboard \"world\"\nexpect entry[0] \"hello world\"\nkey shift+Delete\n"
+     "expect clipboard \"world\"\nexpect entry[0] \"hello \"\nkey Home\nkey shift+Insert\n"
+     "expect entry[0] \"worldhello \"\nkey shift+Delete\nkey Insert\nkey Menu\n"
+     "expect entry[0] \"worldhello \"\nexpect clipboard \"world\"\n"},
+    {"ReturnKeepsThePlaceInTheTabOrder",
+     "type entry[1] \"x\"\nkey Return\nexpect focus none\nkey Tab\nexpect focus entry[2]\n"
+     "key Return\nkey Tab\nexpect focus slider[0]\ntap entry[1]\nkey Return\nkey shift+Tab\n"
+     "expect focus entry[0]\n"},
     {"TabMovesToTheNextEntryAtItsEnd",
      "type entry[1] \"xy\"\ntype entry[0] \"a\"\nkey Tab\nkey BackSpace\n"
      "expect entry[1] \"x\"\nkey shift+Tab\nkey BackSpace\nexpect entry[0] \"\"\n"},

@@ -50,6 +50,11 @@ TEST(KeyPress, EveryNameAScriptMayUseReadsBackAsItIsWritten)
         {"ctrl+y", {Key::Y, Modifiers::Ctrl}},
         {"alt+Left", {Key::Left, Modifiers::Alt}},
         {"alt+Right", {Key::Right, Modifiers::Alt}},
+        {"Insert", {Key::Insert}},
+        {"shift+Insert", {Key::Insert, Modifiers::Shift}},
+        {"ctrl+Insert", {Key::Insert, Modifiers::Ctrl}},
+        {"shift+Delete", {Key::Delete, Modifiers::Shift}},
+        {"Menu", {Key::Menu}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeyPress::named(c.name), c.press) << c.name;

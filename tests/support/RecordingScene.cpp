@@ -167,7 +167,7 @@ void RecordingScene::focus(TestView* view)
     focused_->focused_ = true;
 }
 
-void RecordingScene::touchBegan(Point point)
+void RecordingScene::touchBegan(Point point, Modifiers)
 {
     record("began", point);
     pressed_ = alerts_.empty() ? viewAt(point) : nullptr;

@@ -39,7 +39,7 @@ public:
     void draw(Device::Canvas& canvas) const override;
 
     bool isActive() const override { return active_; }
-    void touchBegan(Device::Point point) override;
+    void touchBegan(Device::Point point, Device::Modifiers held = Device::Modifiers::None) override;
     void touchMoved(Device::Point point) override;
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;

@@ -84,11 +84,13 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         {{"\x1b[H\x1b[1~\x1b[7~\x1b[F\x1b[4~\x1b[8~"},
          {"key Home", "key Home", "key Home", "key End", "key End", "key End"}},
         {{"\x1b[3~\x1b[Z\x1b[5~\x1b[6~"}, {"key Delete", "key shift+Tab", "key Page_Up", "key Page_Down"}},
+        {{"\x1b[2~\x1b[2;2~\x1b[2;5~\x1b[3;2~"},
+         {"key Insert", "key shift+Insert", "key ctrl+Insert", "key shift+Delete"}},
         // xterm's modifier parameter: one more than Shift 1, Alt 2 and Ctrl 4 added up.
         {{"\x1b[1;5D\x1b[1;5C\x1b[1;2D\x1b[1;6C\x1b[1;3D\x1b[1;4C"},
          {"key ctrl+Left", "key ctrl+Right", "key shift+Left", "key ctrl+shift+Right", "key alt+Left",
           "key alt+shift+Right"}},
-        {{"\x1b[1;2H\x1b[1;2F\x1b[3;5~\x1b[5;5~\x1b[1;1A\x1b[2~\x1b[1;5P"},
+        {{"\x1b[1;2H\x1b[1;2F\x1b[3;5~\x1b[5;5~\x1b[1;1A\x1b[9~\x1b[1;5P"},
          {"key shift+Home", "key shift+End", "key ctrl+Delete", "key ctrl+Page_Up", "key Up"}},
         // A lone ESC is Escape once nothing follows it; the rest of a sequence may come later.
         {{"\x1b"}, {"key Escape"}},

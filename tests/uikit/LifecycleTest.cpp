@@ -1,7 +1,9 @@
 #include "ApplicationFixture.h"
+#include "RecordingCanvas.h"
 #include "support/TestDisplay.h"
 #include "support/Watchdog.h"
 #include "uikit/UIButton.h"
+#include "uikit/UITextField.h"
 #include "uikit/UIWindow.h"
 #include "uikit/WindowScene.h"
 
@@ -242,6 +244,39 @@ TEST_F(Lifecycle, OnlyAnActiveAppTakesInput)
         EXPECT_EQ(presses, 2);
         presses = 0;
         scene.touchBegan(centre);
+    }
+    Platform::RunLoop::main().runUntilIdle();
+}
+
+// With another window focused the entry keeps the focus, but shows neither its caret nor the ring,
+// so that a person can tell that their keys go elsewhere; both come back on activation.
+TEST_F(Lifecycle, AnInactiveAppDrawsNoCaretAndNoFocusRing)
+{
+    TestSupport::TestDisplay display;
+    UIKit::UIApplication* application = launch();
+    UIKit::UIWindow window;
+    auto& field = window.addSubview(std::make_unique<UIKit::UITextField>(Device::Rect{{20, 40}, {335, 34}}));
+    window.makeKeyAndVisible();
+    UIKit::WindowScene scene([application](Request request) { application->handle(request); });
+    ASSERT_TRUE(field.becomeFirstResponder());
+    const Device::Rect frame = field.frameOnScreen();
+    // The caret is the one plain fill inside the field (its background is rounded); the ring is
+    // drawn around it.
+    auto drawn = [&] {
+        RecordingCanvas canvas;
+        scene.draw(canvas);
+        const auto fills = canvas.of("fillRect");
+        const bool caret = std::any_of(fills.begin(), fills.end(),
+                                       [&](const auto& call) { return frame.contains(call.rect.center()); });
+        return std::pair{caret, !canvas.of("drawFocusRing").empty()};
+    };
+    EXPECT_EQ(drawn(), std::pair(true, true));
+    for (Request away : {Request::ResignActive, Request::EnterBackground}) {
+        scene.lifecycle(away);
+        EXPECT_EQ(drawn(), std::pair(false, false)) << "after " << static_cast<int>(away);
+        EXPECT_TRUE(field.isFocused()) << "the focus itself stays";
+        scene.lifecycle(Request::BecomeActive);
+        EXPECT_EQ(drawn(), std::pair(true, true)) << "back from " << static_cast<int>(away);
     }
     Platform::RunLoop::main().runUntilIdle();
 }

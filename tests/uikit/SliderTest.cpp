@@ -156,3 +156,30 @@ TEST_F(SliderTest, ArbitraryValuesLandWithinATouchsResolution)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SliderTest, EachWheelNotchStepsATenthOfTheRangeAsAValueChange)
+{
+    UISlider& slider = makeSlider({{20, 100}, {335, 34}}, 0, 2);
+    UIKit::UIView& plain = add<UIKit::UIView>({{20, 200}, {335, 34}});
+    const Device::Point over = slider.frameOnScreen().center();
+    scene.wheelTurned(over, 1);
+    EXPECT_EQ(slider.value(), 0.2);
+    scene.wheelTurned(over, 3);
+    EXPECT_EQ(slider.value(), 0.8);
+    scene.wheelTurned(over, -1);
+    EXPECT_EQ(slider.value(), 0.6);
+    EXPECT_EQ(valueChanges, 3);
+    // Past the end it stops there; more of it changes nothing.
+    scene.wheelTurned(over, -20);
+    EXPECT_EQ(slider.value(), 0);
+    scene.wheelTurned(over, -1);
+    EXPECT_EQ(valueChanges, 4);
+    // Over another view, the slider stays; a wheel never takes the focus.
+    scene.wheelTurned(plain.frameOnScreen().center(), 1);
+    EXPECT_EQ(slider.value(), 0);
+    EXPECT_FALSE(slider.isFocused());
+}
+
+} // namespace

@@ -225,6 +225,24 @@ TEST_F(TextFieldTest, TheCaretBlinksOnlyWhileTheFieldIsFirstResponder)
     EXPECT_EQ(field.isCaretLit(), lit) << "no timer is left once editing ends";
 }
 
+TEST_F(TextFieldTest, LongWithoutInputTheCaretStaysShownWithNoTimerUntilTheNextInput)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    Platform::RunLoop::main().runUntilIdle();
+    std::this_thread::sleep_for(UITextField::blinkDuration + UITextField::blinkInterval);
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(field.isCaretLit()) << "the blink stops with the caret shown";
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(field.isCaretLit()) << "no timer is left to turn it off";
+    // A key, even one that changes nothing, is input: the blink starts again.
+    scene.keyPressed(Key::End);
+    std::this_thread::sleep_for(UITextField::blinkInterval + std::chrono::milliseconds(20));
+    Platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(field.isCaretLit());
+}
+
 TEST_F(TextFieldTest, TabMovesTheFocusThroughTheFieldsInOrder)
 {
     UITextField& first = makeField(40);
@@ -297,5 +315,65 @@ TEST_F(TextFieldTest, ADoubleTapSelectsAWordAndATripleTapEverything)
     EXPECT_EQ(field.selectedText(), "");
     EXPECT_EQ(field.caret(), 10u);
 }
+
+} // namespace
+
+namespace {
+
+// A mouse's gestures over "one two three four": a touch that begins (after as many quick taps at
+// the same place, and Shift held or not) at one character and drags to another selects this.
+struct PointerGesture
+{
+    const char* name;
+    std::size_t anchorAt; // a plain tap here first (a caret), unless it is npos
+    int taps;             // at `from`, the last of them held and dragged
+    bool shift;
+    std::size_t from;
+    std::size_t to;
+    const char* selected;
+    std::size_t caret;
+};
+
+class TextFieldPointer : public TextFieldTest, public ::testing::WithParamInterface<PointerGesture>
+{
+};
+
+constexpr std::size_t noAnchor = std::string::npos;
+
+TEST_P(TextFieldPointer, SelectsWhatTheGestureReaches)
+{
+    const PointerGesture& gesture = GetParam();
+    UITextField& field = makeField(40);
+    field.setText("one two three four");
+    if (gesture.anchorAt != noAnchor) {
+        // Right before what follows: a Shift+click is never a double tap with it.
+        person.tap(*field.pointForCharacter(gesture.anchorAt));
+    }
+    const Device::Point from = *field.pointForCharacter(gesture.from);
+    for (int tap = 1; tap < gesture.taps; ++tap) {
+        person.tap(from);
+    }
+    scene.touchBegan(from, gesture.shift ? Modifiers::Shift : Modifiers::None);
+    const Device::Point to = *field.pointForCharacter(gesture.to);
+    scene.touchMoved(to);
+    scene.touchEnded(to);
+    EXPECT_EQ(field.selectedText(), gesture.selected);
+    EXPECT_EQ(field.caret(), gesture.caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, TextFieldPointer,
+    ::testing::Values(
+        PointerGesture{"dragFromACaret", noAnchor, 1, false, 5, 10, "wo th", 10},
+        PointerGesture{"shiftClickExtendsFromTheCaret", 4, 1, true, 8, 8, "two ", 8},
+        PointerGesture{"shiftClickBeforeTheCaretSelectsBackwards", 8, 1, true, 2, 2, "e two ", 2},
+        PointerGesture{"shiftClickThenDragGoesOnExtending", 4, 1, true, 8, 11, "two thr", 11},
+        PointerGesture{"doubleTapDragForwardGrowsByWords", noAnchor, 2, false, 5, 10, "two three", 13},
+        PointerGesture{"doubleTapDragBackwardKeepsTheFarSide", noAnchor, 2, false, 10, 5, "two three", 4},
+        PointerGesture{"doubleTapDragIntoTheSameWordKeepsIt", noAnchor, 2, false, 9, 11, "three", 13},
+        PointerGesture{"doubleTapDragAcrossSpacesToTheEnd", noAnchor, 2, false, 1, 16, "one two three four",
+                       18},
+        PointerGesture{"tripleTapDragKeepsTheWholeLine", noAnchor, 3, false, 5, 1, "one two three four", 18}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

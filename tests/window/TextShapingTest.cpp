@@ -181,6 +181,36 @@ TEST_F(TextShapingTest, OtherScriptsAndEmojiComeFromFallbackFontsNotTheMissingGl
     EXPECT_GT(coloured, 100) << "a yellow face, not a black outline";
 }
 
+// A character followed by U+FE0F asks for its emoji presentation: drawn from the colour font, though
+// the main font has a plain drawing of it; without the selector it stays the main font's, in the
+// text's colour.
+TEST_F(TextShapingTest, VariationSelector16PicksTheColourEmojiFace)
+{
+    // Pixels of the text drawn in black on white: those far from grey, and those clearly red.
+    const auto drawnColours = [&](const std::string& text) {
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+        SDL_FillRect(surface.get(), nullptr, 0xffffffff);
+        WindowCanvas(*surface, fonts).drawText(text, {0, 4}, font, black);
+        std::pair<int, int> counts{0, 0};
+        for (int i = 0; i < width * height; ++i) {
+            const std::uint32_t p = static_cast<const std::uint32_t*>(surface->pixels)[i];
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            counts.first += std::abs(r - b) > 60 || std::abs(r - g) > 60;
+            counts.second += r > 150 && g < 90 && b < 90;
+        }
+        return counts;
+    };
+    EXPECT_GT(drawnColours("\u2764\uFE0F").second, 100) << "the heart is red";
+    for (const char* text :
+         {"\u263A\uFE0F", "\u2708\uFE0F", "\u2600\uFE0F", "1\uFE0F\u20E3", "\u2764\uFE0F\u200D\U0001F525"}) {
+        EXPECT_GT(drawnColours(text).first, 100) << text << " in colour";
+    }
+    for (const char* text : {"\u263A", "\u2708", "\u2600", "1"}) {
+        EXPECT_EQ(drawnColours(text).first, 0) << text << " stays the main font's, in black";
+    }
+}
+
 // Every size of a font file is shaped on the file's one HarfBuzz face: the glyphs and their places
 // are exactly those of HarfBuzz over a FreeType face of that size alone, at each size, in each
 // weight and for a colour emoji's bitmap strike (placed at its scale to the size asked for).

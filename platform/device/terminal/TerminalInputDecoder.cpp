@@ -83,7 +83,7 @@ const CodedKey keypadKeys[] = {
 // The number of an editing key's sequence, CSI NUMBER [;MODIFIERS] ~.
 const CodedKey editingKeys[] = {
     {1, {Key::Home}},   {7, {Key::Home}},   {4, {Key::End}},      {8, {Key::End}},
-    {3, {Key::Delete}}, {5, {Key::PageUp}}, {6, {Key::PageDown}},
+    {3, {Key::Delete}}, {5, {Key::PageUp}}, {6, {Key::PageDown}}, {2, {Key::Insert}},
 };
 
 // xterm's modifier parameter: one more than the sum of these.

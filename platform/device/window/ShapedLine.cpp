@@ -76,7 +76,10 @@ std::vector<Piece> pieces(const WindowFonts& fonts, std::string_view utf8, std::
     for (std::size_t from = start; from < end;) {
         const std::size_t to = std::min(at == characters.end() ? end : *at, end);
         const char32_t first = codePointAt(utf8, from);
-        const FontFace* face = &fonts.faceFor(first, font);
+        // Variation selector 16 after the first character asks for its emoji presentation.
+        const std::size_t second = from + U8_LENGTH(static_cast<UChar32>(first));
+        const bool emojiPresentation = second < to && codePointAt(utf8, second) == 0xFE0F;
+        const FontFace* face = &fonts.faceFor(first, font, emojiPresentation);
         hb_script_t script = hb_unicode_script(unicode, first);
         const std::size_t part = streamSafeEnd(utf8, from, to);
         if (!out.empty() && out.back().face == face &&

@@ -10,6 +10,7 @@
 #include "device/window/XServer.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,6 +48,7 @@ WindowDisplay::WindowDisplay()
     x11_ = XServer::watch(*video_.window());
     if (x11_) {
         startPolling();
+        xClipboard_ = XClipboard::open(*video_.window());
     }
 }
 
@@ -240,11 +242,25 @@ std::string WindowDisplay::clipboard() const
     if (XServer::lost()) {
         return {};
     }
+    // The program's own CLIPBOARD comes from its copy: asked of the X server, its window could not
+    // answer while the display waits for the answer.
+    if (xClipboard_) {
+        if (std::optional<std::string> owned = xClipboard_->owned()) {
+            return *owned;
+        }
+    }
     return XServer::selectionText(*video_.window(), false);
 }
 
 void WindowDisplay::setClipboard(const std::string& text)
 {
+    if (xClipboard_ && !XServer::lost()) {
+        if (!xClipboard_->set(text)) {
+            throw Platform::InvalidOperationError(
+                "window display: cannot set the clipboard: the X server gave it to another client");
+        }
+        return;
+    }
     if (XServer::lost() || SDL_SetClipboardText(text.c_str()) != 0) {
         throw Platform::InvalidOperationError(std::string("window display: cannot set the clipboard: ") +
                                               (XServer::lost() ? "the X server went away" : SDL_GetError()));
@@ -417,6 +433,12 @@ void WindowDisplay::dispatch(const SDL_Event& event)
 {
     if (event.type == wakeEvent_) {
         wakePending_ = false;
+        return;
+    }
+    if (event.type == SDL_SYSWMEVENT) {
+        if (xClipboard_ && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+            xClipboard_->handle(event.syswm.msg->msg.x11.event);
+        }
         return;
     }
     switch (events_.deliver(event)) {

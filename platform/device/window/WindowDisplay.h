@@ -7,6 +7,7 @@
 #include "device/window/WindowFonts.h"
 #include "device/window/WindowPresenter.h"
 #include "device/window/WindowVideo.h"
+#include "device/window/XClipboard.h"
 
 #include <atomic>
 #include <cstdint>
@@ -92,6 +93,8 @@ private:
     WindowVideo video_;
     WindowPresenter presenter_;
     WindowEvents events_;
+    // On X11, the CLIPBOARD this program offers; elsewhere SDL's.
+    std::unique_ptr<XClipboard> xClipboard_;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;
     std::optional<Rect> inputRect_;

@@ -15,6 +15,12 @@
 
 namespace Device {
 
+WindowEvents::WindowEvents(SDL_Window& window)
+    : window_(window), arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), SDL_FreeCursor),
+      ibeam_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), SDL_FreeCursor)
+{
+}
+
 void WindowEvents::setScene(Scene* scene)
 {
     scene_ = scene;
@@ -36,6 +42,7 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
         {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},
         {SDL_MOUSEMOTION, &WindowEvents::moved},
         {SDL_MOUSEBUTTONUP, &WindowEvents::released},
+        {SDL_MOUSEWHEEL, &WindowEvents::wheeled},
         {SDL_TEXTINPUT, &WindowEvents::typed},
         {SDL_TEXTEDITING, &WindowEvents::composed},
         {SDL_KEYDOWN, &WindowEvents::keyDown},
@@ -58,20 +65,18 @@ void WindowEvents::pressed(const SDL_Event& event)
     if ((!left && event.button.button != SDL_BUTTON_MIDDLE) || touching_) {
         return;
     }
-    // The margins around the screen are no part of the device.
-    const Point point = toPoints(event.button.x, event.button.y);
-    const Size screen = scene_->screenSize();
-    if (point.x < 0 || point.y < 0 || point.x >= screen.width || point.y >= screen.height) {
+    const std::optional<Point> point = onScreen(event.button.x, event.button.y);
+    if (!point) {
         return;
     }
     if (left) {
         touching_ = true;
-        scene_->touchBegan(point);
+        scene_->touchBegan(*point, WindowKeys::heldModifiers(SDL_GetModState()));
         return;
     }
     // X's middle click: PRIMARY pasted where the pointer is.
-    scene_->touchBegan(point);
-    scene_->touchEnded(point);
+    scene_->touchBegan(*point);
+    scene_->touchEnded(*point);
     const std::string primary = XServer::selectionText(window_, true);
     if (!primary.empty()) {
         scene_->textInput(primary);
@@ -82,6 +87,9 @@ void WindowEvents::moved(const SDL_Event& event)
 {
     if (touching_) {
         scene_->touchMoved(toPoints(event.motion.x, event.motion.y));
+    } else {
+        // A drag keeps the shape it began with.
+        showPointer(event.motion.x, event.motion.y);
     }
 }
 
@@ -90,6 +98,19 @@ void WindowEvents::released(const SDL_Event& event)
     if (event.button.button == SDL_BUTTON_LEFT && touching_) {
         touching_ = false;
         scene_->touchEnded(toPoints(event.button.x, event.button.y));
+    }
+}
+
+void WindowEvents::wheeled(const SDL_Event& event)
+{
+    // Up and right are positive unless the system turns the wheel round.
+    const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    const int notches = sign * (event.wheel.y + event.wheel.x);
+    if (notches == 0 || touching_) {
+        return;
+    }
+    if (const std::optional<Point> point = onScreen(event.wheel.mouseX, event.wheel.mouseY)) {
+        scene_->wheelTurned(*point, notches);
     }
 }
 
@@ -162,6 +183,27 @@ void WindowEvents::windowChanged(const SDL_Event& event)
         if (windowEvent == event.window.event) {
             scene_->lifecycle(request);
         }
+    }
+}
+
+std::optional<Point> WindowEvents::onScreen(int x, int y) const
+{
+    // The margins around the screen are no part of the device.
+    const Point point = toPoints(x, y);
+    const Size screen = scene_->screenSize();
+    if (point.x < 0 || point.y < 0 || point.x >= screen.width || point.y >= screen.height) {
+        return std::nullopt;
+    }
+    return point;
+}
+
+void WindowEvents::showPointer(int x, int y)
+{
+    const std::optional<Point> point = onScreen(x, y);
+    SDL_Cursor* wanted = (point && scene_->editsTextAt(*point) ? ibeam_ : arrow_).get();
+    if (wanted != nullptr && wanted != shown_) {
+        SDL_SetCursor(wanted);
+        shown_ = wanted;
     }
 }
 

@@ -4,13 +4,19 @@
 #include "device/KeyStroke.h"
 #include "device/Scene.h"
 
+#include <memory>
+#include <optional>
+
+struct SDL_Cursor;
 struct SDL_Window;
 union SDL_Event;
 
 namespace Device {
 
 // What SDL's events in the window are to the scene: the left mouse button is one finger on the
-// screen where the window shows it, the middle one pastes X's PRIMARY selection where it clicks,
+// screen where the window shows it (with the modifiers held), the middle one pastes X's PRIMARY
+// selection where it clicks, the wheel goes to the view under the pointer (an I-beam over
+// entries),
 // typed text, an input method's composition and keys (WindowKeys) go to the keyboard focus
 // except Alt+Left and Alt+Right, which turn the device, focus and minimising are lifecycle
 // requests, and closing the window terminates the app.
@@ -25,7 +31,7 @@ public:
         DrawAll,   // resized: its pixels are new
     };
 
-    explicit WindowEvents(SDL_Window& window) : window_(window) {}
+    explicit WindowEvents(SDL_Window& window);
 
     // From now on events go to the scene, or to none (nullptr); a touch going on is forgotten.
     void setScene(Scene* scene);
@@ -38,6 +44,8 @@ private:
     void pressed(const SDL_Event& event);
     void moved(const SDL_Event& event);
     void released(const SDL_Event& event);
+    // The wheel over the screen, by whole notches.
+    void wheeled(const SDL_Event& event);
     void typed(const SDL_Event& event);
     // An input method's composition (preedit).
     void composed(const SDL_Event& event);
@@ -49,10 +57,18 @@ private:
     void windowChanged(const SDL_Event& event);
     // A position in the window to screen points, through the scale the frame is drawn at.
     Point toPoints(int x, int y) const;
+    // The same, or nullopt where the window shows no part of the screen.
+    std::optional<Point> onScreen(int x, int y) const;
+    // The pointer over the window: an I-beam over an entry, the arrow elsewhere.
+    void showPointer(int x, int y);
 
     SDL_Window& window_;
     Scene* scene_ = nullptr;
     bool touching_ = false;
+    // SDL's system cursors; null where the video driver has none (offscreen).
+    using Cursor = std::unique_ptr<SDL_Cursor, void (*)(SDL_Cursor*)>;
+    Cursor arrow_, ibeam_;
+    SDL_Cursor* shown_ = nullptr;
     KeySnooper snooper_;
     // The key pressed last was the snooper's: the text it types is dropped.
     bool textTaken_ = false;

@@ -237,7 +237,7 @@ bool WindowFonts::has(const FontFace& face, char32_t character)
     return FT_Get_Char_Index(face.face, character) != 0;
 }
 
-const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
+const FontFace& WindowFonts::faceFor(char32_t character, Font font, bool emojiPresentation) const
 {
     const FontFace& main = primary(font);
     // Controls and joiners belong to whatever they join; the main font stands for them.
@@ -249,7 +249,8 @@ const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
     // the main font has a plain drawing of it.
     // (None is below U+231A: the common case asks ICU's emoji data nothing.)
     const bool emoji =
-        character >= 0x231A && u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_PRESENTATION);
+        emojiPresentation || (character >= 0x231A &&
+                              u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_PRESENTATION));
     if (!emoji && has(main, character)) {
         return main;
     }
@@ -259,7 +260,8 @@ const FontFace& WindowFonts::faceFor(char32_t character, Font font) const
 
 WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) const
 {
-    if (auto known = fallbackOf_.find(character); known != fallbackOf_.end()) {
+    const char32_t key = color ? character | colourKey : character;
+    if (auto known = fallbackOf_.find(key); known != fallbackOf_.end()) {
         return known->second;
     }
     File* found = nullptr;
@@ -279,7 +281,7 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
             }
         }
     }
-    fallbackOf_.emplace(character, found);
+    fallbackOf_.emplace(key, found);
     return found;
 }
 

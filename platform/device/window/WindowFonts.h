@@ -87,8 +87,9 @@ public:
     // InvalidOperationError when it cannot be opened.
     const FontFace& primary(Font font) const;
     // The face that draws the character: the main font when it has it, else a fallback that does,
-    // else the main font (its missing-glyph box).
-    const FontFace& faceFor(char32_t character, Font font) const;
+    // else the main font (its missing-glyph box). An emoji, or a character asked to look like one
+    // (followed by U+FE0F: emojiPresentation), comes from a colour font where one has it.
+    const FontFace& faceFor(char32_t character, Font font, bool emojiPresentation = false) const;
     // Pixels from the top of a line to its baseline, and the line's height in pixels.
     int ascent(Font font) const;
     int height(Font font) const;
@@ -124,7 +125,9 @@ private:
     FT_Library library_ = nullptr;
     mutable File regular_;
     mutable File bold_;
-    // Fallback files in the order they were found, and the characters no font has.
+    // Fallback files in the order they were found, and the characters no font has; a colour
+    // fallback is kept under the character with colourKey added.
+    static constexpr char32_t colourKey = 0x80000000;
     mutable std::list<File> fallbacks_;
     mutable std::unordered_map<char32_t, File*> fallbackOf_;
     mutable std::unique_ptr<FontLookup> lookup_;

@@ -18,6 +18,8 @@ public:
     // The press, or nullopt for a key the device has no name for, and for a press that types text
     // (a letter or the space bar without Ctrl or Alt): that comes as SDL's text input instead.
     static std::optional<KeyPress> decode(const SDL_Keysym& keysym);
+    // SDL's modifier state (SDL_Keymod) as the modifiers held.
+    static Modifiers heldModifiers(unsigned state);
     // The event as X has it, asked of the window's X server where there is one.
     static KeyStroke stroke(const SDL_KeyboardEvent& event, SDL_Window& window);
 };

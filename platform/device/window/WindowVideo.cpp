@@ -173,7 +173,19 @@ WindowVideo::WindowVideo(Size screen)
     // X11 counts a window in pixels, so a high-density screen needs a window as many times larger;
     // Wayland counts in points and SDL gives the window the output's pixels itself.
     unitsPerPoint_ = XServer::scale(*window_);
-    resize(screen, unitsPerPoint_);
+    resize(screen, fittingUsableArea(screen, unitsPerPoint_));
+    // Centred for the size it has now, not the one it was made with.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+double WindowVideo::fittingUsableArea(Size screen, double unitsPerPoint) const
+{
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return unitsPerPoint;
+    }
+    return std::min({unitsPerPoint, usable.w / screen.width, usable.h / screen.height});
 }
 
 WindowVideo::~WindowVideo()

@@ -33,8 +33,9 @@ public:
     static std::unique_ptr<Start> startIfReachable();
 
     // Starts the video and opens a resizable window for a screen of that size in points, at the
-    // scale the output's settings ask for; raises LaunchArgumentError with SDL's reason when there
-    // is no display to open it on.
+    // scale the output's settings ask for, or smaller with the same aspect where the desktop's
+    // usable area (the output less its panels) is smaller than that; raises LaunchArgumentError with SDL's
+    // reason when there is no display to open it on.
     explicit WindowVideo(Size screen);
     ~WindowVideo();
     WindowVideo(const WindowVideo&) = delete;
@@ -49,6 +50,8 @@ public:
 
 private:
     void resize(Size screen, double unitsPerPoint);
+    // The scale, made smaller where the screen at that scale would not fit the usable area.
+    double fittingUsableArea(Size screen, double unitsPerPoint) const;
 
     SDL_Window* window_ = nullptr;
     // Window coordinates a point takes at the output's own scale.
