@@ -47,6 +47,8 @@ public:
 
 private:
     Simulator();
+    // The script's report, where one is asked for; a report that cannot be written fails the run.
+    void writeReport();
     // Publishes the scene to assistive technology where that is asked for and can be had.
     void publish(Scene& scene);
     ~Simulator();

@@ -41,6 +41,7 @@ public:
     void commit() override;
     void setNeedsDisplay() override { needsDisplay_ = true; }
     Platform::RunLoopWaiter* waiter() override { return this; }
+    bool takesInput() const override { return true; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return metrics_; }
     std::string clipboard() const override { return clipboard_; }
