@@ -17,13 +17,27 @@ std::string xmlText(std::string_view text)
     std::string escaped;
     for (char32_t c : Platform::Utf8::decode(text)) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\n': escaped += "&#10;"; break;
-        case '\t': escaped += "&#9;"; break;
-        case '\r': escaped += "&#13;"; break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\n':
+            escaped += "&#10;";
+            break;
+        case '\t':
+            escaped += "&#9;";
+            break;
+        case '\r':
+            escaped += "&#13;";
+            break;
         default:
             if (Platform::Utf8::isControl(c) || c == 0xFFFE || c == 0xFFFF) {
                 char hex[16];
@@ -60,8 +74,8 @@ std::string ScriptReport::xml() const
     const std::string quotedName = ScriptFormat::quoted(scriptName_);
     const std::string suite = xmlText(std::string_view(quotedName).substr(1, quotedName.size() - 2));
     const std::string counts = " tests=\"" + std::to_string(cases_.size()) + "\" failures=\"" +
-                               std::to_string(failures) + "\" errors=\"0\" skipped=\"" + std::to_string(skipped) +
-                               "\" time=\"" + seconds(total) + "\"";
+                               std::to_string(failures) + "\" errors=\"0\" skipped=\"" +
+                               std::to_string(skipped) + "\" time=\"" + seconds(total) + "\"";
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts + ">\n";
     xml += "  <testsuite name=\"" + suite + "\"" + counts + ">\n";
     for (const Case& testCase : cases_) {
@@ -88,8 +102,9 @@ void ScriptReport::write(const std::string& path) const
 {
     ReplacingFile file(path);
     const std::string text = xml();
-    file.commit(std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() ? ""
-                                                                                        : "the write was cut short");
+    file.commit(std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()
+                    ? ""
+                    : "the write was cut short");
 }
 
 } // namespace Device

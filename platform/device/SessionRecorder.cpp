@@ -177,8 +177,8 @@ void SessionRecorder::finish()
         }
     }
     if (const std::optional<ExposedAlert> front = person_.frontAlert()) {
-        append("expect alert " + ScriptFormat::quoted(front->title) + " " + ScriptFormat::quoted(front->message) +
-               " " + ScriptFormat::quoted(front->cancel));
+        append("expect alert " + ScriptFormat::quoted(front->title) + " " +
+               ScriptFormat::quoted(front->message) + " " + ScriptFormat::quoted(front->cancel));
     } else {
         append("expect no-alert");
     }

@@ -45,7 +45,8 @@ public:
     {
         return scene_.accessibilityAction(view, action);
     }
-    bool replaceText(const ExposedView& view, std::size_t start, std::size_t end, std::string_view text) override
+    bool replaceText(const ExposedView& view, std::size_t start, std::size_t end,
+                     std::string_view text) override
     {
         return scene_.replaceText(view, start, end, text);
     }

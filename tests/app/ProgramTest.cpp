@@ -171,17 +171,31 @@ TEST_P(Arguments, EndAsExpected)
     EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, Arguments,
-                         testing::Values(ArgumentsCase{"Help", {"--help"}, 0, ""},
-                                         ArgumentsCase{
-                                             "UnknownDisplay", {"-SimulatorDisplay", "paper"}, 2, "paper"},
-                                         ArgumentsCase{"MissingValue", {"-AppleLocale"}, 2, "-AppleLocale"},
-                                         ArgumentsCase{"UnreadableScript",
-                                                       {"-SimulatorDisplay", "headless", "-SimulatorScript",
-                                                        "/nonexistent/script"},
-                                                       2,
-                                                       "/nonexistent/script"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Program, Arguments,
+    testing::Values(ArgumentsCase{"Help", {"--help"}, 0, ""},
+                    ArgumentsCase{"UnknownDisplay", {"-SimulatorDisplay", "paper"}, 2, "paper"},
+                    ArgumentsCase{"MissingValue", {"-AppleLocale"}, 2, "-AppleLocale"},
+                    ArgumentsCase{
+                        "UnreadableScript",
+                        {"-SimulatorDisplay", "headless", "-SimulatorScript", "/nonexistent/script"},
+                        2,
+                        "/nonexistent/script"},
+                    // Nobody gives the headless display input to record.
+                    ArgumentsCase{"RecordHeadless",
+                                  {"-SimulatorDisplay", "headless", "-SimulatorRecord", "r"},
+                                  2,
+                                  "-SimulatorRecord: the headless display takes no input"},
+                    ArgumentsCase{"ReportWithoutScript",
+                                  {"-SimulatorDisplay", "headless", "-SimulatorReport", "r.xml"},
+                                  2,
+                                  "-SimulatorReport: there is no script to report on"},
+                    ArgumentsCase{"ReportIntoNoFolder",
+                                  {"-SimulatorDisplay", "headless", "-SimulatorScript", "/dev/null",
+                                   "-SimulatorReport", "/nonexistent/r.xml"},
+                                  1,
+                                  "-SimulatorReport: \"/nonexistent/r.xml\": cannot create"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Program, EachHelpFlagPrintsTheArgumentsAndTheKeysAndDoesNotLaunch)
 {

@@ -146,13 +146,15 @@ TEST(SessionRecorder, EachKindOfInputBecomesTheLineThatDoesItAgain)
              type(app, {"d"});
          },
          {"tap entry[0] at 0", "type \"abc\"", "key BackSpace", "key ctrl+shift+Left", "type \"d\""}},
-        {"Tab and the keys of the page", [&](RecordedApp& app) {
+        {"Tab and the keys of the page",
+         [&](RecordedApp& app) {
              press(app, Key::Tab);
              press(app, KeyPress(Key::Tab, Modifiers::Shift));
              press(app, Key::PageUp);
          },
          {"key Tab", "key shift+Tab", "key Page_Up"}},
-        {"a drag of the slider, one line with the value it ended at", [](RecordedApp& app) { app.drag(0.625); },
+        {"a drag of the slider, one line with the value it ended at",
+         [](RecordedApp& app) { app.drag(0.625); },
          {"slide slider[0] 0.625"}},
         {"a tap on the button, then on the alert's",
          [](RecordedApp& app) {
@@ -171,7 +173,8 @@ TEST(SessionRecorder, EachKindOfInputBecomesTheLineThatDoesItAgain)
              app.input().touchEnded({button.maxX() + 40, button.maxY() + 40});
          },
          {}},
-        {"a turn each way", [](RecordedApp& app) {
+        {"a turn each way",
+         [](RecordedApp& app) {
              app.input().rotate(Device::Rotation::Left);
              app.input().rotate(Device::Rotation::Right);
          },

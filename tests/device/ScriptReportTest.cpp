@@ -29,21 +29,25 @@ ScriptReport sample()
 // cannot hold raw (markup, quotes, a control in a file name) is escaped.
 TEST(ScriptReport, WritesJUnitXmlWithCountsAndEscapedText)
 {
-    EXPECT_EQ(sample().xml(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<testsuites tests=\"3\" failures=\"1\" errors=\"0\" skipped=\"1\" time=\"1.750000\">\n"
-              "  <testsuite name=\"tests/a\\u{1}.script\" tests=\"3\" failures=\"1\" errors=\"0\" skipped=\"1\" "
-              "time=\"1.750000\">\n"
-              "    <testcase classname=\"tests/a\\u{1}.script\" name=\"line 1: expect label[0]\" time=\"0.250000\"/>\n"
-              "    <testcase classname=\"tests/a\\u{1}.script\" name=\"line 4: expect entry[0]\" time=\"1.500000\">\n"
-              "      <failure message=\"tests/a.script:4: expected entry[0] &quot;&lt;&amp;&gt;&quot;, got "
-              "&quot;'\\e'&quot; (screenshot &quot;a.line-4.png&quot;)\"/>\n"
-              "    </testcase>\n"
-              "    <testcase classname=\"tests/a\\u{1}.script\" name=\"line 9: expect no-alert\" time=\"0.000000\">\n"
-              "      <skipped message=\"not run\"/>\n"
-              "    </testcase>\n"
-              "  </testsuite>\n"
-              "</testsuites>\n");
+    EXPECT_EQ(
+        sample().xml(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<testsuites tests=\"3\" failures=\"1\" errors=\"0\" skipped=\"1\" time=\"1.750000\">\n"
+        "  <testsuite name=\"tests/a\\u{1}.script\" tests=\"3\" failures=\"1\" errors=\"0\" skipped=\"1\" "
+        "time=\"1.750000\">\n"
+        "    <testcase classname=\"tests/a\\u{1}.script\" name=\"line 1: expect label[0]\" "
+        "time=\"0.250000\"/>\n"
+        "    <testcase classname=\"tests/a\\u{1}.script\" name=\"line 4: expect entry[0]\" "
+        "time=\"1.500000\">\n"
+        "      <failure message=\"tests/a.script:4: expected entry[0] &quot;&lt;&amp;&gt;&quot;, got "
+        "&quot;'\\e'&quot; (screenshot &quot;a.line-4.png&quot;)\"/>\n"
+        "    </testcase>\n"
+        "    <testcase classname=\"tests/a\\u{1}.script\" name=\"line 9: expect no-alert\" "
+        "time=\"0.000000\">\n"
+        "      <skipped message=\"not run\"/>\n"
+        "    </testcase>\n"
+        "  </testsuite>\n"
+        "</testsuites>\n");
 }
 
 TEST(ScriptReport, IsWrittenWholeOrNotAtAll)
