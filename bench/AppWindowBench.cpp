@@ -128,32 +128,51 @@ BENCHMARK(dragMotion)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The first entry of the page, focused, holding 1,000 characters of accented Latin.
-const Device::ExposedView& longEntry()
+// The page's entry of that index (in depth-first order), tapped and given the text when it has
+// none yet.
+const Device::ExposedView& filledEntry(std::size_t index, const std::string& text)
 {
     UIKit::WindowScene& scene = launchedScene();
-    static const Device::ExposedView* entry = [&scene] {
-        std::vector<const Device::ExposedView*> pending{scene.rootView()};
-        while (pending.back()->kind() != Device::ViewKind::Entry) {
-            const Device::ExposedView* view = pending.back();
-            pending.pop_back();
-            for (std::size_t i = view->subviewCount(); i > 0; --i) {
-                pending.push_back(&view->subview(i - 1));
-            }
+    std::vector<const Device::ExposedView*> entries;
+    std::vector<const Device::ExposedView*> pending{scene.rootView()};
+    while (!pending.empty()) {
+        const Device::ExposedView* view = pending.back();
+        pending.pop_back();
+        if (view->kind() == Device::ViewKind::Entry) {
+            entries.push_back(view);
         }
-        return pending.back();
-    }();
-    if (entry->text().empty()) {
-        const Device::Point centre = entry->frameOnScreen().center();
+        for (std::size_t i = view->subviewCount(); i > 0; --i) {
+            pending.push_back(&view->subview(i - 1));
+        }
+    }
+    const Device::ExposedView& entry = *entries.at(index);
+    if (entry.text().empty()) {
+        const Device::Point centre = entry.frameOnScreen().center();
         scene.touchBegan(centre);
         scene.touchEnded(centre);
-        std::string text;
-        while (Platform::Utf8::codePointCount(text) < 1000) {
-            text += "d\u00E9j\u00E0 vu, na\u00EFve caf\u00E9 ";
-        }
-        scene.textInput(text.substr(0, text.size() - (Platform::Utf8::codePointCount(text) - 1000)));
+        scene.textInput(text);
     }
-    return *entry;
+    return entry;
+}
+
+// The first entry of the page holding 1,000 characters of accented Latin.
+const Device::ExposedView& longEntry()
+{
+    std::string text;
+    while (Platform::Utf8::codePointCount(text) < 1000) {
+        text += "d\u00E9j\u00E0 vu, na\u00EFve caf\u00E9 ";
+    }
+    return filledEntry(0, text.substr(0, text.size() - (Platform::Utf8::codePointCount(text) - 1000)));
+}
+
+// The second entry holding a megabyte of words of two to nine letters.
+const Device::ExposedView& megabyteEntry()
+{
+    std::string text;
+    for (unsigned word = 0; text.size() < 1000000; ++word) {
+        text += std::string(2 + word * 7919 % 8, static_cast<char>('a' + word * 31 % 26)) + " ";
+    }
+    return filledEntry(1, text);
 }
 
 void redraw()
@@ -161,10 +180,22 @@ void redraw()
     Device::Simulator::shared().display().commit();
 }
 
-// One character typed in the middle of the long entry, and the frame that shows it.
+// The entry being edited and scrolled to its start, so that its first characters show.
+const Device::ExposedView& showingItsStart(const Device::ExposedView& entry)
+{
+    UIKit::WindowScene& scene = launchedScene();
+    const Device::Point centre = entry.frameOnScreen().center();
+    scene.touchBegan(centre);
+    scene.touchEnded(centre);
+    scene.keyPressed(Device::Key::Home);
+    redraw();
+    return entry;
+}
+
+// One character typed after the 10th of the long entry, and the frame that shows it.
 void typeIntoLongEntry(benchmark::State& state)
 {
-    const Device::ExposedView& entry = longEntry();
+    const Device::ExposedView& entry = showingItsStart(longEntry());
     UIKit::WindowScene& scene = launchedScene();
     const Device::Point middle = *entry.pointForCharacter(10);
     scene.touchBegan(middle);
@@ -181,10 +212,26 @@ void typeIntoLongEntry(benchmark::State& state)
 }
 BENCHMARK(typeIntoLongEntry)->Unit(benchmark::kMicrosecond);
 
+// One character typed at the start of the megabyte entry, and the frame that shows it.
+void typeIntoMegabyteEntry(benchmark::State& state)
+{
+    showingItsStart(megabyteEntry());
+    UIKit::WindowScene& scene = launchedScene();
+    for (auto _ : state) {
+        scene.textInput("x");
+        redraw();
+        state.PauseTiming();
+        scene.keyPressed(Device::Key::BackSpace);
+        redraw();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(typeIntoMegabyteEntry)->Unit(benchmark::kMillisecond);
+
 // A click in the long entry putting the caret at the character under it, and the frame after.
 void clickIntoLongEntry(benchmark::State& state)
 {
-    const Device::ExposedView& entry = longEntry();
+    const Device::ExposedView& entry = showingItsStart(longEntry());
     UIKit::WindowScene& scene = launchedScene();
     const Device::Point points[] = {*entry.pointForCharacter(3), *entry.pointForCharacter(20)};
     std::size_t i = 0;
@@ -193,6 +240,10 @@ void clickIntoLongEntry(benchmark::State& state)
         scene.touchBegan(at);
         scene.touchEnded(at);
         redraw();
+    }
+    // The clicks placed the caret among the first characters, where they were aimed.
+    if (entry.textCaret()->caret > 40) {
+        state.SkipWithError("the clicks missed the characters they aimed at");
     }
 }
 BENCHMARK(clickIntoLongEntry)->Unit(benchmark::kMicrosecond);

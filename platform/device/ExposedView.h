@@ -41,8 +41,11 @@ public:
     // An entry's selected text; empty when nothing is selected and for other kinds.
     virtual std::string selectedText() const { return {}; }
     // Where on screen a touch puts an entry's caret before its character `index` (characters as a
-    // reader counts them; its count is the end); nullopt past the end and for other kinds.
+    // reader counts them; its count is the end); nullopt past the end and for other kinds. A place
+    // scrolled out of sight lies outside textFrameOnScreen.
     virtual std::optional<Point> pointForCharacter(std::size_t) const { return std::nullopt; }
+    // Where an entry shows its text; what lies outside is scrolled out of sight.
+    virtual Rect textFrameOnScreen() const { return frameOnScreen(); }
 
     // An entry's caret and the other end of its selection, as byte offsets into its text (at
     // character boundaries; equal when nothing is selected); nullopt for other kinds.

@@ -108,6 +108,27 @@ bool Person::tap(const ExposedView& view)
     return true;
 }
 
+Person::CharacterTap Person::tapCharacter(const ExposedView& entry, std::size_t index)
+{
+    const auto shows = [&entry](Point point) {
+        const Rect text = entry.textFrameOnScreen();
+        return point.x >= text.minX() && point.x <= text.maxX() && point.y >= text.minY() &&
+               point.y <= text.maxY();
+    };
+    std::optional<Point> at = entry.pointForCharacter(index);
+    if (!at) {
+        return CharacterTap::PastTheEnd;
+    }
+    if (!shows(*at) && scene_.revealCharacter(entry, index)) {
+        at = entry.pointForCharacter(index);
+    }
+    if (!at || !shows(*at) || !reaches(*at)) {
+        return CharacterTap::OutOfReach;
+    }
+    tap(*at);
+    return CharacterTap::Tapped;
+}
+
 bool Person::slide(const ExposedView& slider, double value)
 {
     // Not std::clamp: a range that a faulty slider reports upside down must not be undefined.

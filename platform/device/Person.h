@@ -52,6 +52,15 @@ public:
     // range (a drag still when the slider has that value already); false, with nothing touched,
     // where either end lies out of reach.
     bool slide(const ExposedView& slider, double value);
+    enum class CharacterTap
+    {
+        Tapped,
+        PastTheEnd,
+        OutOfReach,
+    };
+    // A tap where an entry's caret goes before its character `index`; a place scrolled out of the
+    // entry's sight is brought into it first. Nothing is touched unless it answers Tapped.
+    CharacterTap tapCharacter(const ExposedView& entry, std::size_t index);
     // A tap on the cancel button of the alert shown; false, with nothing touched, when no alert
     // is shown or it shows no cancel button.
     bool tapAlertCancel();

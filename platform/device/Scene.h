@@ -60,6 +60,10 @@ public:
     // that typing sends; false, with nothing changed, for other views or an entry that an alert
     // covers.
     virtual bool replaceText(const ExposedView&, std::size_t, std::size_t, std::string_view) { return false; }
+    // An entry's text scrolled so that the place before its character `index` shows, as a person
+    // drags it into sight (the entry begins editing first, as under their finger); false, with
+    // nothing changed, for other views, an index past the end or an entry that an alert covers.
+    virtual bool revealCharacter(const ExposedView&, std::size_t) { return false; }
     // The display's text metrics changed (a terminal of another size): every view is laid out
     // again, as it would be at a launch on that display.
     virtual void textMetricsChanged() = 0;

@@ -207,16 +207,16 @@ void tap(ScriptStage& stage, const ScriptCommand& command)
         }
         return;
     }
-    const std::optional<Point> at = tapped.pointForCharacter(*command.offset);
-    if (!at) {
+    switch (stage.person.tapCharacter(tapped, *command.offset)) {
+    case Person::CharacterTap::Tapped:
+        return;
+    case Person::CharacterTap::PastTheEnd:
         throw ScriptFailure{"tap: " + command.view.name() + " has no character offset " +
                             std::to_string(*command.offset) + " (its text is " +
                             ScriptFormat::excerpt(tapped.text()) + ")"};
-    }
-    if (!stage.person.reaches(*at)) {
+    case Person::CharacterTap::OutOfReach:
         throw notOnScreen(command);
     }
-    stage.person.tap(*at);
 }
 
 void slide(ScriptStage& stage, const ScriptCommand& command)

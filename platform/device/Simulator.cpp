@@ -5,6 +5,7 @@
 #include "core/RunLoop.h"
 #include "device/AccessibilityModule.h"
 #include "device/DisplayChoice.h"
+#include "device/DisplayCommit.h"
 #include "device/HeadlessDisplay.h"
 #include "device/LaunchArgumentError.h"
 #include "device/RecordingFile.h"
@@ -97,7 +98,7 @@ struct Simulator::State
     std::unique_ptr<AccessibilityBridge> bridge;
     std::optional<int> clock;
     bool attached = false;
-    Platform::RunLoop::ObserverId commit = 0;
+    std::optional<DisplayCommit> commit;
 };
 
 // The main loop is made first so that it is destroyed after the simulator, whose runner and
@@ -183,9 +184,7 @@ void Simulator::start(Scene& scene)
     state_->display->attach(state_->recorder ? *state_->recorder : scene);
     state_->attached = true;
     Platform::RunLoop::main().setWaiter(state_->display->waiter());
-    // As the phone's display commit: the turn's changes are shown before the loop sleeps.
-    state_->commit =
-        Platform::RunLoop::main().addBeforeWaitingObserver([this] { state_->display->commit(); });
+    state_->commit.emplace(*state_->display);
     publish(scene);
     if (state_->script) {
         state_->runner = std::make_unique<ScriptRunner>(
@@ -217,7 +216,7 @@ void Simulator::stop()
     }
     if (state_->attached) {
         state_->attached = false;
-        Platform::RunLoop::main().removeObserver(state_->commit);
+        state_->commit.reset();
         Platform::RunLoop::main().setWaiter(nullptr);
         state_->display->detach();
     }

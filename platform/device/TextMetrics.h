@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Device {
@@ -30,6 +31,14 @@ public:
             positions.push_back(measure(utf8.substr(0, offset), font).width);
         }
         return positions;
+    }
+    // The byte range of the text [start, end) beyond which no caret lies between x0 and x1 (x as
+    // caretPositions gives it), so that a view showing a stretch of a long text asks only its
+    // carets. The default is the whole text, for metrics that measure any text quickly.
+    virtual std::pair<std::size_t, std::size_t> bytesBetween(std::string_view utf8, double, double,
+                                                             Font) const
+    {
+        return {0, utf8.size()};
     }
 };
 

@@ -49,6 +49,7 @@ void EditableText::setText(std::string_view utf8)
     anchor_ = active_ = text_.size();
     undo_.clear();
     redo_.clear();
+    historyBytes_ = 0;
     lastEdit_ = LastEdit::None;
     notify(Update::Text);
 }
@@ -224,6 +225,9 @@ bool EditableText::erase(Direction direction, Extent extent)
 
 void EditableText::change(Range range, std::string_view with, LastEdit edit, bool continuesLast)
 {
+    for (const Change& step : redo_) {
+        historyBytes_ -= step.bytes();
+    }
     redo_.clear();
     if (continuesLast) {
         undo_.back().inserted.append(with);
@@ -232,10 +236,10 @@ void EditableText::change(Range range, std::string_view with, LastEdit edit, boo
                     std::string(with),  selection(),
                     active_ >= anchor_, 0};
         undo_.push_back(std::move(step));
-        if (undo_.size() > undoLimit) {
-            undo_.erase(undo_.begin());
-        }
+        historyBytes_ += undo_.back().removed.size();
     }
+    historyBytes_ += with.size();
+    trimHistory();
     replace(range, with);
     undo_.back().caretAfter = active_;
     lastEdit_ = edit;
@@ -252,6 +256,16 @@ void EditableText::replace(Range range, std::string_view with)
     const std::vector<std::size_t>& all = boundaries();
     active_ = *std::lower_bound(all.begin(), all.end(), end);
     anchor_ = active_;
+}
+
+void EditableText::trimHistory()
+{
+    std::size_t dropped = 0;
+    while (undo_.size() - dropped > 1 &&
+           (undo_.size() - dropped > undoLimit || historyBytes_ > historyByteLimit_)) {
+        historyBytes_ -= undo_[dropped++].bytes();
+    }
+    undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(dropped));
 }
 
 bool EditableText::undo()

@@ -39,6 +39,13 @@ public:
         Paste,
     };
 
+    // The history keeps at most this many steps, and steps of at most historyBytes bytes of text
+    // all told; the oldest go first. The latest step is kept however large, so that it can be undone.
+    static constexpr std::size_t undoLimit = 100;
+    static constexpr std::size_t undoByteLimit = 16 * 1024 * 1024;
+
+    explicit EditableText(std::size_t historyBytes = undoByteLimit) : historyByteLimit_(historyBytes) {}
+
     // What changed, as the one observer (the field that shows the text) hears it after each call
     // that changed something: the selection only, the text replaced by setText, or an edit.
     enum class Update
@@ -97,6 +104,7 @@ private:
         Range before;
         bool beforeForward = true; // the active end was the selection's end
         std::size_t caretAfter = 0;
+        std::size_t bytes() const { return removed.size() + inserted.size(); }
     };
     enum class LastEdit
     {
@@ -104,8 +112,6 @@ private:
         Typing,
         Other,
     };
-    static constexpr std::size_t undoLimit = 100;
-
     std::size_t boundary(std::size_t from, Direction direction, Extent extent) const;
     std::size_t nearestBoundary(std::size_t offset) const;
     // Replaces the range, remembering it as a step of its own or as part of the last one.
@@ -113,12 +119,16 @@ private:
     // Puts the text in, the caret after it (on the boundary that follows).
     void replace(Range range, std::string_view with);
     void notify(Update update) const;
+    // Drops the oldest steps beyond the history's limits.
+    void trimHistory();
 
     std::string text_;
     std::size_t anchor_ = 0;
     std::size_t active_ = 0;
     std::vector<Change> undo_;
     std::vector<Change> redo_;
+    std::size_t historyByteLimit_;
+    std::size_t historyBytes_ = 0; // of the steps in undo_ and redo_
     LastEdit lastEdit_ = LastEdit::None;
     mutable std::vector<std::size_t> boundaries_{0};
     mutable bool boundariesValid_ = true;

@@ -187,19 +187,7 @@ void UITextField::redo()
 
 void UITextField::selectionChanged()
 {
-    const std::vector<std::size_t>& boundaries = editing_.boundaries();
-    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
-    const double caretX =
-        at == boundaries.end() ? 0 : caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
-    const double visible = textBox().size.width - caretWidth;
-    if (caretX - scroll_ > visible) {
-        scroll_ = caretX - visible;
-    } else if (caretX < scroll_) {
-        scroll_ = caretX;
-    }
-    // Nothing to scroll back over once the text fits.
-    const double widest = caretXs().empty() ? 0 : *std::max_element(caretXs().begin(), caretXs().end());
-    scroll_ = std::clamp(scroll_, 0.0, std::max(widest - visible, 0.0));
+    scrollToShow(caretX(editing_.caret()));
     if (isFirstResponder()) {
         // Solid while the person types or moves, blinking again from a full interval on.
         startBlinking();
@@ -210,9 +198,33 @@ void UITextField::selectionChanged()
     setNeedsDisplay();
 }
 
+void UITextField::scrollToShow(double x)
+{
+    const double visible = textBox().size.width - caretWidth;
+    if (x - scroll_ > visible) {
+        scroll_ = x - visible;
+    } else if (x < scroll_) {
+        scroll_ = x;
+    }
+    // Nothing to scroll back over once the text fits.
+    const double widest = metrics().measure(editing_.text(), font_).width;
+    scroll_ = std::clamp(scroll_, 0.0, std::max(widest - visible, 0.0));
+}
+
+bool UITextField::revealCharacter(std::size_t index)
+{
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    if (index >= boundaries.size() || (!isFirstResponder() && !becomeFirstResponder())) {
+        return false;
+    }
+    scrollToShow(caretX(boundaries[index]));
+    setNeedsDisplay();
+    return true;
+}
+
 void UITextField::textReplaced()
 {
-    caretXsValid_ = false;
+    forgetCarets();
     selectionChanged();
 }
 
@@ -241,38 +253,77 @@ Device::Rect UITextField::textBox() const
             {std::max(box.size.width - 2 * padding, 0.0), lineHeight}};
 }
 
-const std::vector<double>& UITextField::caretXs() const
+void UITextField::forgetCarets()
 {
-    if (!caretXsValid_) {
-        caretXs_ = metrics().caretPositions(editing_.text(), editing_.boundaries(), font_);
-        caretXsValid_ = true;
+    visibleValid_ = false;
+    caretX_.reset();
+}
+
+double UITextField::caretX(std::size_t offset) const
+{
+    if (!caretX_ || caretX_->first != offset) {
+        caretX_.emplace(offset, metrics().caretPositions(editing_.text(), {offset}, font_).at(0));
     }
-    return caretXs_;
+    return caretX_->second;
+}
+
+const UITextField::Carets& UITextField::visibleCarets() const
+{
+    const Device::Rect box = textBox();
+    const Device::Rect wanted{{visibleScroll(), box.minY()}, box.size};
+    if (!visibleValid_ || visibleFor_ != wanted) {
+        const Device::TextMetrics& measure = metrics();
+        const auto [start, end] = measure.bytesBetween(editing_.text(), wanted.minX(), wanted.maxX(), font_);
+        const std::vector<std::size_t>& boundaries = editing_.boundaries();
+        auto from = std::lower_bound(boundaries.begin(), boundaries.end(), start);
+        auto to = std::upper_bound(boundaries.begin(), boundaries.end(), end);
+        if (from == to) {
+            // Nothing in sight: the caret, which always is.
+            from = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
+            to = from + 1;
+        }
+        visible_.first = static_cast<std::size_t>(from - boundaries.begin());
+        // All of them, most often, without a copy.
+        visible_.xs =
+            from == boundaries.begin() && to == boundaries.end()
+                ? measure.caretPositions(editing_.text(), boundaries, font_)
+                : measure.caretPositions(editing_.text(), std::vector<std::size_t>(from, to), font_);
+        visibleFor_ = wanted;
+        visibleValid_ = true;
+    }
+    return visible_;
 }
 
 std::size_t UITextField::offsetAt(Device::Point point) const
 {
     const double x = point.x - textBox().minX() + visibleScroll();
-    const std::vector<double>& xs = caretXs();
+    const Carets& carets = visibleCarets();
     std::size_t nearest = 0;
-    for (std::size_t i = 1; i < xs.size(); ++i) {
-        if (std::abs(xs[i] - x) < std::abs(xs[nearest] - x)) {
+    for (std::size_t i = 1; i < carets.xs.size(); ++i) {
+        if (std::abs(carets.xs[i] - x) < std::abs(carets.xs[nearest] - x)) {
             nearest = i;
         }
     }
-    return editing_.boundaries()[nearest];
+    return editing_.boundaries()[carets.first + nearest];
 }
 
 std::optional<Device::Point> UITextField::pointForCharacter(std::size_t index) const
 {
-    const std::vector<double>& xs = caretXs();
-    if (index >= xs.size()) {
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    if (index >= boundaries.size()) {
         return std::nullopt;
     }
     const Device::Rect frame = frameOnScreen();
     const Device::Rect box = textBox();
-    const double x = std::clamp(box.minX() + xs[index] - visibleScroll(), box.minX(), box.maxX());
-    return Device::Point{frame.minX() + x, frame.minY() + box.minY() + box.size.height / 2};
+    return Device::Point{frame.minX() + box.minX() + caretX(boundaries[index]) - visibleScroll(),
+                         frame.minY() + box.minY() + box.size.height / 2};
+}
+
+Device::Rect UITextField::textFrameOnScreen() const
+{
+    const Device::Rect frame = frameOnScreen();
+    const Device::Rect box = textBox();
+    return {{frame.minX() + box.minX(), frame.minY() + box.minY()}, box.size};
 }
 
 void UITextField::beginTracking(Device::Point point)
@@ -376,11 +427,12 @@ void UITextField::draw(Device::Canvas& canvas) const
         if (focused && editing_.hasSelection()) {
             // Character by character, so that a selection over text running both ways shows where
             // its characters are; touching pieces are drawn as one band.
-            const std::vector<std::size_t>& boundaries = editing_.boundaries();
-            const std::vector<double>& xs = caretXs();
+            const Carets& carets = visibleCarets();
+            const std::size_t* boundaries = editing_.boundaries().data() + carets.first;
+            const std::vector<double>& xs = carets.xs;
             const EditableText::Range range = editing_.selection();
             std::vector<std::pair<double, double>> bands;
-            for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+            for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
                 if (boundaries[i] >= range.start && boundaries[i + 1] <= range.end) {
                     bands.emplace_back(std::min(xs[i], xs[i + 1]), std::max(xs[i], xs[i + 1]));
                 }
@@ -420,9 +472,7 @@ void UITextField::draw(Device::Canvas& canvas) const
 Device::Rect UITextField::caretBox() const
 {
     const Device::Rect textArea = textBox();
-    const std::vector<std::size_t>& boundaries = editing_.boundaries();
-    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), editing_.caret());
-    double caretX = caretXs()[static_cast<std::size_t>(at - boundaries.begin())];
+    double caretX = this->caretX(editing_.caret());
     if (!marked_.empty()) {
         caretX += metrics().measure(marked_, font_).width;
     }

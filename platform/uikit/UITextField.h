@@ -65,6 +65,10 @@ public:
     std::string placeholder() const override { return placeholder_; }
     std::string selectedText() const override { return editing_.selectedText(); }
     std::optional<Device::Point> pointForCharacter(std::size_t index) const override;
+    Device::Rect textFrameOnScreen() const override;
+    // Scrolls the text so that the place before character index shows, beginning editing first
+    // (a field not being edited shows its start); false past the end or when it cannot edit.
+    bool revealCharacter(std::size_t index);
     std::optional<TextCaret> textCaret() const override
     {
         return TextCaret{editing_.anchor(), editing_.caret()};
@@ -95,6 +99,8 @@ private:
     void redo();
     // After the selection moved: the caret shows solid and is scrolled into sight.
     void selectionChanged();
+    // Scrolls as little as brings the x (from the text's start) into sight.
+    void scrollToShow(double x);
     // After the text or the font changed: the caret's places measured again, then as above.
     void textReplaced();
     // After an edit of the text: as above, then EditingChanged.
@@ -108,8 +114,19 @@ private:
     Device::Rect textBox() const;
     // How far the text is scrolled to the left, in points.
     double visibleScroll() const;
-    // The x (from the text's start) of the caret before each character boundary of the text.
-    const std::vector<double>& caretXs() const;
+    // The x (from the text's start) of the caret before the byte offset, a character boundary.
+    double caretX(std::size_t offset) const;
+    // The character boundaries that may show at the scroll (from the first'th of the text's, one
+    // for each x) and the caret's x before each: all of them for a short text, the stretch around
+    // what shows for a long one, so that an edit or a move costs what shows of the text.
+    struct Carets
+    {
+        std::size_t first = 0;
+        std::vector<double> xs;
+    };
+    const Carets& visibleCarets() const;
+    // After the text or the font changed.
+    void forgetCarets();
     // The character boundary nearest a point in the field's bounds.
     std::size_t offsetAt(Device::Point point) const;
     void startBlinking();
@@ -127,8 +144,10 @@ private:
     Device::Point lastTapPoint_;
     bool caretLit_ = true;
     Platform::Timer blink_;
-    mutable std::vector<double> caretXs_;
-    mutable bool caretXsValid_ = false;
+    mutable Carets visible_;
+    mutable bool visibleValid_ = false;
+    mutable Device::Rect visibleFor_; // the scroll (as x) and text box visible_ was made for
+    mutable std::optional<std::pair<std::size_t, double>> caretX_; // the last offset asked
 };
 
 } // namespace UIKit

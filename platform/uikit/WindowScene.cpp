@@ -231,6 +231,14 @@ bool WindowScene::replaceText(const Device::ExposedView& entry, std::size_t star
     return true;
 }
 
+bool WindowScene::revealCharacter(const Device::ExposedView& entry, std::size_t index)
+{
+    UIWindow* window = laidOutKeyWindow();
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, entry) : nullptr;
+    auto* field = dynamic_cast<UITextField*>(view);
+    return field != nullptr && field->revealCharacter(index);
+}
+
 void WindowScene::rotate(Device::Rotation rotation)
 {
     UIScreen::mainScreen().rotate(rotation);

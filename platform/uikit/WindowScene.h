@@ -35,6 +35,7 @@ public:
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
     bool accessibilityAction(const Device::ExposedView& view, Device::AccessibilityAction action) override;
+    bool revealCharacter(const Device::ExposedView& entry, std::size_t index) override;
     bool replaceText(const Device::ExposedView& entry, std::size_t start, std::size_t end,
                      std::string_view text) override;
     void textMetricsChanged() override;

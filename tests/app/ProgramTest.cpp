@@ -375,7 +375,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         HostileCase{"StandardOutputClosed", "dump\ndump\n", {}, {"/dev/null", "closed"}, 0, "", ""},
         HostileCase{
-            "StandardErrorNobodyReads", "expect label[0] \"x\"\n", {}, {"/dev/null", "", true}, 1, "", ""}),
+            "StandardErrorNobodyReads", "expect label[0] \"x\"\n", {}, {"/dev/null", "", true}, 1, "", ""},
+        // A tap at a character scrolled out of the field tapped its edge: the Delete after it took
+        // out a character far from the one named, and the script went on.
+        HostileCase{"TapAtACharacterScrolledOut",
+                    "type entry[0] \"x" + std::string(1999, 'y') +
+                        "\"\ntap entry[0] at 0\nkey Delete\nexpect entry[0] \"" + std::string(1999, 'y') +
+                        "\"\n",
+                    {},
+                    {},
+                    0,
+                    "",
+                    ""},
+        HostileCase{"TapAtACharacterUnderAnAlert",
+                    "type entry[0] \"" + std::string(2000, 'y') + "\"\ntap button[0]\ntap entry[0] at 1000\n",
+                    {},
+                    {},
+                    1,
+                    "TavreliOS: s:3: tap: entry[0] is not on screen",
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/UnhandledError.h"
+#include "device/DisplayCommit.h"
 #include "device/LaunchArgumentError.h"
 #include "device/terminal/TerminalDisplay.h"
 #include "support/RecordingScene.h"
@@ -72,12 +73,12 @@ int main(int argc, char** argv)
         std::printf("terminal test app: printed while attached\n");
         std::fflush(stdout);
         // As the simulator runs a display: it sleeps in its waiter and commits before each wait.
-        Platform::RunLoop& loop = Platform::RunLoop::main();
-        loop.setWaiter(display.waiter());
-        const auto commit = loop.addBeforeWaitingObserver([&display] { display.commit(); });
-        loop.run();
-        loop.removeObserver(commit);
-        loop.setWaiter(nullptr);
+        Platform::RunLoop::main().setWaiter(display.waiter());
+        {
+            Device::DisplayCommit commit(display);
+            Platform::RunLoop::main().run();
+        }
+        Platform::RunLoop::main().setWaiter(nullptr);
         display.detach();
     } catch (const Device::LaunchArgumentError& error) {
         std::fprintf(stderr, "terminal test app: %s\n", error.what());

@@ -227,6 +227,37 @@ TEST(EditableTextTest, EditsSayWhetherTheTextChanged)
     EXPECT_EQ(edit.selectedText(), "ab");
 }
 
+// Each step of replacing the whole text keeps what it removed and what it put in: the history holds
+// as many such steps as fit in its bytes, the oldest dropped first, and always the latest one.
+TEST(EditableTextTest, TheHistoryIsBoundedByItsBytes)
+{
+    struct Case
+    {
+        std::size_t textSize;
+        int stepsKept;
+    };
+    constexpr std::size_t limit = 4000;
+    for (const Case c : {Case{limit / 4, 2}, Case{limit / 4 + 1, 1}, Case{limit, 1}}) {
+        SCOPED_TRACE(c.textSize);
+        EditableText edit(limit);
+        edit.setText(std::string(c.textSize, 'a'));
+        for (int i = 1; i <= 10; ++i) {
+            edit.selectAll();
+            edit.insert(std::string(c.textSize, static_cast<char>('a' + i)), EditableText::Input::Paste);
+        }
+        for (int undone = 1; undone <= c.stepsKept; ++undone) {
+            ASSERT_TRUE(edit.undo());
+            EXPECT_EQ(edit.text(), std::string(c.textSize, static_cast<char>('a' + 10 - undone)));
+        }
+        EXPECT_FALSE(edit.undo());
+        // What was undone can be redone, all of it.
+        for (int redone = 1; redone <= c.stepsKept; ++redone) {
+            ASSERT_TRUE(edit.redo());
+        }
+        EXPECT_EQ(edit.text(), std::string(c.textSize, 'k'));
+    }
+}
+
 } // namespace
 
 // The observer hears once of each call that changed something, as what it changed, and of nothing

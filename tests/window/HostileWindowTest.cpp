@@ -54,6 +54,35 @@ protected:
     std::filesystem::path folder_;
 };
 
+// A megabyte of words of two to nine letters typed in pieces, then 30 characters after it one by
+// one, two of them selected again.
+std::string typedMegabyteOfWords()
+{
+    std::string text;
+    for (unsigned word = 0; text.size() < 1000000; ++word) {
+        text += std::string(2 + word * 7919 % 8, static_cast<char>('a' + word * 31 % 26)) + " ";
+    }
+    std::string script;
+    for (std::size_t at = 0; at < text.size(); at += 60000) {
+        script += "type entry[0] \"" + text.substr(at, 60000) + "\"\n";
+    }
+    for (int i = 0; i < 30; ++i) {
+        script += "type entry[0] \"x\"\n";
+    }
+    return script + "key shift+Left\nkey shift+Left\nexpect selection entry[0] \"xx\"\n";
+}
+
+// e and 60,000 accents, typed in two pieces: one character, which one BackSpace takes out.
+std::string typedAccents()
+{
+    std::string accents;
+    for (int i = 0; i < 30000; ++i) {
+        accents += "\u0301";
+    }
+    return "type entry[0] \"e\"\ntype entry[0] \"" + accents + "\"\ntype entry[0] \"" + accents +
+           "\"\nscreenshot FOLDER/shot.png\nkey BackSpace\nexpect entry[0] \"\"\n";
+}
+
 std::string typedMegabyte()
 {
     std::string script;
@@ -97,6 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"TextAfterANul", "type entry[0] \"\\u{0}abc\"\nscreenshot FOLDER/shot.png\n", {}, 0, ""},
         // A pasted megabyte: only what the field shows is rendered.
         WindowCase{"AMegabyteInAField", typedMegabyte() + "screenshot FOLDER/shot.png\n", {}, 0, ""},
+        // Each key typed after a megabyte of words shaped all of it again and kept it (3.2 GB after
+        // 30 keys); e with 60,000 accents held the window for seconds in HarfBuzz.
+        WindowCase{
+            "KeysAfterAMegabyteOfWords", typedMegabyteOfWords() + "screenshot FOLDER/shot.png\n", {}, 0, ""},
+        WindowCase{"ACharacterWithSixtyThousandAccents", typedAccents(), {}, 0, ""},
+        // A tap at a character scrolled out of the field tapped its edge, and the Delete after it took
+        // out another character.
+        WindowCase{"TapAtACharacterScrolledOut",
+                   "type entry[0] \"x" + std::string(1999, 'y') + "\"\ntap entry[0] at 0\nkey Delete\n" +
+                       "expect entry[0] \"" + std::string(1999, 'y') + "\"\nscreenshot FOLDER/shot.png\n",
+                   {},
+                   0,
+                   ""},
         // Screenshot targets that are not regular files are refused untouched, and never opened.
         WindowCase{
             "ScreenshotIntoALinkToAFullDevice",

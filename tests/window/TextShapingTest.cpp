@@ -1,4 +1,7 @@
 // What the window canvas draws of text in other scripts, compared with reference renderings.
+#include "core/TextBoundaries.h"
+#include "device/window/LineLayout.h"
+#include "device/window/ScreenPlacement.h"
 #include "device/window/WindowCanvas.h"
 #include "device/window/WindowFonts.h"
 
@@ -9,6 +12,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -175,4 +179,77 @@ TEST_F(TextShapingTest, OtherScriptsAndEmojiComeFromFallbackFontsNotTheMissingGl
         coloured += std::abs(r - b) > 60 || std::abs(r - g) > 60;
     }
     EXPECT_GT(coloured, 100) << "a yellow face, not a black outline";
+}
+
+// A long line drawn at another scale than the fonts measure it (a window at its own pixel density):
+// its last glyph's ink ends as far from the caret after it as a lone m's does. Each line shaped
+// again at the canvas's pixel size drifted from the carets, by 7 characters at 100,000.
+TEST_F(TextShapingTest, TheGlyphsOfALongLineEndWhereItsCaretSaysAtAnyScale)
+{
+    std::string text;
+    for (unsigned word = 0; text.size() < 100000; ++word) {
+        text += std::string(2 + word * 7919 % 8, static_cast<char>('a' + word * 31 % 26)) + " ";
+    }
+    text += "m";
+    for (const double scale : {1.0, 1.37, 2.0}) {
+        SCOPED_TRACE(scale);
+        // The rightmost ink of the text drawn with its end at 100 points from the left.
+        const auto inkEnd = [&](const std::string& line) {
+            std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888),
+                SDL_FreeSurface);
+            SDL_FillRect(surface.get(), nullptr, 0xffffffff);
+            const ScreenPlacement placement({width / scale, height / scale}, scale, 0, 0);
+            WindowCanvas canvas(*surface, fonts, placement, placement.bounds());
+            canvas.drawText(line, {100 - fonts.caretPositions(line, {line.size()}, font)[0], 4}, font, black);
+            int rightmost = -1;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if ((static_cast<const std::uint32_t*>(surface->pixels)[y * width + x] & 0xff) < 128) {
+                        rightmost = std::max(rightmost, x);
+                    }
+                }
+            }
+            return rightmost;
+        };
+        EXPECT_NEAR(inkEnd(text), inkEnd("m"), 1);
+    }
+}
+
+// A cluster of e and 60,000 accents is shaped in pieces of 30 marks: all of it drawn at the e, and
+// the caret after it where the e ends, as for e with one accent.
+TEST_F(TextShapingTest, ACharacterWithVeryManyMarksIsShapedInBoundedPieces)
+{
+    std::string marks = "e";
+    for (int i = 0; i < 60000; ++i) {
+        marks += "\u0301";
+    }
+    const ShapedLine& shaped = fonts.shape(marks, font, false);
+    EXPECT_GE(shaped.glyphs.size(), 60000u); // the first accent may be composed with the e
+    const double e = fonts.measure("e", font).width * fonts.scale();
+    for (const ShapedLine::Glyph& glyph : shaped.glyphs) {
+        ASSERT_GE(glyph.x, -e);
+        ASSERT_LE(glyph.x, e);
+    }
+    EXPECT_NEAR(fonts.caretPositions(marks, {marks.size()}, font)[0],
+                fonts.caretPositions("e\u0301", {3}, font)[0], 0.01);
+}
+
+// A long line that runs right to left is laid out in pieces from the right: its carets go leftwards
+// through the whole text, across the pieces' ends, from its width at the start to 0 at its end.
+TEST_F(TextShapingTest, ALongRightToLeftLineRunsLeftwardsThroughAllItsPieces)
+{
+    std::string text;
+    for (unsigned word = 0; text.size() < 3 * LineLayout::maximumBytes; ++word) {
+        text += arabic.substr(0, 2 * (1 + word % 5)) + " ";
+    }
+    ASSERT_GT(LineLayout::cuts(text).size(), 2u);
+    const std::vector<std::size_t> offsets =
+        Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, text);
+    const std::vector<double> carets = fonts.caretPositions(text, offsets, font);
+    EXPECT_NEAR(carets.front(), fonts.measure(text, font).width, 0.01);
+    EXPECT_NEAR(carets.back(), 0, 0.01);
+    for (std::size_t i = 1; i < carets.size(); ++i) {
+        ASSERT_LT(carets[i], carets[i - 1]) << "before byte " << offsets[i];
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
+#include "core/Timer.h"
+#include "device/DisplayCommit.h"
 #include "device/LaunchArgumentError.h"
 #include "device/window/WindowDisplay.h"
 #include "support/RecordingScene.h"
@@ -45,13 +47,17 @@ protected:
 
     void SetUp() override { display->attach(scene); }
 
-    // One turn of the run loop going idle: the commit, then the wait, with a wake queued so that
-    // it returns.
+    // The run loop's wait, with a wake queued so that it returns.
+    void turnWithoutCommit()
+    {
+        display->waiter()->wake();
+        display->waiter()->wait(Platform::RunLoopWaiter::forever);
+    }
+    // One turn of the run loop going idle: the commit, then the wait.
     void turn()
     {
         display->commit();
-        display->waiter()->wake();
-        display->waiter()->wait(Platform::RunLoopWaiter::forever);
+        turnWithoutCommit();
     }
 
     std::vector<std::string> deliver(const std::vector<SDL_Event>& events)
@@ -558,15 +564,16 @@ TEST_F(WindowDisplayTest, DetachedDisplayDeliversNothing)
 TEST_F(WindowDisplayTest, WakeFromAnotherThreadEndsAWait)
 {
     turn();
-    std::thread waker([this] {
+    std::atomic<bool> woken{false};
+    std::thread waker([this, &woken] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        woken = true;
         display->waiter()->wake();
     });
-    const auto start = std::chrono::steady_clock::now();
     display->waiter()->wait(Platform::RunLoopWaiter::forever);
-    const auto waited = std::chrono::steady_clock::now() - start;
+    // Returned only once the other thread woke it, however late either thread ran.
+    EXPECT_TRUE(woken) << "the wait slept until woken";
     waker.join();
-    EXPECT_GE(waited, std::chrono::milliseconds(40)) << "the wait slept until woken";
 }
 
 TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
@@ -586,6 +593,38 @@ TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
     loop.setWaiter(nullptr);
     EXPECT_TRUE(ran);
     EXPECT_EQ(scene.draws(), 1) << "the idle loop drew the attached scene before it slept";
+}
+
+// The frame is drawn where the platform draws it: the waiter only waits, and the commit draws the
+// changes of the turns before, once, when the loop has done their work and is about to wait.
+TEST_F(WindowDisplayTest, TheCommitDrawsATurnsChangesOnceBeforeTheLoopWaitsAndTheWaitDrawsNothing)
+{
+    Platform::RunLoop& loop = Platform::RunLoop::main();
+    loop.setWaiter(display->waiter());
+    const int attached = scene.draws();
+    // Without a commit, the wait draws nothing of a change.
+    display->setNeedsDisplay();
+    turnWithoutCommit();
+    EXPECT_EQ(scene.draws(), attached);
+    {
+        Device::DisplayCommit commit(*display);
+        int drawnDuringTheTurn = -1;
+        loop.post([&] {
+            display->setNeedsDisplay();
+            display->setNeedsDisplay({{10, 10}, {20, 20}});
+        });
+        loop.post([&] { drawnDuringTheTurn = scene.draws(); });
+        // Ends the run once the loop has waited for it.
+        Platform::Timer stop = Platform::Timer::once(std::chrono::milliseconds(20), [&] { loop.stop(); });
+        loop.run();
+        EXPECT_EQ(drawnDuringTheTurn, attached) << "nothing is drawn while the turn's work runs";
+        EXPECT_EQ(scene.draws(), attached + 1) << "the changes are drawn once, before the wait";
+        // Nothing changed since: the next commit draws nothing.
+        Platform::Timer again = Platform::Timer::once(std::chrono::milliseconds(20), [&] { loop.stop(); });
+        loop.run();
+        EXPECT_EQ(scene.draws(), attached + 1);
+    }
+    loop.setWaiter(nullptr);
 }
 
 TEST_F(WindowDisplayTest, ManyWakesQueueOneEvent)

@@ -6,6 +6,7 @@
 
 #include <hb.h>
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -28,6 +29,11 @@ struct Piece
     hb_script_t script = HB_SCRIPT_COMMON;
 };
 
+// A cluster keeps at most this many marks in a row to one piece (Unicode's stream-safe limit of
+// non-starters): HarfBuzz takes time quadratic in a run of marks, and e with 60,000 accents would
+// hold the window for seconds. The rest go on in pieces of their own, for display only.
+constexpr int marksInARow = 30;
+
 char32_t codePointAt(std::string_view utf8, std::size_t offset)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
@@ -40,6 +46,23 @@ char32_t codePointAt(std::string_view utf8, std::size_t offset)
 bool isNeutralScript(hb_script_t script)
 {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+// Where the first part of the cluster [from, to) ends: its end, or before its 31st mark in a row.
+std::size_t streamSafeEnd(std::string_view utf8, std::size_t from, std::size_t to)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    int marks = 0;
+    for (auto i = static_cast<std::int32_t>(from); static_cast<std::size_t>(i) < to;) {
+        const auto at = static_cast<std::size_t>(i);
+        UChar32 c = 0;
+        U8_NEXT_OR_FFFD(bytes, i, static_cast<std::int32_t>(to), c);
+        marks = u_getCombiningClass(c) == 0 ? 0 : marks + 1;
+        if (marks > marksInARow) {
+            return at;
+        }
+    }
+    return to;
 }
 
 // The run's characters grouped by face and script, in logical order. Spaces and punctuation keep
@@ -55,14 +78,21 @@ std::vector<Piece> pieces(const WindowFonts& fonts, std::string_view utf8, std::
         const char32_t first = codePointAt(utf8, from);
         const FontFace* face = &fonts.faceFor(first, font);
         hb_script_t script = hb_unicode_script(unicode, first);
+        const std::size_t part = streamSafeEnd(utf8, from, to);
         if (!out.empty() && out.back().face == face &&
             (isNeutralScript(script) || isNeutralScript(out.back().script) || script == out.back().script)) {
-            out.back().end = to;
+            out.back().end = part;
             if (isNeutralScript(out.back().script)) {
                 out.back().script = script;
             }
         } else {
-            out.push_back({from, to, face, script});
+            out.push_back({from, part, face, script});
+        }
+        // The marks past the limit, each stretch a piece of its own.
+        for (std::size_t rest = part; rest < to;) {
+            const std::size_t next = streamSafeEnd(utf8, rest, to);
+            out.push_back({rest, next == rest ? to : next, out.back().face, out.back().script});
+            rest = out.back().end;
         }
         from = to;
         if (at != characters.end()) {
@@ -74,10 +104,11 @@ std::vector<Piece> pieces(const WindowFonts& fonts, std::string_view utf8, std::
 
 } // namespace
 
-ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Font font)
+ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Font font, bool rightToLeft)
 {
     ShapedLine line;
     line.length = utf8.size();
+    line.rightToLeft = rightToLeft;
     if (utf8.empty()) {
         return line;
     }
@@ -123,10 +154,9 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), ubidi_close);
     ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()),
-                  static_cast<std::int32_t>(utf16.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+                  static_cast<std::int32_t>(utf16.size()), rightToLeft ? 1 : 0, nullptr, &status);
     const std::int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
     if (U_SUCCESS(status) && count > 0) {
-        line.rightToLeft = (ubidi_getParaLevel(bidi.get()) & 1) != 0;
         for (std::int32_t r = 0; r < count; ++r) {
             std::int32_t start = 0, size = 0;
             const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &size);
@@ -134,8 +164,8 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
                             byteOf[static_cast<std::size_t>(start + size)], direction == UBIDI_RTL});
         }
     } else {
-        // Without ICU's answer the text is still shown, left to right.
-        runs.push_back({0, utf8.size(), false});
+        // Without ICU's answer the text is still shown, in the paragraph's direction.
+        runs.push_back({0, utf8.size(), rightToLeft});
     }
 
     const std::vector<std::size_t> characters =
@@ -188,6 +218,11 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
     }
     line.width = pen;
     return line;
+}
+
+std::size_t ShapedLine::bytes() const
+{
+    return sizeof(ShapedLine) + glyphs.size() * sizeof(Glyph) + clusters.size() * sizeof(Cluster);
 }
 
 double ShapedLine::caretX(const Cluster& cluster, std::size_t offset)

@@ -35,7 +35,10 @@ struct ShapedLine
         bool rightToLeft = false;
     };
 
-    static ShapedLine shape(const WindowFonts& fonts, std::string_view utf8, Font font);
+    // rightToLeft: the paragraph's direction (the text may be a piece of a longer line).
+    static ShapedLine shape(const WindowFonts& fonts, std::string_view utf8, Font font, bool rightToLeft);
+    // What it holds, in bytes.
+    std::size_t bytes() const;
 
     // Where the caret stands before the byte offset: a cluster's leading edge (its right edge when
     // it runs right to left), inside a ligature in proportion.

@@ -189,19 +189,45 @@ void WindowCanvas::drawText(std::string_view utf8, Point origin, Font font, Colo
     if (top >= clip.y1 || top + fonts_.height(pixelFont) <= clip.y0) {
         return;
     }
-    const ShapedLine& line = fonts_.shape(utf8, pixelFont);
+    // Laid out as the text metrics lay it out, at the fonts' own scale, and drawn at the canvas's:
+    // glyphs stand where the carets measured from the same layout say, however long the line.
+    const LineLayout& line = fonts_.layout(utf8, font);
+    const double toCanvas = scale_ / fonts_.scale();
+    const int pixels = std::max(1, static_cast<int>(std::lround(pixelFont.size * fonts_.scale())));
     const double startX = pixelX(origin.x);
     const int baseline = top + fonts_.ascent(pixelFont);
-    // Glyphs wholly outside the clip are not even rendered: a long text costs what shows of it.
+    // Pieces and glyphs wholly outside the clip are not even shaped or rendered: a long text costs
+    // what shows of it.
     const double margin = fonts_.height(pixelFont) * 2.0;
-    for (const ShapedLine::Glyph& glyph : line.glyphs) {
-        const double penX = startX + glyph.x;
+    for (const LineLayout::Piece& piece : line.pieces) {
+        if (startX + (piece.x + piece.width) * toCanvas < clip.x0 - margin ||
+            startX + piece.x * toCanvas > clip.x1 + margin) {
+            continue;
+        }
+        drawPiece(fonts_.shape(utf8.substr(piece.start, piece.end - piece.start), font, line.rightToLeft),
+                  startX + piece.x * toCanvas, baseline, pixels, color);
+    }
+}
+
+void WindowCanvas::drawPiece(const ShapedLine& piece, double startX, int baseline, int pixels, Color color)
+{
+    const PixelBox& clip = state_.clip();
+    const double toCanvas = scale_ / fonts_.scale();
+    const double margin = pixels * 2.0;
+    const FontFace* shapedFace = nullptr;
+    const FontFace* drawnFace = nullptr;
+    for (const ShapedLine::Glyph& glyph : piece.glyphs) {
+        const double penX = startX + glyph.x * toCanvas;
         if (penX < clip.x0 - margin || penX > clip.x1 + margin) {
             continue;
         }
-        const GlyphImage& image = fonts_.glyph(*glyph.face, glyph.index);
+        if (glyph.face != shapedFace) {
+            shapedFace = glyph.face;
+            drawnFace = &fonts_.resized(*glyph.face, pixels);
+        }
+        const GlyphImage& image = fonts_.glyph(*drawnFace, glyph.index);
         const int left = static_cast<int>(std::lround(penX)) + image.left;
-        const int top = baseline + static_cast<int>(std::lround(glyph.y)) - image.top;
+        const int top = baseline + static_cast<int>(std::lround(glyph.y * toCanvas)) - image.top;
         const int x0 = std::max(left, clip.x0), x1 = std::min(left + image.width, clip.x1);
         const int y0 = std::max(top, clip.y0), y1 = std::min(top + image.height, clip.y1);
         for (int y = y0; y < y1; ++y) {

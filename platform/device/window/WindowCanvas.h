@@ -12,6 +12,7 @@ struct SDL_Surface;
 namespace Device {
 
 class WindowFonts;
+struct ShapedLine;
 
 // A canvas that draws the screen into a 32-bit surface (ARGB8888, or RGB888 as windows have it)
 // where a placement puts it, at its scale of pixels per point. Shape edges are
@@ -58,6 +59,8 @@ private:
     double pixelY(double points) const { return placement_.y() + (state_.origin().y + points) * scale_; }
     // The font at the canvas's scale: its metrics are the fonts' own, at their scale.
     Font scaled(Font font) const;
+    // A shaped piece of a line from its left edge, its glyphs drawn at the pixel size.
+    void drawPiece(const ShapedLine& piece, double startX, int baseline, int pixels, Color color);
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);

@@ -2,6 +2,7 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
+#include "core/TextBoundaries.h"
 #include "core/Utf8.h"
 #include "device/LaunchArgumentError.h"
 
@@ -26,8 +27,12 @@ namespace {
 // which costs a launch several milliseconds and a heap of its own.
 constexpr const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// More shaped lines than a screen shows: beyond it the cache starts again.
-constexpr std::size_t shapedLimit = 512;
+// The caches' budgets in bytes: a screenful many times over, and the widths of a few megabytes of
+// text in pieces.
+constexpr std::size_t glyphBudget = 8 << 20;
+constexpr std::size_t layoutBudget = 8 << 20;
+constexpr std::size_t shapedBudget = 16 << 20;
+constexpr std::size_t widthBudget = 32 << 20;
 
 std::string findFile(FcConfig& config, const char* name)
 {
@@ -82,7 +87,8 @@ std::vector<std::uint8_t> shrink(const std::uint8_t* source, int width, int heig
 
 } // namespace
 
-WindowFonts::WindowFonts(double scale) : scale_(scale)
+WindowFonts::WindowFonts(double scale)
+    : scale_(scale), glyphs_(glyphBudget), layouts_(layoutBudget), shaped_(shapedBudget), widths_(widthBudget)
 {
     if (FT_Init_FreeType(&library_) != 0) {
         throw LaunchArgumentError("window display: cannot start FreeType");
@@ -290,9 +296,11 @@ int WindowFonts::height(Font font) const
 
 const GlyphImage& WindowFonts::glyph(const FontFace& face, unsigned index) const
 {
-    const auto key = std::make_pair(&face, index);
-    if (auto found = glyphs_.find(key); found != glyphs_.end()) {
-        return found->second;
+    const FontFace* facePointer = &face;
+    std::string key(reinterpret_cast<const char*>(&facePointer), sizeof facePointer);
+    key.append(reinterpret_cast<const char*>(&index), sizeof index);
+    if (const GlyphImage* found = glyphs_.find(key)) {
+        return *found;
     }
     GlyphImage image;
     FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | (face.color ? FT_LOAD_COLOR : 0);
@@ -325,20 +333,91 @@ const GlyphImage& WindowFonts::glyph(const FontFace& face, unsigned index) const
             }
         }
     }
-    return glyphs_.emplace(key, std::move(image)).first->second;
+    const std::size_t bytes = sizeof image + image.pixels.size();
+    return glyphs_.insert(std::move(key), std::move(image), bytes);
 }
 
-const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font) const
+std::string WindowFonts::keyPrefix(Font font, bool rightToLeft) const
 {
-    std::string key = std::to_string(pixels(font)) + (font.weight == FontWeight::Bold ? "b:" : "r:");
+    return std::to_string(pixels(font)) + (font.weight == FontWeight::Bold ? "b" : "r") +
+           (rightToLeft ? "<:" : ">:");
+}
+
+const ShapedLine& WindowFonts::shape(std::string_view utf8, Font font, bool rightToLeft) const
+{
+    std::string key = keyPrefix(font, rightToLeft);
     key.append(utf8);
-    if (auto found = shaped_.find(key); found != shaped_.end()) {
-        return found->second;
+    if (const ShapedLine* found = shaped_.find(key)) {
+        return *found;
     }
-    if (shaped_.size() >= shapedLimit) {
-        shaped_.clear();
+    ShapedLine line = ShapedLine::shape(*this, utf8, font, rightToLeft);
+    const std::size_t bytes = line.bytes();
+    return shaped_.insert(std::move(key), std::move(line), bytes);
+}
+
+const LineLayout& WindowFonts::layout(std::string_view utf8, Font font) const
+{
+    // The direction is the text's own: only a line not laid out yet needs to find it.
+    std::string key = keyPrefix(font, false);
+    // The line asked again and again (the caret moving through it) is compared, not hashed.
+    if (lastLayout_ && lastLayoutKey_.size() == key.size() + utf8.size() &&
+        lastLayoutKey_.compare(0, key.size(), key) == 0 &&
+        lastLayoutKey_.compare(key.size(), utf8.size(), utf8) == 0) {
+        return *lastLayout_;
     }
-    return shaped_.emplace(std::move(key), ShapedLine::shape(*this, utf8, font)).first->second;
+    key.append(utf8);
+    if (const LineLayout* found = layouts_.find(key)) {
+        lastLayoutKey_ = key;
+        lastLayout_ = found;
+        return *found;
+    }
+    LineLayout line;
+    const bool rightToLeft = line.rightToLeft = Platform::TextBoundaries::isRightToLeft(utf8);
+    const std::string prefix = keyPrefix(font, rightToLeft);
+    const std::vector<std::size_t> cuts = LineLayout::cuts(utf8);
+    std::string pieceKey;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const std::size_t start = cuts[i], end = i + 1 < cuts.size() ? cuts[i + 1] : utf8.size();
+        const std::string_view piece = utf8.substr(start, end - start);
+        pieceKey.assign(prefix);
+        pieceKey.append(piece);
+        const double* known = widths_.find(pieceKey);
+        const double width = known ? *known : shape(piece, font, rightToLeft).width;
+        if (!known) {
+            widths_.insert(pieceKey, width, sizeof width);
+        }
+        line.pieces.push_back({start, end, line.width, width});
+        line.width += width;
+    }
+    if (rightToLeft) {
+        // The first piece at the right end.
+        for (LineLayout::Piece& piece : line.pieces) {
+            piece.x = line.width - piece.x - piece.width;
+        }
+    }
+    const std::size_t bytes = sizeof line + line.pieces.size() * sizeof(LineLayout::Piece);
+    lastLayoutKey_ = key;
+    lastLayout_ = &layouts_.insert(std::move(key), std::move(line), bytes);
+    return *lastLayout_;
+}
+
+const FontFace& WindowFonts::resized(const FontFace& face, int pixels) const
+{
+    for (File* file : {&regular_, &bold_}) {
+        for (const auto& [size, opened] : file->sizes) {
+            if (opened.get() == &face) {
+                return open(*file, pixels);
+            }
+        }
+    }
+    for (File& file : fallbacks_) {
+        for (const auto& [size, opened] : file.sizes) {
+            if (opened.get() == &face) {
+                return open(file, pixels);
+            }
+        }
+    }
+    return face;
 }
 
 Size WindowFonts::approximately(std::string_view utf8, Font font, const char* what) const
@@ -353,7 +432,7 @@ Size WindowFonts::approximately(std::string_view utf8, Font font, const char* wh
 Size WindowFonts::measure(std::string_view utf8, Font font) const
 {
     try {
-        const double width = utf8.empty() ? 0 : shape(utf8, font).width;
+        const double width = utf8.empty() ? 0 : layout(utf8, font).width;
         return {width / scale_, height(font) / scale_};
     } catch (const Platform::InvalidOperationError& error) {
         return approximately(utf8, font, error.what());
@@ -372,28 +451,48 @@ double WindowFonts::lineHeight(Font font) const
 std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
                                                 const std::vector<std::size_t>& offsets, Font font) const
 {
-    const ShapedLine* shaped = nullptr;
+    const LineLayout* laidOut = nullptr;
     try {
-        shaped = &shape(utf8, font);
+        laidOut = &layout(utf8, font);
     } catch (const Platform::InvalidOperationError& error) {
         approximately({}, font, error.what());
         return approximate_.caretPositions(utf8, offsets, font);
     }
-    const ShapedLine& line = *shaped;
-    // Each byte's caret once, cluster by cluster: a long text costs one pass, not one per offset.
-    std::vector<double> atByte(line.length + 1, 0);
-    for (const ShapedLine::Cluster& cluster : line.clusters) {
-        for (std::size_t offset = cluster.start; offset < cluster.end && offset < line.length; ++offset) {
-            atByte[offset] = line.caretX(cluster, offset);
-        }
-    }
-    atByte[line.length] = line.caretX(line.length);
+    const LineLayout& line = *laidOut;
+    // Each byte's caret once for each piece that holds an offset, cluster by cluster: offsets in a
+    // piece cost one pass over it, not one each.
+    const LineLayout::Piece* current = nullptr;
+    std::vector<double> atByte;
     std::vector<double> positions;
     positions.reserve(offsets.size());
     for (std::size_t offset : offsets) {
-        positions.push_back(atByte[std::min(offset, line.length)] / scale_);
+        offset = std::min(offset, utf8.size());
+        const LineLayout::Piece& piece = line.pieceAt(offset);
+        if (&piece != current) {
+            current = &piece;
+            const ShapedLine& shaped =
+                shape(utf8.substr(piece.start, piece.end - piece.start), font, line.rightToLeft);
+            atByte.assign(shaped.length + 1, 0);
+            for (const ShapedLine::Cluster& cluster : shaped.clusters) {
+                for (std::size_t at = cluster.start; at < cluster.end && at < shaped.length; ++at) {
+                    atByte[at] = shaped.caretX(cluster, at);
+                }
+            }
+            atByte[shaped.length] = shaped.caretX(shaped.length);
+        }
+        positions.push_back((piece.x + atByte[offset - piece.start]) / scale_);
     }
     return positions;
+}
+
+std::pair<std::size_t, std::size_t> WindowFonts::bytesBetween(std::string_view utf8, double x0, double x1,
+                                                              Font font) const
+{
+    try {
+        return layout(utf8, font).bytesBetween(x0 * scale_, x1 * scale_);
+    } catch (const Platform::InvalidOperationError&) {
+        return {0, utf8.size()};
+    }
 }
 
 } // namespace Device

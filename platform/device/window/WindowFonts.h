@@ -2,6 +2,8 @@
 
 #include "device/ApproximateTextMetrics.h"
 #include "device/TextMetrics.h"
+#include "device/window/BoundedCache.h"
+#include "device/window/LineLayout.h"
 #include "device/window/MappedFile.h"
 #include "device/window/ShapedLine.h"
 
@@ -63,9 +65,18 @@ public:
     double lineHeight(Font font) const override;
     std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
                                        Font font) const override;
+    std::pair<std::size_t, std::size_t> bytesBetween(std::string_view utf8, double x0, double x1,
+                                                     Font font) const override;
 
-    // The line shaped at font.size * scale pixels; the last few are kept.
-    const ShapedLine& shape(std::string_view utf8, Font font) const;
+    // The line laid out at font.size * scale pixels, its pieces shaped as far as their widths;
+    // what was laid out and shaped last is kept, within a budget of bytes. A reference holds until
+    // the next line is laid out.
+    const LineLayout& layout(std::string_view utf8, Font font) const;
+    // A piece of a line shaped, in the line's direction. A reference holds until the next piece is
+    // shaped.
+    const ShapedLine& shape(std::string_view utf8, Font font, bool rightToLeft) const;
+    // The face's font file at another pixel size: what a canvas at another scale draws with.
+    const FontFace& resized(const FontFace& face, int pixels) const;
     // The main font at the size: every line's height and baseline are its. Raises
     // InvalidOperationError when it cannot be opened.
     const FontFace& primary(Font font) const;
@@ -87,6 +98,8 @@ private:
     };
 
     int pixels(Font font) const;
+    // What a cache's key starts with for text in the font and direction.
+    std::string keyPrefix(Font font, bool rightToLeft) const;
     const FontFace& open(File& file, int pixels) const;
     // The file of a fallback font that has the character (in colour, if asked), asking fontconfig
     // on the first miss; nullptr when none has it.
@@ -103,9 +116,16 @@ private:
     mutable std::list<File> fallbacks_;
     mutable std::unordered_map<char32_t, File*> fallbackOf_;
     mutable FcConfig* fontconfig_ = nullptr;
-    mutable std::map<std::pair<const FontFace*, unsigned>, GlyphImage> glyphs_;
-    // Recently shaped lines, keyed by font and text.
-    mutable std::unordered_map<std::string, ShapedLine> shaped_;
+    // Recently used glyphs, laid out lines, shaped pieces and their widths, each keyed by font and
+    // text (a glyph by its face and index); widths are kept longer than whole pieces, so that
+    // laying out a long line again after an edit shapes only the pieces that changed.
+    mutable BoundedCache<GlyphImage> glyphs_;
+    mutable BoundedCache<LineLayout> layouts_;
+    mutable BoundedCache<ShapedLine> shaped_;
+    mutable BoundedCache<double> widths_;
+    // The line laid out or found last, which only laying out another can drop from its cache.
+    mutable std::string lastLayoutKey_;
+    mutable const LineLayout* lastLayout_ = nullptr;
     ApproximateTextMetrics approximate_;
     mutable bool approximationLogged_ = false;
 };
