@@ -1,7 +1,7 @@
 # make run:  installs what is missing, builds, launches the app.
 # make test: the same, then runs the whole test suite.
 # make install [PREFIX=/usr/local] [DESTDIR=]: installs the release build; make package: its Debian
-# package (package-arm64 / package-armhf: those of the cross builds).
+# packages, tavrelios and tavrelios-window (package-arm64 / package-armhf: those of the cross builds).
 # make build-arm64 / build-armhf: cross builds for 64-bit / 32-bit ARM; make test-arm64 / test-armhf
 # run their suites under qemu-user (tests labelled host-only stay on the build machine).
 BUILD ?= build/release
@@ -39,7 +39,7 @@ test: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The .deb lands in the build folder.
+# The .debs land in the build folder, dated by the last commit (packaging/CPackProject.cmake.in).
 package: build
 	cd $(BUILD) && cpack
 

@@ -1,6 +1,7 @@
 // One frame of the real app's page in the window display, on SDL's offscreen driver unless
 // SDL_VIDEODRIVER says otherwise: the views' drawing alone, the whole redraw with presenting, and
-// what one motion of a drag of the slider costs, from SDL's event to the frame shown.
+// what one motion of a drag of the slider and one key typed into an entry cost, from SDL's events
+// to the frame shown.
 #include "AppDelegate.h"
 #include "PresentCount.h"
 
@@ -179,6 +180,87 @@ void redraw()
 {
     Device::Simulator::shared().display().commit();
 }
+
+// Two turns of the run loop's idle wait: the first hands SDL's queued events to the scene, the
+// second draws and shows what they changed before it sleeps.
+void deliverAndShow(const std::vector<SDL_Event>& events)
+{
+    Device::Display& display = Device::Simulator::shared().display();
+    for (SDL_Event event : events) {
+        SDL_PushEvent(&event);
+    }
+    for (int turn = 0; turn < 2; ++turn) {
+        display.waiter()->wake();
+        display.waiter()->wait(Platform::RunLoopWaiter::forever);
+    }
+}
+
+SDL_Event keyDown(SDL_Keycode key, SDL_Scancode scancode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    return event;
+}
+
+// One key press typed into an entry as SDL hands it to the display (the key, then the text it
+// types), to the frame that shows it; the key that takes the character out again is not timed.
+void keyToFrame(benchmark::State& state, const Device::ExposedView& entry, std::size_t caret)
+{
+    UIKit::WindowScene& scene = launchedScene();
+    const std::string original = entry.text();
+    // A tap gives the entry the focus; keys place the caret (a second tap soon after another
+    // would be a double click, selecting a word).
+    const Device::Point centre = entry.frameOnScreen().center();
+    scene.touchBegan(centre);
+    scene.touchEnded(centre);
+    std::vector<SDL_Event> place{keyDown(SDLK_HOME, SDL_SCANCODE_HOME)};
+    place.insert(place.end(), caret, keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    deliverAndShow(place);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = 'x';
+    const std::vector<SDL_Event> typeX{keyDown(SDLK_x, SDL_SCANCODE_X), text};
+    const std::vector<SDL_Event> backSpace{keyDown(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)};
+    Bench::Presents shown;
+    for (auto _ : state) {
+        const Bench::Presents before = Bench::presents();
+        deliverAndShow(typeX);
+        const Bench::Presents after = Bench::presents();
+        state.PauseTiming();
+        shown.count += after.count - before.count;
+        shown.pixels += after.pixels - before.pixels;
+        deliverAndShow(backSpace);
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["presents"] = static_cast<double>(shown.count) / iterations;
+    state.counters["pixels"] = static_cast<double>(shown.pixels) / iterations;
+    if (entry.text() != original) {
+        state.SkipWithError("the typed characters were not all taken out again");
+    }
+}
+
+// Into the second entry, empty.
+void keyToFrameShortEntry(benchmark::State& state)
+{
+    const Device::ExposedView* entry = Device::Person(launchedScene()).find({Device::ViewKind::Entry, 1});
+    if (entry == nullptr || !entry->text().empty()) {
+        state.SkipWithError("the page has no empty second entry");
+        return;
+    }
+    keyToFrame(state, *entry, 0);
+}
+BENCHMARK(keyToFrameShortEntry)->Unit(benchmark::kMicrosecond);
+
+// Into the middle of the long entry.
+void keyToFrameLongEntry(benchmark::State& state)
+{
+    keyToFrame(state, longEntry(), 10);
+}
+BENCHMARK(keyToFrameLongEntry)->Unit(benchmark::kMicrosecond);
 
 // The entry being edited and scrolled to its start, so that its first characters show.
 const Device::ExposedView& showingItsStart(const Device::ExposedView& entry)

@@ -13,7 +13,7 @@ baseline="$tree/build/baseline-$(git -C "$tree" rev-parse --short "$revision")"
 if [ ! -d "$baseline.src" ]; then
     mkdir -p "$baseline.src"
     git -C "$tree" archive "$revision" | tar -x -C "$baseline.src"
-    cmake -S "$baseline.src" -B "$baseline" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$baseline.src" -B "$baseline" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF >/dev/null
 fi
 # Copied whenever they changed, so that the baseline always runs this tree's benchmark.
 cp -u "$tree"/bench/* "$baseline.src/bench/"

@@ -35,11 +35,11 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
         return nullptr;
     }
     try {
-        auto get = reinterpret_cast<const AccessibilityModuleEntry* (*)()>(
-            DisplayModule::load(path(), "tavrel_accessibility_module", "the accessibility module"));
+        auto get = reinterpret_cast<const AccessibilityModuleEntry* (*)()>(DisplayModule::load(
+            DisplayModule::path("accessibility"), "tavrel_accessibility_module", "the accessibility module"));
         if (get == nullptr) {
-            Platform::Log::warning("accessibility: no accessibility module (" + path().string() +
-                                   " is not there); nothing is published");
+            Platform::Log::warning("accessibility: no accessibility module (" +
+                                   DisplayModule::missing("accessibility") + "); nothing is published");
             return nullptr;
         }
         return get()->open(scene, display, appName);
@@ -53,11 +53,6 @@ bool AccessibilityModule::busIsThere()
 {
     const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
     return (address != nullptr && *address != '\0') || SessionBus::hasOwner(accessibilityBusName);
-}
-
-std::filesystem::path AccessibilityModule::path()
-{
-    return DisplayModule::folder() / "libTavrelAccessibility.so";
 }
 
 } // namespace Device

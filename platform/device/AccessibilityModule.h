@@ -3,7 +3,6 @@
 #include "device/AccessibilityBridge.h"
 #include "device/Display.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +22,6 @@ public:
     // An accessibility bus is announced (AT_SPI_BUS_ADDRESS), or the session bus, where one is
     // announced, has a running owner of org.a11y.Bus. Never starts a bus.
     static bool busIsThere();
-    // The module's file, beside the display modules.
-    static std::filesystem::path path();
 };
 
 } // namespace Device

@@ -14,7 +14,7 @@ namespace {
 // A build without the display has no module file either; an installed tree may have lost one.
 std::string missing(const std::string& name)
 {
-    return "no " + name + " display (its module " + DisplayModule::path(name).string() + " is not there)";
+    return "no " + name + " display (its module " + DisplayModule::missing(name) + ")";
 }
 
 std::unique_ptr<Display> openRequested(const std::string& name)

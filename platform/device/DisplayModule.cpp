@@ -2,13 +2,44 @@
 
 #include "device/LaunchArgumentError.h"
 
-#include <cctype>
+#include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 
 namespace Device {
+
+namespace {
+
+// Each module's file in the module folder and the package that installs it: the terminal display
+// comes with the program, the window display and its accessibility bridge with the window's
+// package, which brings the graphics stack they link.
+struct ModuleFile
+{
+    const char* name;
+    const char* file;
+    const char* package;
+};
+
+constexpr ModuleFile moduleFiles[] = {
+    {"window", "libTavrelWindowDisplay.so", TAVREL_WINDOW_PACKAGE},
+    {"terminal", "libTavrelTerminalDisplay.so", TAVREL_PACKAGE},
+    {"accessibility", "libTavrelAccessibility.so", TAVREL_WINDOW_PACKAGE},
+};
+
+const ModuleFile& moduleFile(const std::string& name)
+{
+    const auto* found = std::find_if(std::begin(moduleFiles), std::end(moduleFiles),
+                                     [&](const ModuleFile& module) { return module.name == name; });
+    if (found == std::end(moduleFiles)) {
+        throw LaunchArgumentError("no module is named \"" + name + "\"");
+    }
+    return *found;
+}
+
+} // namespace
 
 const DisplayModuleEntry* DisplayModule::find(const std::string& name)
 {
@@ -43,8 +74,12 @@ void* DisplayModule::load(const std::filesystem::path& file, const char* symbol,
 
 std::filesystem::path DisplayModule::path(const std::string& name)
 {
-    return folder() /
-           ("libTavrel" + std::string(1, char(std::toupper(name[0]))) + name.substr(1) + "Display.so");
+    return folder() / moduleFile(name).file;
+}
+
+std::string DisplayModule::missing(const std::string& name)
+{
+    return path(name).string() + " is not there: the package " + moduleFile(name).package + " installs it";
 }
 
 std::filesystem::path DisplayModule::folder()

@@ -27,8 +27,11 @@ public:
     // The module of the display with this name ("window", "terminal"); nullptr when its file (path)
     // is not there. A module that is there but does not load raises LaunchArgumentError saying why.
     static const DisplayModuleEntry* find(const std::string& name);
-    // The file the module of this display is looked for in.
+    // The file the module of this display ("window", "terminal") or of the accessibility bridge
+    // ("accessibility") is looked for in.
     static std::filesystem::path path(const std::string& name);
+    // Why that module cannot be had: its file is not there, and the Debian package that brings it.
+    static std::string missing(const std::string& name);
     // What the module in `file` exports under `symbol`, the module loaded for good; nullptr when
     // the file is not there. A module that does not load, or lacks the symbol, raises
     // LaunchArgumentError naming it as `what`.

@@ -61,7 +61,8 @@ TEST(RecordingFile, ANameThatCannotHoldItIsALaunchError)
     } cases[] = {
         {folder.path(), "-SimulatorRecord \"" + folder.path().string() + "\": not a regular file"},
         {fifo, "-SimulatorRecord \"" + fifo.string() + "\": not a regular file"},
-        {folder.path() / "no folder" / "s", "-SimulatorRecord \"" + (folder.path() / "no folder" / "s").string() +
+        {folder.path() / "no folder" / "s", "-SimulatorRecord \"" +
+                                                (folder.path() / "no folder" / "s").string() +
                                                 "\": cannot write: No such file or directory"},
     };
     for (const auto& c : cases) {

@@ -153,25 +153,25 @@ TEST_F(SimulatorTest, WithNoGraphicalDisplayAndNoTerminalTheDefaultIsHeadlessSai
 }
 
 // The test program has no display modules beside it, as a build without SDL2 or curses has none
-// and as an installed tree that lost one: the refusal names the file looked for.
+// and as an installed tree that lost one: the refusal names the file looked for and the package
+// that installs it.
 TEST_F(SimulatorTest, WithoutTheDisplayModulesAskingForThemIsRefusedAndTheDefaultSaysWhichFileIsMissing)
 {
     if (DisplayModule::find("window") || DisplayModule::find("terminal")) {
         GTEST_SKIP() << "this test program has display modules in " << DisplayModule::folder();
     }
-    std::string window = DisplayModule::path("window").string();
-    std::string terminal = DisplayModule::path("terminal").string();
+    const std::string window = (DisplayModule::folder() / "libTavrelWindowDisplay.so").string() +
+                               " is not there: the package tavrelios-window installs it";
+    const std::string terminal = (DisplayModule::folder() / "libTavrelTerminalDisplay.so").string() +
+                                 " is not there: the package tavrelios installs it";
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "window"}),
-              "-SimulatorDisplay window: no window display (its module " + window +
-                  " is not there); use headless");
+              "-SimulatorDisplay window: no window display (its module " + window + "); use headless");
     EXPECT_EQ(configureError({"app", "-SimulatorDisplay", "terminal"}),
-              "-SimulatorDisplay terminal: no terminal display (its module " + terminal +
-                  " is not there); use headless");
+              "-SimulatorDisplay terminal: no terminal display (its module " + terminal + "); use headless");
 
     testing::internal::CaptureStderr();
     Simulator::shared().configure(LaunchArguments::parse({"app"}));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Simulator: no window display (its module " + window +
-                  " is not there), and no terminal display (its module " + terminal +
-                  " is not there); using the headless display\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Simulator: no window display (its module " + window +
+                                                          "), and no terminal display (its module " +
+                                                          terminal + "); using the headless display\n");
 }

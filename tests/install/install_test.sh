@@ -103,25 +103,35 @@ for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS SCRIPTS "EXIT STATUS" ENVI
     grep -qx "$heading" "$work/man" || fail "the manual page has no section $heading"
 done
 for text in "--version" "-SimulatorDisplay display" "Window display" "Terminal display" "prefix/$private/" \
-    "TavreliOS $version"; do
+    "TavreliOS $version" "XDG_CACHE_HOME" "\$XDG_CACHE_HOME/TavreliOS/compose/" "tavrelios-window"; do
     grep -qF -- "$text" "$work/man" || fail "the manual page does not say \"$text\""
 done
 
 desktop-file-validate "$tree/share/applications/TavreliOS.desktop" || fail "the desktop entry does not validate"
 grep -qx "Exec=TavreliOS" "$tree/share/applications/TavreliOS.desktop" || fail "the desktop entry runs another command"
 [ -s "$tree/share/icons/hicolor/scalable/apps/TavreliOS.svg" ] || fail "no scalable icon"
-icon="$tree/share/icons/hicolor/256x256/apps/TavreliOS.png"
-[ -s "$icon" ] && [ "$(png_size "$icon")" = 256x256 ] || fail "no 256x256 icon"
+for size in 256x256 64x64; do
+    icon="$tree/share/icons/hicolor/$size/apps/TavreliOS.png"
+    [ -s "$icon" ] && [ "$(png_size "$icon")" = "$size" ] || fail "no $size icon"
+done
 
-# Under another prefix the tree still works; without a module, the display names the file it wanted.
+# Under another prefix the tree still works; without a module, what wanted it names the file and
+# the package that installs it.
 moved="$work/moved"
 mv "$tree" "$moved"
 expect_page_run "$moved/bin/TavreliOS"
 loaded_only_from "$moved" "moved tree"
+rm "$moved/$private/displays/libTavrelAccessibility.so"
+export SDL_VIDEODRIVER=offscreen
+run "$moved/bin/TavreliOS" -AppleLocale en_US -SimulatorDisplay window -SimulatorAccessibility on -SimulatorScript w
+unset SDL_VIDEODRIVER
+[ "$status" -eq 0 ] || fail "the window without the accessibility module ended with status $status: $(cat "$work/err")"
+grep -qF "accessibility: no accessibility module ($moved/$private/displays/libTavrelAccessibility.so is not there: the package tavrelios-window installs it); nothing is published" "$work/err" ||
+    fail "the missing accessibility module is not named with its package: $(cat "$work/err")"
 rm "$moved/$private/displays/libTavrelWindowDisplay.so"
 run "$moved/bin/TavreliOS" -SimulatorDisplay window
 [ "$status" -eq 2 ] || fail "a window display without its module ended with status $status"
-grep -qF "$moved/$private/displays/libTavrelWindowDisplay.so is not there" "$work/err" ||
-    fail "the missing module is not named: $(cat "$work/err")"
+grep -qF "no window display (its module $moved/$private/displays/libTavrelWindowDisplay.so is not there: the package tavrelios-window installs it); use headless" "$work/err" ||
+    fail "the missing module is not named with its package: $(cat "$work/err")"
 
 finish

@@ -5,7 +5,8 @@
 # into $work/loaded, keeping standard output, standard error and the status in $work/out,
 # $work/err and $status; `loaded_only_from ROOT WHAT`, which checks that each of the program's own
 # libraries and modules that the last run loaded came from ROOT; `expect_page_run PROGRAM`, a
-# headless script on the installed program; and `png_size FILE`.
+# headless script on the installed program; `png_size FILE`; and `depends_closure`, the packages
+# that a Depends field leads to on this machine.
 work=$(mktemp -d)
 elsewhere="$work/elsewhere"
 mkdir "$elsewhere"
@@ -55,4 +56,42 @@ finish() {
         exit 1
     fi
     echo "$name: all checks passed"
+}
+
+# installed_instance NAME ARCHITECTURE: NAME:ARCHITECTURE, or NAME:all, as installed on this machine,
+# else an installed package of that architecture (or all) that provides NAME; nothing when none is.
+installed_instance() {
+    for instance in "$1:$2" "$1:all"; do
+        [ "$(dpkg-query -W -f='${db:Status-Status}' "$instance" 2>/dev/null)" = installed ] &&
+            { echo "$instance"; return; }
+    done
+    dpkg-query -W -f='${db:Status-Status} ${Package}:${Architecture} ${Provides}\n' |
+        awk -v name="$1" -v arch="$2" '$1 == "installed" && ($2 ~ ":" arch "$" || $2 ~ ":all$") {
+            for (i = 3; i <= NF; i++) { sub(/,$/, "", $i); if ($i == name) { print $2; exit } } }'
+}
+
+# depends_closure ARCHITECTURE DEPENDS: every package that a package with that Depends field needs,
+# directly or through another, as this machine has them installed (each alternative the first one
+# installed), one NAME:ARCHITECTURE a line; one that is not installed fails. Call it with its output
+# redirected, not in $(...), so that a failure counts.
+depends_closure() {
+    closure_arch=$1
+    pending=$2
+    seen=" "
+    while [ -n "$(echo "$pending" | tr -d ' ,')" ]; do
+        next=""
+        for group in $(echo "$pending" | sed 's/([^)]*)//g; s/:any//g; s/ //g' | tr ',' ' '); do
+            chosen=""
+            for alternative in $(echo "$group" | tr '|' ' '); do
+                chosen=$(installed_instance "$alternative" "$closure_arch")
+                [ -n "$chosen" ] && break
+            done
+            [ -n "$chosen" ] || { fail "$group is needed but not installed for $closure_arch" >&2; continue; }
+            case "$seen" in *" $chosen "*) continue ;; esac
+            seen="$seen$chosen "
+            echo "$chosen"
+            next="$next,$(dpkg-query -W -f='${Pre-Depends},${Depends}' "$chosen")"
+        done
+        pending=$next
+    done
 }

@@ -39,9 +39,9 @@ TEST_F(ComposeCacheTest, MakesTheAppsFolderPrivateUnderTheCacheDirectory)
         std::string expected;  // below home
     };
     for (const auto& [cacheHome, expected] : {
-             Case{"", "/.cache/tavrelios/compose"},
-             Case{"relative/cache", "/.cache/tavrelios/compose"}, // not absolute: ignored
-             Case{"ABSOLUTE/xdg/cache", "/xdg/cache/tavrelios/compose"},
+             Case{"", "/.cache/TavreliOS/compose"},
+             Case{"relative/cache", "/.cache/TavreliOS/compose"}, // not absolute: ignored
+             Case{"ABSOLUTE/xdg/cache", "/xdg/cache/TavreliOS/compose"},
          }) {
         fs::remove_all(home_ + "/.cache");
         fs::remove_all(home_ + "/xdg");
@@ -62,7 +62,7 @@ TEST_F(ComposeCacheTest, MakesTheAppsFolderPrivateUnderTheCacheDirectory)
 
 TEST_F(ComposeCacheTest, LeavesXlibsOwnCacheAndFoldersItCannotUseAlone)
 {
-    const std::string folder = home_ + "/.cache/tavrelios/compose";
+    const std::string folder = home_ + "/.cache/TavreliOS/compose";
     // The user's own ~/.compose-cache is what Xlib uses: nothing is made beside it.
     fs::create_directory(home_ + "/.compose-cache");
     EXPECT_EQ(Device::ComposeCache::folder(home_.c_str(), nullptr, getuid()), std::nullopt);
@@ -100,7 +100,7 @@ TEST_F(ComposeCacheTest, AChosenCacheAndRootAreLeftToXlib)
         EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
         EXPECT_FALSE(fs::exists(home_ + "/.cache"));
     } else {
-        EXPECT_STREQ(std::getenv("XCOMPOSECACHE"), (home_ + "/.cache/tavrelios/compose").c_str());
+        EXPECT_STREQ(std::getenv("XCOMPOSECACHE"), (home_ + "/.cache/TavreliOS/compose").c_str());
     }
     unsetenv("XCOMPOSECACHE");
     setenv("HOME", savedHome.c_str(), 1);

@@ -181,6 +181,68 @@ TEST_F(TextShapingTest, OtherScriptsAndEmojiComeFromFallbackFontsNotTheMissingGl
     EXPECT_GT(coloured, 100) << "a yellow face, not a black outline";
 }
 
+// Every size of a font file is shaped on the file's one HarfBuzz face: the glyphs and their places
+// are exactly those of HarfBuzz over a FreeType face of that size alone, at each size, in each
+// weight and for a colour emoji's bitmap strike (placed at its scale to the size asked for).
+TEST_F(TextShapingTest, EverySizeShapesAsHarfBuzzOverItsOwnFreeTypeFace)
+{
+    const std::string dejaVu = "/usr/share/fonts/truetype/dejavu/";
+    const struct
+    {
+        std::string text;
+        Font font;
+        std::string file;
+        bool rightToLeft = false;
+    } cases[] = {
+        {"AVAWAY Tavre 0,50 fi", {17, FontWeight::Regular}, dejaVu + "DejaVuSans.ttf"},
+        {"AVAWAY Tavre 0,50 fi", {13, FontWeight::Regular}, dejaVu + "DejaVuSans.ttf"},
+        {"AVAWAY Tavre 0,50 fi", {11.5, FontWeight::Regular}, dejaVu + "DejaVuSans.ttf"},
+        {"Show alert", {17, FontWeight::Bold}, dejaVu + "DejaVuSans-Bold.ttf"},
+        {arabic, {17, FontWeight::Regular}, dejaVu + "DejaVuSans.ttf", true},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1EB\U0001F1F7",
+         {17, FontWeight::Regular},
+         "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"},
+    };
+    for (const auto& c : cases) {
+        // One WindowFonts for all the cases: a size after the first is another size of a file already open.
+        const ShapedLine& line = fonts.shape(c.text, c.font, c.rightToLeft);
+        const int pixels = static_cast<int>(std::lround(c.font.size * fonts.scale()));
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_Init_FreeType(&library), 0);
+        ASSERT_EQ(FT_New_Face(library, c.file.c_str(), 0, &face), 0) << c.file;
+        double scale = 1;
+        if (FT_IS_SCALABLE(face)) {
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+        } else {
+            ASSERT_EQ(FT_Select_Size(face, 0), 0);
+            scale = pixels / (face->available_sizes[0].y_ppem / 64.0);
+        }
+        hb_font_t* shaper = hb_ft_font_create_referenced(face);
+        hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | FT_LOAD_COLOR);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf8(buffer, c.text.data(), static_cast<int>(c.text.size()), 0, -1);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(shaper, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, nullptr);
+        ASSERT_EQ(line.glyphs.size(), count) << c.text;
+        double pen = 0;
+        for (unsigned g = 0; g < count; ++g) {
+            EXPECT_EQ(line.glyphs[g].index, info[g].codepoint) << c.text << " glyph " << g;
+            EXPECT_DOUBLE_EQ(line.glyphs[g].x, (pen + position[g].x_offset) * scale / 64)
+                << c.text << " at " << c.font.size << " pt, glyph " << g;
+            pen += position[g].x_advance;
+        }
+        EXPECT_DOUBLE_EQ(line.width, pen * scale / 64) << c.text << " at " << c.font.size << " pt";
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(shaper);
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+}
+
 // A long line drawn at another scale than the fonts measure it (a window at its own pixel density):
 // its last glyph's ink ends as far from the caret after it as a lone m's does. Each line shaped
 // again at the canvas's pixel size drifted from the carets, by 7 characters at 100,000.

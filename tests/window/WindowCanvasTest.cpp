@@ -70,6 +70,13 @@ TEST_F(WindowCanvasTest, ShapesCoverTheirPixelsAtScaleTwo)
     canvas.fillRect({{300, 10}, {20, 20}}, magenta);
     canvas.fillRect({{10, 300}, {100, 20}}, {0, 0, 0, 128});
     canvas.fillRect({{10.25, 400}, {50, 20}}, black);
+    // A stroke half a pixel down: its outer and inner edges' rows are half covered.
+    canvas.strokeRoundedRect({{150, 300.25}, {100, 50}}, 8, 2, green);
+    // A stroke whose clip ends inside its hole.
+    canvas.save();
+    canvas.clip({{150, 200}, {60, 60}});
+    canvas.strokeRoundedRect({{150, 200}, {100, 50}}, 8, 2, green);
+    canvas.restore();
 
     // Pixel coordinates are points times two.
     const struct
@@ -90,6 +97,16 @@ TEST_F(WindowCanvasTest, ShapesCoverTheirPixelsAtScaleTwo)
         {"on the stroke's inner side", 303, 250, green, 0},
         {"inside the stroke", 400, 250, white, 0},
         {"just inside the stroke's line", 305, 250, white, 0},
+        {"on the stroke's right edge", 498, 250, green, 0},
+        {"just right of the stroke", 500, 250, white, 0},
+        {"on the stroke's bottom edge, in its middle", 400, 298, green, 0},
+        {"a stroke's half covered outer row", 400, 600, {127, 207, 127, 255}, 1},
+        {"the stroke's whole row under it", 400, 601, green, 0},
+        {"the stroke's half covered inner row", 400, 604, {127, 207, 127, 255}, 1},
+        {"inside that stroke", 400, 606, white, 0},
+        {"on a clipped stroke's left edge", 301, 450, green, 0},
+        {"on a clipped stroke's bottom edge, inside the clip", 400, 498, green, 0},
+        {"a clipped stroke's right edge, outside the clip", 498, 450, white, 0},
         {"inside the clip, translated", 450, 70, yellow, 0},
         {"right of the clip", 520, 70, white, 0},
         {"below the clip", 450, 140, white, 0},

@@ -56,7 +56,8 @@ std::optional<std::string> ComposeCache::folder(const char* home, const char* ca
         return std::nullopt;
     }
     const std::string base = isAbsolute(cacheHome) ? cacheHome : std::string(home) + "/.cache";
-    const std::string path = base + "/tavrelios/compose";
+    // Spelt as the app's data folder is, whose name the saved properties rely on.
+    const std::string path = base + "/TavreliOS/compose";
     if (!makeFolders(path)) {
         return std::nullopt;
     }

@@ -50,7 +50,9 @@ public:
     {
         const double qx = std::abs(x + 0.5 - cx_) - (hx_ - r_);
         const double qy = std::abs(y + 0.5 - cy_) - (hy_ - r_);
-        const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+        const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+        // (The square root of a square is exact: where one of them is 0 this is the other.)
+        const double outside = std::sqrt(ox * ox + oy * oy);
         const double distance = outside + std::min(std::max(qx, qy), 0.0) - r_;
         return std::clamp(0.5 - distance, 0.0, 1.0);
     }
@@ -105,18 +107,32 @@ std::uint32_t WindowCanvas::opaque(Color color)
 
 void WindowCanvas::blend(int x, int y, Color color, double coverage)
 {
+    blendRun(y, x, x + 1, color, coverage);
+}
+
+void WindowCanvas::blendRun(int y, int from, int to, Color color, double coverage)
+{
+    // Most pixels of a shape's edge are outside it or wholly in it.
+    if (coverage <= 0) {
+        return;
+    }
+    if (coverage >= 1.0 && color.alpha == 255) {
+        std::fill(row(y) + from, row(y) + to, opaque(color));
+        return;
+    }
     const int alpha = static_cast<int>(std::lround(color.alpha * coverage));
     if (alpha <= 0) {
         return;
     }
-    std::uint32_t* pixel = row(y) + x;
     const auto mix = [alpha](int source, std::uint32_t destination) {
         return static_cast<std::uint32_t>(
             (source * alpha + static_cast<int>(destination) * (255 - alpha) + 127) / 255);
     };
-    const std::uint32_t old = *pixel;
-    *pixel = 0xff000000u | mix(color.red, (old >> 16) & 0xff) << 16 |
-             mix(color.green, (old >> 8) & 0xff) << 8 | mix(color.blue, old & 0xff);
+    for (std::uint32_t *pixel = row(y) + from, *end = row(y) + to; pixel < end; ++pixel) {
+        const std::uint32_t old = *pixel;
+        *pixel = 0xff000000u | mix(color.red, (old >> 16) & 0xff) << 16 |
+                 mix(color.green, (old >> 8) & 0xff) << 8 | mix(color.blue, old & 0xff);
+    }
 }
 
 void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color color)
@@ -125,30 +141,28 @@ void WindowCanvas::cover(const RoundedBox& box, const RoundedBox* inner, Color c
         return;
     }
     const PixelBox area = box.bounds(state_.clip());
+    if (area.x0 >= area.x1) {
+        return;
+    }
+    // Between the corners coverage is the row's alone, and between the inner box's corners a ring's
+    // is the row's less the inner box's row's. A ring's inner box is narrower than its outer one,
+    // so its band is the outer band or within it. (A band narrower than nothing is empty.)
+    const int bandStart = std::clamp(box.bandStart(), area.x0, area.x1);
+    const int bandEnd = std::clamp(box.bandEnd(), bandStart, area.x1);
+    const int innerStart = inner ? std::clamp(inner->bandStart(), bandStart, bandEnd) : bandStart;
+    const int innerEnd = inner ? std::clamp(inner->bandEnd(), innerStart, bandEnd) : bandEnd;
     for (int y = area.y0; y < area.y1; ++y) {
         const double rowCoverage = box.rowCoverage(y);
-        // Between the corners coverage is the row's alone; inside the inner box a ring has none.
-        const bool insideInner = inner && inner->rowCoverage(y) >= 1.0;
-        // A ring's inner box is narrower than its outer one, so its band is the outer band or within it.
-        const int bandStart = insideInner ? inner->bandStart() : box.bandStart();
-        const int bandEnd = insideInner ? inner->bandEnd() : box.bandEnd();
-        const bool solidRow = !inner && color.alpha == 255 && rowCoverage >= 1.0;
         for (int x = area.x0; x < area.x1; ++x) {
-            if (x >= bandStart && x < bandEnd) {
-                if (solidRow) {
-                    // Opaque and wholly covered: the run between the corners is one store.
-                    const int end = std::min(bandEnd, area.x1);
-                    std::fill(row(y) + x, row(y) + end, opaque(color));
-                    x = end - 1;
-                } else if (!inner) {
-                    blend(x, y, color, rowCoverage);
-                } else if (!insideInner) {
-                    blend(x, y, color, std::max(rowCoverage - inner->coverage(x, y), 0.0));
-                }
-                continue;
+            if (x == innerStart && innerStart < innerEnd) {
+                blendRun(y, x, innerEnd, color, rowCoverage - (inner ? inner->rowCoverage(y) : 0.0));
+                x = innerEnd - 1;
+            } else if (x >= bandStart && x < bandEnd) {
+                blend(x, y, color, std::max(rowCoverage - (inner ? inner->coverage(x, y) : 0.0), 0.0));
+            } else {
+                const double coverage = box.coverage(x, y) - (inner ? inner->coverage(x, y) : 0.0);
+                blend(x, y, color, std::max(coverage, 0.0));
             }
-            const double coverage = box.coverage(x, y) - (inner ? inner->coverage(x, y) : 0.0);
-            blend(x, y, color, std::max(coverage, 0.0));
         }
     }
 }

@@ -64,6 +64,8 @@ private:
     // Blends color into the pixels the box covers, or the ring between it and inner.
     void cover(const RoundedBox& box, const RoundedBox* inner, Color color);
     void blend(int x, int y, Color color, double coverage);
+    // The pixels [from, to) of row y, all covered alike: one store where they are opaque and whole.
+    void blendRun(int y, int from, int to, Color color, double coverage);
     // A premultiplied BGRA pixel (a colour glyph's) over the pixel there.
     void composite(int x, int y, const std::uint8_t* bgra);
     std::uint32_t* row(int y);

@@ -5,11 +5,12 @@
 #include "core/TextBoundaries.h"
 #include "core/Utf8.h"
 #include "device/LaunchArgumentError.h"
+#include "device/window/FontLookup.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
+#include FT_SIZES_H
+#include FT_ADVANCES_H
 #include <hb.h>
 #include <unicode/uchar.h>
 
@@ -34,28 +35,40 @@ constexpr std::size_t layoutBudget = 8 << 20;
 constexpr std::size_t shapedBudget = 16 << 20;
 constexpr std::size_t widthBudget = 32 << 20;
 
-std::string findFile(FcConfig& config, const char* name)
+std::string dejaVu(const FontLookup& lookup, const char* pattern)
 {
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>(name)), FcPatternDestroy);
-    if (!pattern) {
-        throw LaunchArgumentError(std::string("window display: bad font pattern \"") + name + "\"");
+    // Only DejaVu Sans is the font the layout was made for.
+    if (std::optional<std::string> file = lookup.file(pattern)) {
+        return *file;
     }
-    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(&config, pattern.get(), &result), FcPatternDestroy);
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    // fontconfig answers with its closest font; only DejaVu Sans is the one the layout was made for.
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
-        FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
-        std::string(reinterpret_cast<const char*>(family)) != "DejaVu Sans") {
-        throw LaunchArgumentError(std::string("window display: fontconfig finds no \"") + name +
-                                  "\" (install fonts-dejavu-core)");
+    throw LaunchArgumentError(std::string("window display: fontconfig finds no \"") + pattern +
+                              "\" (install fonts-dejavu-core)");
+}
+
+// A bitmap font's glyphs advance as FreeType has them in its strike, which the font's outline
+// metrics (HarfBuzz's own advances) do not follow.
+hb_position_t strikeAdvance(hb_font_t*, void* data, hb_codepoint_t glyph, void*)
+{
+    const auto& face = *static_cast<const FontFace*>(data);
+    FT_Fixed advance = 0;
+    if (FT_Activate_Size(face.size) != 0 ||
+        FT_Get_Advance(face.face, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | FT_LOAD_COLOR, &advance) !=
+            0) {
+        return 0;
     }
-    return reinterpret_cast<const char*>(file);
+    // 16.16 pixels to 26.6.
+    return static_cast<hb_position_t>((advance + (1 << 9)) >> 10);
+}
+
+hb_font_funcs_t* strikeFunctions()
+{
+    static hb_font_funcs_t* const functions = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advance_func(made, strikeAdvance, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    return functions;
 }
 
 // Shrinks a colour bitmap by averaging the source pixels each target pixel covers.
@@ -98,19 +111,14 @@ WindowFonts::WindowFonts(double scale)
         bold_.path = knownBold;
         return;
     }
-    // A configuration of our own, so that nothing of fontconfig stays allocated after the lookup.
-    FcConfig* config = FcInitLoadConfigAndFonts();
     try {
-        if (!config) {
-            throw LaunchArgumentError("window display: fontconfig cannot load its configuration");
-        }
-        regular_.path = findFile(*config, "DejaVu Sans:regular");
-        bold_.path = findFile(*config, "DejaVu Sans:bold");
-        FcConfigDestroy(config);
+        const FontLookup lookup;
+        regular_.path = dejaVu(lookup, "DejaVu Sans:regular");
+        bold_.path = dejaVu(lookup, "DejaVu Sans:bold");
+    } catch (const Platform::InvalidOperationError& error) {
+        FT_Done_FreeType(library_);
+        throw LaunchArgumentError(error.what());
     } catch (...) {
-        if (config) {
-            FcConfigDestroy(config);
-        }
         FT_Done_FreeType(library_);
         throw;
     }
@@ -118,20 +126,21 @@ WindowFonts::WindowFonts(double scale)
 
 WindowFonts::~WindowFonts()
 {
+    // A face's sizes go with it.
     const auto close = [](File& file) {
         for (auto& [size, face] : file.sizes) {
             hb_font_destroy(face->shaper);
-            FT_Done_Face(face->face);
         }
         file.sizes.clear();
+        hb_face_destroy(file.shaperFace);
+        if (file.face) {
+            FT_Done_Face(file.face);
+        }
     };
     close(regular_);
     close(bold_);
     for (File& file : fallbacks_) {
         close(file);
-    }
-    if (fontconfig_) {
-        FcConfigDestroy(fontconfig_);
     }
     FT_Done_FreeType(library_);
 }
@@ -146,29 +155,38 @@ const FontFace& WindowFonts::open(File& file, int pixels) const
     if (auto found = file.sizes.find(pixels); found != file.sizes.end()) {
         return *found->second;
     }
-    auto opened = std::make_unique<FontFace>();
     const auto fail = [&](const std::string& why) {
-        if (opened->face) {
-            FT_Done_Face(opened->face);
-        }
         throw Platform::InvalidOperationError("window display: cannot open font " + file.path + " at " +
                                               std::to_string(pixels) + " px: " + why);
     };
-    if (file.contents.empty()) {
+    if (!file.face) {
         try {
             file.contents = MappedFile(file.path);
         } catch (const Platform::InvalidOperationError& error) {
             fail(error.what());
         }
+        // FreeType and HarfBuzz read the face from the bytes mapped here for the fonts' lifetime.
+        if (FT_New_Memory_Face(library_, file.contents.data(), static_cast<FT_Long>(file.contents.size()), 0,
+                               &file.face) != 0) {
+            file.face = nullptr;
+            fail("FreeType cannot read it");
+        }
+        std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> blob(
+            hb_blob_create(reinterpret_cast<const char*>(file.contents.data()),
+                           static_cast<unsigned>(file.contents.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                           nullptr),
+            hb_blob_destroy);
+        file.shaperFace = hb_face_create(blob.get(), 0);
     }
-    // FreeType reads the face from the bytes mapped here for the fonts' lifetime.
-    if (FT_New_Memory_Face(library_, file.contents.data(), static_cast<FT_Long>(file.contents.size()), 0,
-                           &opened->face) != 0) {
-        fail("FreeType cannot read it");
+    FT_Face face = file.face;
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0 || FT_Activate_Size(size) != 0) {
+        fail("FreeType cannot make a size of it");
     }
-    FT_Face face = opened->face;
+    auto opened = std::make_unique<FontFace>(FontFace{face, size, nullptr, 1, FT_HAS_COLOR(face) != 0});
     if (FT_IS_SCALABLE(face)) {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+            FT_Done_Size(size);
             fail("FreeType cannot scale it");
         }
     } else if (face->num_fixed_sizes > 0) {
@@ -181,17 +199,29 @@ const FontFace& WindowFonts::open(File& file, int pixels) const
             }
         }
         if (FT_Select_Size(face, best) != 0) {
+            FT_Done_Size(size);
             fail("FreeType cannot select its size");
         }
         opened->scale = static_cast<double>(pixels) / (face->available_sizes[best].y_ppem / 64.0);
     } else {
+        FT_Done_Size(size);
         fail("it has no sizes");
     }
-    opened->color = FT_HAS_COLOR(face);
-    opened->shaper = hb_ft_font_create_referenced(face);
-    hb_ft_font_set_load_flags(opened->shaper,
-                              FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | (opened->color ? FT_LOAD_COLOR : 0));
-    // The referenced font holds its own reference; ours is given back with the face.
+    // Shaped unhinted, in 26.6 pixels of this size: HarfBuzz's own font functions on the one face
+    // of the file, whose tables and shape plans all its sizes share.
+    const FT_Size_Metrics& metrics = size->metrics;
+    const auto scaled = [&](FT_Fixed scale) {
+        return static_cast<int>((static_cast<std::uint64_t>(scale) * face->units_per_EM + (1U << 15)) >> 16);
+    };
+    opened->shaper = hb_font_create(file.shaperFace);
+    hb_font_set_scale(opened->shaper, scaled(metrics.x_scale), scaled(metrics.y_scale));
+    hb_font_set_ppem(opened->shaper, metrics.x_ppem, metrics.y_ppem);
+    if (!FT_IS_SCALABLE(face)) {
+        hb_font_t* outlines = opened->shaper;
+        opened->shaper = hb_font_create_sub_font(outlines);
+        hb_font_destroy(outlines);
+        hb_font_set_funcs(opened->shaper, strikeFunctions(), opened.get(), nullptr);
+    }
     const FontFace& result = *opened;
     file.sizes.emplace(pixels, std::move(opened));
     return result;
@@ -241,39 +271,11 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
         }
     }
     if (!found) {
-        // The first character no open font has: only now is fontconfig's configuration loaded.
-        if (!fontconfig_) {
-            fontconfig_ = FcInitLoadConfigAndFonts();
-        }
-        if (fontconfig_) {
-            std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                            FcPatternDestroy);
-            std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(),
-                                                                           FcCharSetDestroy);
-            FcCharSetAddChar(wanted.get(), character);
-            FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
-            if (color) {
-                FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
-            }
-            FcConfigSubstitute(fontconfig_, pattern.get(), FcMatchPattern);
-            FcDefaultSubstitute(pattern.get());
-            FcResult result = FcResultNoMatch;
-            std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
-                FcFontSort(fontconfig_, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
-            for (int i = 0; sorted && i < sorted->nfont; ++i) {
-                FcCharSet* characters = nullptr;
-                FcChar8* file = nullptr;
-                FcBool isColor = FcFalse;
-                FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &isColor);
-                if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
-                    FcCharSetHasChar(characters, character) && (!color || isColor) &&
-                    FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
-                    const std::string path = reinterpret_cast<const char*>(file);
-                    auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
-                                             [&](const File& known) { return known.path == path; });
-                    found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{path, {}, {}});
-                    break;
-                }
+        if (const FontLookup* lookup = fontLookup()) {
+            if (const std::optional<std::string> path = lookup->fileWith(character, color)) {
+                auto same = std::find_if(fallbacks_.begin(), fallbacks_.end(),
+                                         [&](const File& known) { return known.path == *path; });
+                found = same != fallbacks_.end() ? &*same : &fallbacks_.emplace_back(File{*path, {}, {}});
             }
         }
     }
@@ -281,16 +283,31 @@ WindowFonts::File* WindowFonts::fallbackFor(char32_t character, bool color) cons
     return found;
 }
 
+const FontLookup* WindowFonts::fontLookup() const
+{
+    // The first character no open font has: only now is fontconfig loaded, and tried only once.
+    if (!lookup_ && !lookupFailed_) {
+        try {
+            lookup_ = std::make_unique<FontLookup>();
+        } catch (const Platform::InvalidOperationError& error) {
+            lookupFailed_ = true;
+            Platform::Log::error(std::string(error.what()) +
+                                 "; characters DejaVu Sans lacks are drawn as its missing-glyph box");
+        }
+    }
+    return lookup_.get();
+}
+
 int WindowFonts::ascent(Font font) const
 {
-    const FT_Size_Metrics& metrics = primary(font).face->size->metrics;
-    return static_cast<int>((FT_MulFix(primary(font).face->ascender, metrics.y_scale) + 63) >> 6);
+    const FontFace& face = primary(font);
+    return static_cast<int>((FT_MulFix(face.face->ascender, face.size->metrics.y_scale) + 63) >> 6);
 }
 
 int WindowFonts::height(Font font) const
 {
-    FT_Face face = primary(font).face;
-    const FT_Long span = FT_MulFix(face->ascender - face->descender, face->size->metrics.y_scale);
+    const FontFace& face = primary(font);
+    const FT_Long span = FT_MulFix(face.face->ascender - face.face->descender, face.size->metrics.y_scale);
     return static_cast<int>((span + 63) >> 6);
 }
 
@@ -305,6 +322,7 @@ const GlyphImage& WindowFonts::glyph(const FontFace& face, unsigned index) const
     GlyphImage image;
     FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | (face.color ? FT_LOAD_COLOR : 0);
     FT_GlyphSlot slot = face.face->glyph;
+    FT_Activate_Size(face.size);
     // A glyph that cannot be drawn is left out, as an empty image, rather than ending the frame.
     if (FT_Load_Glyph(face.face, index, flags) == 0 &&
         (slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)) {

@@ -17,15 +17,20 @@
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_SizeRec_* FT_Size;
+typedef struct hb_face_t hb_face_t;
 typedef struct hb_font_t hb_font_t;
-typedef struct _FcConfig FcConfig;
 
 namespace Device {
 
-// One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType).
+class FontLookup;
+
+// One font file opened at one pixel size, for shaping (HarfBuzz) and drawing (FreeType): the file's
+// face, and this size of it, which FreeType's calls take once activated.
 struct FontFace
 {
     FT_Face face = nullptr;
+    FT_Size size = nullptr;
     hb_font_t* shaper = nullptr;
     // Pixels drawn per pixel of the face: 1, except for a bitmap font (colour emoji) whose fixed
     // size is scaled to the size asked for.
@@ -95,6 +100,10 @@ private:
         std::string path;
         std::map<int, std::unique_ptr<FontFace>> sizes; // by pixel size
         MappedFile contents;                            // mapped when first opened, for all sizes
+        // Opened once for all sizes: FreeType's face (its sizes, its glyph loader) and HarfBuzz's
+        // (its tables, sanitized once, and its shape plans).
+        FT_Face face = nullptr;
+        hb_face_t* shaperFace = nullptr;
     };
 
     int pixels(Font font) const;
@@ -104,6 +113,8 @@ private:
     // The file of a fallback font that has the character (in colour, if asked), asking fontconfig
     // on the first miss; nullptr when none has it.
     File* fallbackFor(char32_t character, bool color) const;
+    // fontconfig, loaded at the first call; nullptr (said once in the log) when it cannot be.
+    const FontLookup* fontLookup() const;
     static bool has(const FontFace& face, char32_t character);
     // Approximate metrics while the main font cannot be opened; what went wrong is logged once.
     Size approximately(std::string_view utf8, Font font, const char* what) const;
@@ -115,7 +126,8 @@ private:
     // Fallback files in the order they were found, and the characters no font has.
     mutable std::list<File> fallbacks_;
     mutable std::unordered_map<char32_t, File*> fallbackOf_;
-    mutable FcConfig* fontconfig_ = nullptr;
+    mutable std::unique_ptr<FontLookup> lookup_;
+    mutable bool lookupFailed_ = false;
     // Recently used glyphs, laid out lines, shaped pieces and their widths, each keyed by font and
     // text (a glyph by its face and index); widths are kept longer than whole pieces, so that
     // laying out a long line again after an edit shapes only the pieces that changed.

@@ -3,6 +3,7 @@
 #include "device/LaunchArgumentError.h"
 #include "device/SessionBus.h"
 #include "device/window/ComposeCache.h"
+#include "device/window/WindowIcon.h"
 #include "device/window/XServer.h"
 
 #include <SDL.h>
@@ -127,6 +128,7 @@ WindowVideo::WindowVideo(Size screen)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw LaunchArgumentError("window display: cannot open the window: " + reason);
     }
+    WindowIcon::set(*window_);
     // X11 counts a window in pixels, so a high-density screen needs a window as many times larger;
     // Wayland counts in points and SDL gives the window the output's pixels itself.
     unitsPerPoint_ = XServer::scale(*window_);
