@@ -145,9 +145,11 @@ void ScriptRunner::stopWaiting()
 
 void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)
 {
+    // The case's time is the command's own, not the screenshot's.
+    const std::chrono::steady_clock::time_point failedAt = std::chrono::steady_clock::now();
     const std::string line = script_.fileName() + ":" + std::to_string(command.line) + ": " + what +
                              (command.verb->waits ? failureScreenshot(command) : std::string());
-    report(command, ScriptReport::Outcome::Failed, line);
+    report(command, ScriptReport::Outcome::Failed, line, failedAt);
     // As every error line of the program starts.
     Platform::Log::error((programName_.empty() ? "" : programName_ + ": ") + line);
     finish(1);
@@ -176,7 +178,7 @@ std::string ScriptRunner::failureScreenshot(const ScriptCommand& command)
 }
 
 void ScriptRunner::report(const ScriptCommand& command, ScriptReport::Outcome outcome,
-                          const std::string& message)
+                          const std::string& message, std::chrono::steady_clock::time_point end)
 {
     if (report_ == nullptr) {
         return;
@@ -188,10 +190,9 @@ void ScriptRunner::report(const ScriptCommand& command, ScriptReport::Outcome ou
     } else if (!verb.selector.empty()) {
         what += " " + std::string(verb.selector);
     }
-    const double seconds =
-        outcome == ScriptReport::Outcome::Skipped
-            ? 0
-            : std::chrono::duration<double>(std::chrono::steady_clock::now() - caseStart_).count();
+    const double seconds = outcome == ScriptReport::Outcome::Skipped
+                               ? 0
+                               : std::chrono::duration<double>(end - caseStart_).count();
     report_->add({command.line, what, outcome, seconds, message});
 }
 

@@ -70,8 +70,9 @@ private:
     // The expectations not run (the one waiting, those after it) into the report as skipped; the
     // report is complete then, and takes nothing more.
     void skipUnrun();
-    // The expectation's, or a failed command's, outcome in the report, timed from caseStart_.
-    void report(const ScriptCommand& command, ScriptReport::Outcome outcome, const std::string& message = {});
+    // The expectation's, or a failed command's, outcome in the report, timed from caseStart_ to end.
+    void report(const ScriptCommand& command, ScriptReport::Outcome outcome, const std::string& message = {},
+                std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now());
     // " (screenshot FILE)" once the display's pixels are saved for the failed expectation, or why not.
     std::string failureScreenshot(const ScriptCommand& command);
     // Ends the script: tells finish_, then asks the scene to terminate. Touches nothing of this

@@ -10,11 +10,13 @@
 #include "device/LaunchArgumentError.h"
 #include "device/RecordingFile.h"
 #include "device/Script.h"
+#include "device/ScriptFormat.h"
 #include "device/ScriptReport.h"
 #include "device/ScriptRunner.h"
 #include "device/SessionRecorder.h"
 
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -136,6 +138,13 @@ bool Simulator::configure(const LaunchArguments& arguments, const std::function<
         if (!script) {
             return false;
         }
+    }
+    // Recording into it would empty the file the script came from.
+    std::error_code unknown;
+    if (arguments.record && arguments.script &&
+        std::filesystem::equivalent(*arguments.record, *arguments.script, unknown)) {
+        throw LaunchArgumentError("-SimulatorRecord " + ScriptFormat::quoted(*arguments.record) +
+                                  ": that is the script being run; record into another file");
     }
     std::unique_ptr<Display> display = DisplayChoice::make(arguments);
     std::unique_ptr<RecordingFile> recording;
