@@ -2,7 +2,7 @@
 # A person's session on the terminal display in a tmux server of its own, recorded: a click in the
 # first entry and typing, Tab to the second and typing, a drag of the slider with the mouse, a click
 # on the button and Return on the alert; SIGTERM ends the app. The recording is the session and
-# replays headless (and fails under another locale).
+# replays headless (and fails under another locale) and on the terminal.
 # Usage: record_tmux.sh TAVRELIOS
 set -u
 program=$1
@@ -111,4 +111,10 @@ expect no-alert
 EXPECTED
 diff "$work/expected" "$recording" >"$work/diff" || fail "the recording is not the session: $(cat "$work/diff")"
 check_replays "$recording"
-echo "record_tmux: the session in the terminal recorded and replayed headless"
+# And on the display it was recorded on.
+tm send-keys -t app "clear; '$program' -AppleLocale en_US -SimulatorDisplay terminal -SimulatorScript '$recording'; echo \"replayed with status\" \$?" Enter
+# The line the echo prints, not the command line that holds its words.
+replayed() { pane | grep -q '^replayed with status [0-9]'; }
+within_seconds 60 replayed || fail "the replay on the terminal did not end"
+pane | grep -qx 'replayed with status 0 *' || fail "the replay on the terminal failed"
+echo "record_tmux: the session in the terminal recorded, replayed headless and on the terminal"
