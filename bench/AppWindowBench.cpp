@@ -181,18 +181,17 @@ void redraw()
     Device::Simulator::shared().display().commit();
 }
 
-// Two turns of the run loop's idle wait: the first hands SDL's queued events to the scene, the
-// second draws and shows what they changed before it sleeps.
+// A turn of the run loop: its wait hands SDL's queued events to the scene, then the commit draws
+// and shows what they changed, as before the loop's next sleep.
 void deliverAndShow(const std::vector<SDL_Event>& events)
 {
     Device::Display& display = Device::Simulator::shared().display();
     for (SDL_Event event : events) {
         SDL_PushEvent(&event);
     }
-    for (int turn = 0; turn < 2; ++turn) {
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
-    }
+    display.waiter()->wake();
+    display.waiter()->wait(Platform::RunLoopWaiter::forever);
+    display.commit();
 }
 
 SDL_Event keyDown(SDL_Keycode key, SDL_Scancode scancode)

@@ -628,27 +628,23 @@ TEST_F(WindowDisplayTest, TheCommitDrawsATurnsChangesOnceBeforeTheLoopWaitsAndTh
 }
 
 // A script's steps run as idle work one after another, without the loop sleeping between them:
-// each step's change is committed before the next step runs, so that every step is seen.
+// each step's change is drawn before the next step runs, so that every step is seen.
 TEST_F(WindowDisplayTest, EachStepOfIdleWorkIsDrawnBeforeTheNextRuns)
 {
     Platform::RunLoop& loop = Platform::RunLoop::main();
     loop.setWaiter(display->waiter());
+    Device::DisplayCommit commit(*display);
     std::vector<int> drawsBefore;
-    {
-        Device::DisplayCommit commit(*display);
-        for (int step = 0; step < 3; ++step) {
-            loop.postWhenIdle([&] {
-                drawsBefore.push_back(scene.draws());
-                display->setNeedsDisplay(Rect{{10, 10}, {50, 20}});
-            });
-        }
-        loop.postWhenIdle([&] { drawsBefore.push_back(scene.draws()); });
-        loop.runUntilIdle();
+    for (int step = 0; step < 3; ++step) {
+        loop.postWhenIdle([&] {
+            drawsBefore.push_back(scene.draws());
+            display->setNeedsDisplay(Rect{{10, 10}, {50, 20}});
+        });
     }
+    loop.postWhenIdle([&] { drawsBefore.push_back(scene.draws()); });
+    loop.runUntilIdle();
     loop.setWaiter(nullptr);
-    ASSERT_EQ(drawsBefore.size(), 4u);
-    EXPECT_THAT(drawsBefore,
-                ElementsAre(drawsBefore[0], drawsBefore[0] + 1, drawsBefore[0] + 2, drawsBefore[0] + 3));
+    EXPECT_THAT(drawsBefore, ElementsAre(1, 2, 3, 4));
 }
 
 TEST_F(WindowDisplayTest, ManyWakesQueueOneEvent)
