@@ -67,7 +67,7 @@ $(FUZZ_BUILD)/CMakeCache.txt: | deps
 
 fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target markup_fuzz script_fuzz launch_arguments_fuzz \
-	    entry_drawing_fuzz terminal_input_fuzz
+	    entry_drawing_fuzz terminal_input_fuzz accessibility_fuzz
 
 # Each target for FUZZ_SECONDS on its working corpus in $(FUZZ_BUILD)/corpus.
 fuzz: fuzz-build

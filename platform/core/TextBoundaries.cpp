@@ -45,7 +45,7 @@ private:
 
     static icu::BreakIterator& iterator(TextBoundaries::Unit unit)
     {
-        thread_local std::array<std::unique_ptr<icu::BreakIterator>, 3> made;
+        thread_local std::array<std::unique_ptr<icu::BreakIterator>, 4> made;
         auto& slot = made[static_cast<std::size_t>(unit)];
         if (!slot) {
             UErrorCode status = U_ZERO_ERROR;
@@ -59,6 +59,9 @@ private:
                 break;
             case TextBoundaries::Unit::Line:
                 slot.reset(icu::BreakIterator::createLineInstance(root, status));
+                break;
+            case TextBoundaries::Unit::Sentence:
+                slot.reset(icu::BreakIterator::createSentenceInstance(root, status));
                 break;
             }
             check(status, "cannot make a break iterator");
@@ -87,6 +90,20 @@ std::vector<std::size_t> TextBoundaries::of(Unit unit, std::string_view utf8)
         boundaries.push_back(static_cast<std::size_t>(at));
     }
     return boundaries;
+}
+
+TextBoundaries::Segment TextBoundaries::around(Unit unit, std::string_view utf8, std::size_t offset)
+{
+    if (utf8.empty()) {
+        return {};
+    }
+    SetIterator iterator(unit, utf8);
+    const auto at = static_cast<int32_t>(std::min(offset, utf8.size() - 1));
+    const int32_t end = iterator->following(at);
+    // The rule status of a boundary describes the segment before it.
+    const bool isWord = unit == Unit::Word && iterator->getRuleStatus() != UBRK_WORD_NONE;
+    const int32_t start = iterator->previous();
+    return {static_cast<std::size_t>(start), static_cast<std::size_t>(end), isWord};
 }
 
 std::vector<TextBoundaries::Segment> TextBoundaries::wordSegments(std::string_view utf8)

@@ -16,6 +16,7 @@ public:
                    // ◌́, 🇫🇷)
         Word,      // words, and the runs of spaces and punctuation between them
         Line,      // the places a line may wrap
+        Sentence,  // sentences, each with the spaces after it
     };
 
     struct Segment
@@ -28,6 +29,10 @@ public:
 
     // Every boundary of the unit, ascending: 0 and the text's size are always among them.
     static std::vector<std::size_t> of(Unit unit, std::string_view utf8);
+    // The segment of the unit that holds the byte at offset (the last one for the text's end; {0, 0}
+    // for empty text), found from the text around it without reading the rest: isWord is set for
+    // Unit::Word.
+    static Segment around(Unit unit, std::string_view utf8, std::size_t offset);
     // The text cut at word boundaries, in order.
     static std::vector<Segment> wordSegments(std::string_view utf8);
     // Whether the text's first strong character is right to left (Arabic, Hebrew).

@@ -2,6 +2,7 @@
 
 #include "core/WaitSource.h"
 #include "device/Display.h"
+#include "device/KeyStroke.h"
 #include "device/Scene.h"
 
 #include <memory>
@@ -19,6 +20,8 @@ public:
 
     // The bus's messages, which the run loop's waiter polls with the display's own events.
     virtual Platform::WaitSource& waitSource() = 0;
+    // A key stroke heard before the app: true when assistive technology took it for itself.
+    virtual bool keyStroke(const KeyStroke&) { return false; }
 };
 
 // What the accessibility module exports as `tavrel_accessibility_module`.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RunLoopWaiter.h"
+#include "device/KeyStroke.h"
 #include "device/Scene.h"
 #include "device/TextMetrics.h"
 
@@ -53,6 +54,9 @@ public:
     // Selected text offered as X's PRIMARY selection, which a middle click pastes; nothing where
     // the display has no such thing.
     virtual void setPrimarySelection(const std::string&) {}
+    // From now on every key stroke of a keyboard the display reads goes to the snooper first
+    // (nullptr: none); a display without such keys has nothing to give it.
+    virtual void setKeySnooper(KeySnooper) {}
     // The status the app is to exit with because of the display (it went away under the app), or 0.
     virtual int exitStatus() const { return 0; }
 };

@@ -19,6 +19,9 @@ struct ExposedAlert
     // for assistive technology while it is shown.
     Rect frame{};
     bool modal = false;
+    // Where its title and its message are (the alert in front).
+    Rect titleFrame{};
+    Rect messageFrame{};
 };
 
 } // namespace Device

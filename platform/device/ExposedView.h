@@ -4,6 +4,7 @@
 #include "device/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,19 @@ public:
     virtual std::optional<Point> pointForCharacter(std::size_t) const { return std::nullopt; }
     // Where an entry shows its text; what lies outside is scrolled out of sight.
     virtual Rect textFrameOnScreen() const { return frameOnScreen(); }
+    // How a label's or an entry's text is drawn; nullopt for other kinds.
+    struct TextStyle
+    {
+        Font font;
+        Color color;
+        Color background;
+    };
+    virtual std::optional<TextStyle> textStyle() const { return std::nullopt; }
+    // Where on screen an entry lays out the bytes [start, end) of its text (character boundaries),
+    // shown or scrolled out of sight; and the byte offset of the character under a point, nullopt
+    // off the text. Both nullopt for other kinds.
+    virtual std::optional<Rect> textRangeFrame(std::size_t, std::size_t) const { return std::nullopt; }
+    virtual std::optional<std::size_t> textOffsetAt(Point) const { return std::nullopt; }
 
     // An entry's caret and the other end of its selection, as byte offsets into its text (at
     // character boundaries; equal when nothing is selected); nullopt for other kinds.
@@ -55,6 +69,9 @@ public:
         std::size_t caret = 0;
     };
     virtual std::optional<TextCaret> textCaret() const { return std::nullopt; }
+    // A number that changes with every change of the text (an entry's edits), by which a reader
+    // knows it unchanged without reading it; 0 where the view keeps none.
+    virtual std::uint64_t textRevision() const { return 0; }
 
     // What assistive technology reads: whether the view is one element to it (whose parts are
     // not looked into), its label, value and traits, and where it is on screen.

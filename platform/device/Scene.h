@@ -64,6 +64,11 @@ public:
     // drags it into sight (the entry begins editing first, as under their finger); false, with
     // nothing changed, for other views, an index past the end or an entry that an alert covers.
     virtual bool revealCharacter(const ExposedView&, std::size_t) { return false; }
+    // An entry's selection set as a person's touch sets it (anchor and caret as byte offsets),
+    // and a control focused as Tab focuses it; false, with nothing changed, where that cannot be
+    // (another kind of view, an alert covering it).
+    virtual bool selectText(const ExposedView&, std::size_t, std::size_t) { return false; }
+    virtual bool focus(const ExposedView&) { return false; }
     // The display's text metrics changed (a terminal of another size): every view is laid out
     // again, as it would be at a launch on that display.
     virtual void textMetricsChanged() = 0;

@@ -3,6 +3,8 @@
 #include "core/Locale.h"
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "core/WaitSources.h"
+#include "device/AccessibilityBusWatch.h"
 #include "device/AccessibilityModule.h"
 #include "device/DisplayChoice.h"
 #include "device/DisplayCommit.h"
@@ -15,6 +17,7 @@
 #include "device/ScriptRunner.h"
 #include "device/SessionRecorder.h"
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -97,7 +100,10 @@ struct Simulator::State
     std::unique_ptr<SessionRecorder> recorder;
     std::string programName;
     std::optional<bool> accessibility;
+    std::unique_ptr<AccessibilityBusWatch> busWatch;
     std::unique_ptr<AccessibilityBridge> bridge;
+    // The watch's and the bridge's messages, which the display's waiter polls with its events.
+    Platform::WaitSources busSources;
     std::optional<int> clock;
     bool attached = false;
     std::optional<DisplayCommit> commit;
@@ -219,9 +225,10 @@ void Simulator::stop()
     if (state_->recorder) {
         state_->recorder->finish();
     }
-    if (state_->bridge) {
+    if (state_->bridge || state_->busWatch) {
         state_->display->waiter()->setSource(nullptr);
-        state_->bridge.reset();
+        leave();
+        unwatch();
     }
     if (state_->attached) {
         state_->attached = false;
@@ -249,18 +256,70 @@ void Simulator::writeReport()
 
 void Simulator::publish(Scene& scene)
 {
-    std::unique_ptr<AccessibilityBridge> bridge =
+    if (state_->accessibility == false || !state_->display->isDesktopWindow()) {
+        // Says why where it was asked for; loads nothing.
         AccessibilityModule::open(state_->accessibility, *state_->display, scene, state_->programName);
-    if (!bridge) {
         return;
     }
-    if (!state_->display->waiter()->setSource(&bridge->waitSource())) {
+    // Each change is acted on at the run loop's next turn, outside the wait that heard it; a
+    // change heard once the app was given back is nobody's.
+    state_->busWatch = AccessibilityBusWatch::open([this, &scene, state = state_.get()](bool there) {
+        Platform::RunLoop::main().post([this, &scene, state, there] {
+            if (state_.get() == state && state->busWatch) {
+                there ? join(scene) : leave();
+            }
+        });
+    });
+    const char* announced = std::getenv("AT_SPI_BUS_ADDRESS");
+    const bool there =
+        (announced != nullptr && *announced != '\0') || (state_->busWatch && state_->busWatch->isThere());
+    if (state_->busWatch) {
+        state_->busSources.add(*state_->busWatch);
+    }
+    if (state_->accessibility == true || there) {
+        join(scene);
+    }
+    if (state_->busSources.empty()) {
+        return;
+    }
+    if (!state_->display->waiter()->setSource(&state_->busSources)) {
         Platform::Log::warning("accessibility: the " + state_->display->name() +
                                " display cannot wait for the accessibility bus with its own events; "
                                "nothing is published");
+        leave();
+        unwatch();
+    }
+}
+
+void Simulator::join(Scene& scene)
+{
+    if (state_->bridge) {
         return;
     }
-    state_->bridge = std::move(bridge);
+    state_->bridge = AccessibilityModule::open(true, *state_->display, scene, state_->programName);
+    if (!state_->bridge) {
+        return;
+    }
+    state_->busSources.add(state_->bridge->waitSource());
+    state_->display->setKeySnooper(
+        [bridge = state_->bridge.get()](const KeyStroke& stroke) { return bridge->keyStroke(stroke); });
+}
+
+void Simulator::unwatch()
+{
+    if (state_->busWatch) {
+        state_->busSources.remove(*state_->busWatch);
+        state_->busWatch.reset();
+    }
+}
+
+void Simulator::leave()
+{
+    if (state_->bridge) {
+        state_->display->setKeySnooper(nullptr);
+        state_->busSources.remove(state_->bridge->waitSource());
+        state_->bridge.reset();
+    }
 }
 
 void Simulator::reset()

@@ -30,7 +30,8 @@ public:
     // The display in use; headless until configure() chose another.
     Display& display();
     // Shows the scene, publishes it to assistive technology where an accessibility bus is there
-    // (or -SimulatorAccessibility says so), and starts the script, if any, once the run loop is idle. When
+    // (or -SimulatorAccessibility says so) and from whenever one appears on the session bus, and
+    // starts the script, if any, once the run loop is idle. When
     // the script ends it asks the scene to terminate; a failed command sets exitStatus() first.
     void start(Scene& scene);
     // Stops the script and gives the display back.
@@ -49,8 +50,12 @@ private:
     Simulator();
     // The script's report, where one is asked for; a report that cannot be written fails the run.
     void writeReport();
-    // Publishes the scene to assistive technology where that is asked for and can be had.
+    // Publishes the scene to assistive technology where that is asked for and can be had, now
+    // or when the accessibility bus appears; join and leave follow the bus.
     void publish(Scene& scene);
+    void join(Scene& scene);
+    void leave();
+    void unwatch();
     ~Simulator();
 
     struct State;

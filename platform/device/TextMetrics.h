@@ -3,6 +3,7 @@
 #include "device/Geometry.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     // The advance width of UTF-8 text on one line, and the font's line height.
     virtual Size measure(std::string_view utf8, Font font) const = 0;
     virtual double lineHeight(Font font) const = 0;
+    // The font family text is drawn in, as a reader names it; empty where none is known.
+    virtual std::string fontFamily() const { return {}; }
     // Where the caret stands before each offset (byte offsets on character boundaries, in any
     // order), as x from where drawText starts the line. The default measures each prefix; a
     // display whose text runs both ways, or that draws long texts, answers in one pass.

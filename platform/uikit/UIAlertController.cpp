@@ -118,6 +118,19 @@ Device::Rect UIAlertController::cancelButtonFrame(Device::Rect screen,
     return {{box.minX(), box.maxY() - buttonHeight}, {width, buttonHeight}};
 }
 
+Device::Rect UIAlertController::titleFrame(Device::Rect screen, const Device::TextMetrics& metrics) const
+{
+    const Device::Rect box = frame(screen, metrics);
+    return {{box.minX(), box.minY() + topMargin}, {width, metrics.lineHeight(titleFont)}};
+}
+
+Device::Rect UIAlertController::messageFrame(Device::Rect screen, const Device::TextMetrics& metrics) const
+{
+    const Device::Rect title = titleFrame(screen, metrics);
+    const double lines = message_.empty() ? 0 : static_cast<double>(messageLines(metrics).size());
+    return {{title.minX(), title.maxY() + titleGap}, {width, lines * metrics.lineHeight(messageFont)}};
+}
+
 void UIAlertController::draw(Device::Canvas& canvas, Device::Rect screen) const
 {
     const Device::TextMetrics& metrics = canvas.metrics();
@@ -125,9 +138,9 @@ void UIAlertController::draw(Device::Canvas& canvas, Device::Rect screen) const
     Device::Rect box = frame(screen, metrics);
     canvas.fillRoundedRect(box, cornerRadius, Palette::alertBackground);
 
-    double y = box.minY() + topMargin;
-    canvas.drawText(title_, {centredX(metrics, title_, titleFont, box), y}, titleFont, Palette::text);
-    y += metrics.lineHeight(titleFont) + titleGap;
+    canvas.drawText(title_, {centredX(metrics, title_, titleFont, box), titleFrame(screen, metrics).minY()},
+                    titleFont, Palette::text);
+    double y = messageFrame(screen, metrics).minY();
     if (!message_.empty()) {
         for (const std::string& line : messageLines(metrics)) {
             canvas.drawText(line, {centredX(metrics, line, messageFont, box), y}, messageFont, Palette::text);

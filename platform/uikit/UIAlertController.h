@@ -30,6 +30,9 @@ public:
     // Where the alert sits centred over the screen, and its cancel button.
     Device::Rect frame(Device::Rect screen, const Device::TextMetrics& metrics) const;
     Device::Rect cancelButtonFrame(Device::Rect screen, const Device::TextMetrics& metrics) const;
+    // The rows of its title and of its message's lines, across its width.
+    Device::Rect titleFrame(Device::Rect screen, const Device::TextMetrics& metrics) const;
+    Device::Rect messageFrame(Device::Rect screen, const Device::TextMetrics& metrics) const;
     // The dimmed page and the alert box, its button with the focus ring, in screen coordinates.
     void draw(Device::Canvas& canvas, Device::Rect screen) const;
 

@@ -35,6 +35,10 @@ public:
 
     Device::ViewKind kind() const override { return Device::ViewKind::Label; }
     std::string text() const override { return text_; }
+    std::optional<TextStyle> textStyle() const override
+    {
+        return TextStyle{font_, textColor_, backgroundColor()};
+    }
 
 private:
     std::string text_;

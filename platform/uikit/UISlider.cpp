@@ -19,7 +19,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr int searchSteps = 64;
 // The step of increment and decrement, as a share of the range: Page_Up's and Page_Down's.
 constexpr double accessibilityStep = 0.1;
-constexpr const char* valuePattern = "#,##0.##";
+constexpr const char* valuePattern = "#,##0.00";
 } // namespace
 
 UISlider::UISlider(Device::Rect frame) : UIControl(frame)

@@ -44,6 +44,12 @@ void UITextField::replaceText(std::size_t start, std::size_t end, std::string_vi
     editing_.replaceRange(start, end, text, EditableText::Input::Paste);
 }
 
+std::uint64_t UITextField::nextRevision()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void UITextField::setText(std::string text)
 {
     editing_.setText(text);
@@ -224,6 +230,7 @@ bool UITextField::revealCharacter(std::size_t index)
 
 void UITextField::textReplaced()
 {
+    textRevision_ = nextRevision();
     forgetCarets();
     selectionChanged();
 }
@@ -324,6 +331,50 @@ Device::Rect UITextField::textFrameOnScreen() const
     const Device::Rect frame = frameOnScreen();
     const Device::Rect box = textBox();
     return {{frame.minX() + box.minX(), frame.minY() + box.minY()}, box.size};
+}
+
+std::optional<Device::Rect> UITextField::textRangeFrame(std::size_t start, std::size_t end) const
+{
+    // From the leftmost to the rightmost caret position in the range: its one line, either way
+    // the text runs.
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const auto first = std::lower_bound(boundaries.begin(), boundaries.end(), std::min(start, end));
+    if (first == boundaries.end()) {
+        return std::nullopt;
+    }
+    // Within one character, the whole character.
+    const auto last = std::max(std::upper_bound(first, boundaries.end(), std::max(start, end)), first + 1);
+    const std::vector<double> xs = UIScreen::mainScreen().textMetrics().caretPositions(
+        editing_.text(), std::vector<std::size_t>(first, last), font_);
+    const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
+    const Device::Rect text = textFrameOnScreen();
+    const double x = text.minX() - visibleScroll();
+    return Device::Rect{{x + *left, text.minY()}, {*right - *left, text.size.height}};
+}
+
+std::optional<std::size_t> UITextField::textOffsetAt(Device::Point point) const
+{
+    const Device::Rect text = textFrameOnScreen();
+    if (point.y < text.minY() || point.y >= text.maxY() || point.x < text.minX() || point.x >= text.maxX()) {
+        return std::nullopt;
+    }
+    // The character whose advance holds the point, either way it runs; only what shows can be.
+    const double x = point.x - text.minX() + visibleScroll();
+    const Carets& carets = visibleCarets();
+    for (std::size_t i = 0; i + 1 < carets.xs.size(); ++i) {
+        if (x >= std::min(carets.xs[i], carets.xs[i + 1]) && x < std::max(carets.xs[i], carets.xs[i + 1])) {
+            return editing_.boundaries()[carets.first + i];
+        }
+    }
+    return std::nullopt;
+}
+
+void UITextField::select(std::size_t anchor, std::size_t caret)
+{
+    marked_.clear();
+    editing_.setCaret(anchor, false);
+    editing_.setCaret(caret, true);
+    selectionChanged();
 }
 
 void UITextField::beginTracking(Device::Point point)

@@ -5,6 +5,7 @@
 #include "uikit/Palette.h"
 #include "uikit/UIControl.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ public:
     // Replaces the bytes [start, end) (each at the nearest character boundary) with text, as a
     // paste over that selection: EditingChanged, the caret after it, one step to undo.
     void replaceText(std::size_t start, std::size_t end, std::string_view text);
+    // Selects from anchor to caret (byte offsets, each at the nearest character boundary), as a
+    // drag does.
+    void select(std::size_t anchor, std::size_t caret);
 
     bool canBecomeFirstResponder() const override { return true; }
     // Focused by a tap that ends on it, as a field is on a phone.
@@ -69,11 +73,18 @@ public:
     // Scrolls the text so that the place before character index shows, beginning editing first
     // (a field not being edited shows its start); false past the end or when it cannot edit.
     bool revealCharacter(std::size_t index);
+    std::optional<TextStyle> textStyle() const override
+    {
+        return TextStyle{font_, textColor_, Palette::white};
+    }
+    std::optional<Device::Rect> textRangeFrame(std::size_t start, std::size_t end) const override;
+    std::optional<std::size_t> textOffsetAt(Device::Point point) const override;
     std::optional<TextCaret> textCaret() const override
     {
         return TextCaret{editing_.anchor(), editing_.caret()};
     }
     std::string accessibilityValue() const override { return editing_.text(); }
+    std::uint64_t textRevision() const override { return textRevision_; }
 
 protected:
     void beginTracking(Device::Point point) override;
@@ -144,6 +155,9 @@ private:
     Device::Point lastTapPoint_;
     bool caretLit_ = true;
     Platform::Timer blink_;
+    // Changed with every change of the text, to a number no field has had.
+    std::uint64_t textRevision_ = nextRevision();
+    static std::uint64_t nextRevision();
     mutable Carets visible_;
     mutable bool visibleValid_ = false;
     mutable Device::Rect visibleFor_; // the scroll (as x) and text box visible_ was made for

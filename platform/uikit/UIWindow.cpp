@@ -259,6 +259,18 @@ void UIWindow::moveFocus(bool forward)
     }
 }
 
+bool UIWindow::focus(UIView& view)
+{
+    const std::vector<UIView*> focusable = focusableViews();
+    if (std::find(focusable.begin(), focusable.end(), &view) == focusable.end()) {
+        return false;
+    }
+    if (firstResponder_ != &view && view.becomeFirstResponder()) {
+        view.didFocusByTab();
+    }
+    return firstResponder_ == &view;
+}
+
 void UIWindow::addFocusObserver(FocusObserver observer)
 {
     focusObservers_.push_back(std::move(observer));

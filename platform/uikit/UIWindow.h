@@ -44,6 +44,8 @@ public:
     // The next (or previous) view of the tab order becomes first responder, wrapping around; with
     // nothing focused the first (or the last).
     void moveFocus(bool forward);
+    // Gives one of focusableViews() the focus as Tab does; false for any other view.
+    bool focus(UIView& view);
     // Told once after each change of what has the keyboard focus: another first responder, none,
     // or an alert shown or gone. The one place focus changes are announced.
     using FocusObserver = std::function<void(UIWindow&)>;

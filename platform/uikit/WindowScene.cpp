@@ -83,6 +83,11 @@ std::vector<Device::ExposedAlert> WindowScene::alerts() const
     if (!exposed.empty()) {
         exposed.front().frame = toScreen(*window, window->visibleAlertFrame());
         exposed.front().cancelFrame = toScreen(*window, window->visibleAlertCancelFrame());
+        const Device::TextMetrics& metrics = UIScreen::mainScreen().textMetrics();
+        exposed.front().titleFrame =
+            toScreen(*window, window->visibleAlert()->titleFrame(window->bounds(), metrics));
+        exposed.front().messageFrame =
+            toScreen(*window, window->visibleAlert()->messageFrame(window->bounds(), metrics));
     }
     return exposed;
 }
@@ -237,6 +242,25 @@ bool WindowScene::revealCharacter(const Device::ExposedView& entry, std::size_t 
     UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, entry) : nullptr;
     auto* field = dynamic_cast<UITextField*>(view);
     return field != nullptr && field->revealCharacter(index);
+}
+
+bool WindowScene::selectText(const Device::ExposedView& entry, std::size_t anchor, std::size_t caret)
+{
+    UIWindow* window = laidOutKeyWindow();
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, entry) : nullptr;
+    auto* field = dynamic_cast<UITextField*>(view);
+    if (field == nullptr) {
+        return false;
+    }
+    field->select(anchor, caret);
+    return true;
+}
+
+bool WindowScene::focus(const Device::ExposedView& exposed)
+{
+    UIWindow* window = laidOutKeyWindow();
+    UIView* view = window != nullptr && window->visibleAlert() == nullptr ? find(*window, exposed) : nullptr;
+    return view != nullptr && window->focus(*view);
 }
 
 void WindowScene::rotate(Device::Rotation rotation)

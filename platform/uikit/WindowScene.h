@@ -38,6 +38,8 @@ public:
     bool revealCharacter(const Device::ExposedView& entry, std::size_t index) override;
     bool replaceText(const Device::ExposedView& entry, std::size_t start, std::size_t end,
                      std::string_view text) override;
+    bool selectText(const Device::ExposedView& entry, std::size_t anchor, std::size_t caret) override;
+    bool focus(const Device::ExposedView& view) override;
     void textMetricsChanged() override;
     void rotate(Device::Rotation rotation) override;
 

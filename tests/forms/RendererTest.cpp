@@ -109,7 +109,7 @@ TEST_F(Rendered, TheElementsFillTheNativeViewsAccessibilityAndFollowEveryChange)
     EXPECT_EQ(field.accessibilityLabel(), "Name");
     EXPECT_EQ(field.accessibilityValue(), "");
     EXPECT_EQ(native.accessibilityLabel(), "Go & see");
-    EXPECT_EQ(slider.accessibilityValue(), "1.5");
+    EXPECT_EQ(slider.accessibilityValue(), "1.50") << "two decimals, as a readout shows a value";
 
     page.readout->SetText("0.25");
     page.nameEntry->SetPlaceholder("Your name");
@@ -127,7 +127,7 @@ TEST_F(Rendered, TheElementsFillTheNativeViewsAccessibilityAndFollowEveryChange)
     scene.touchBegan(slider.pointForValue(slider.value()));
     scene.touchMoved(slider.pointForValue(2));
     scene.touchEnded(slider.pointForValue(2));
-    EXPECT_EQ(slider.accessibilityValue(), "2");
+    EXPECT_EQ(slider.accessibilityValue(), "2.00");
 }
 
 TEST_F(Rendered, ATapOnTheNativeButtonIsClicked)

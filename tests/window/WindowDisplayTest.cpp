@@ -554,6 +554,59 @@ TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
     }
 }
 
+SDL_Event release(SDL_Keycode sym, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event event = key(sym, mod);
+    event.type = SDL_KEYUP;
+    return event;
+}
+
+TEST_F(WindowDisplayTest, EveryKeyStrokeGoesToTheSnooperFirstAndOneItTakesGoesNoFurther)
+{
+    // The snooper takes q, as a screen reader takes its commands, and Insert, its modifier.
+    std::vector<std::string> heard;
+    display->setKeySnooper([&](const Device::KeyStroke& stroke) {
+        heard.push_back(std::string(stroke.pressed ? "press " : "release ") + stroke.text + " " +
+                        std::to_string(stroke.keysym) + " mask " + std::to_string(stroke.modifiers));
+        return stroke.text == "q" || stroke.text == "Insert";
+    });
+    const struct
+    {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> heard;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a letter, pressed and released, then its text",
+         {key(SDLK_a), text("a"), release(SDLK_a)},
+         {"press a 97 mask 0", "release a 97 mask 0"},
+         {"text a"}},
+        {"a taken key's text is dropped; the next key's is not",
+         {key(SDLK_q), text("q"), key(SDLK_b), text("b")},
+         {"press q 113 mask 0", "press b 98 mask 0"},
+         {"text b"}},
+        {"Shift gives the other level and its mask",
+         {key(SDLK_c, KMOD_LSHIFT), text("C")},
+         {"press C 67 mask 1"},
+         {"text C"}},
+        {"keys without a character are named as X names them",
+         {key(SDLK_RETURN), key(SDLK_LEFT, KMOD_LCTRL), key(SDLK_F5)},
+         {"press Return 65293 mask 0", "press Left 65361 mask 4", "press F5 65474 mask 0"},
+         {"key Return", "key ctrl+Left"}},
+        {"a taken key that the app would have had",
+         {key(SDLK_INSERT), key(SDLK_TAB, KMOD_LALT)},
+         {"press Insert 65379 mask 0", "press Tab 65289 mask 8"},
+         {"key alt+Tab"}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        EXPECT_THAT(deliver(c.events), ElementsAreArray(c.calls)) << c.what;
+        EXPECT_THAT(heard, ElementsAreArray(c.heard)) << c.what;
+    }
+    display->setKeySnooper(nullptr);
+    EXPECT_THAT(deliver({key(SDLK_q), text("q")}), ElementsAre("text q")) << "no snooper, nothing taken";
+}
+
 TEST_F(WindowDisplayTest, DetachedDisplayDeliversNothing)
 {
     display->detach();

@@ -9,24 +9,9 @@ namespace Device {
 
 namespace {
 
-// The characters of UTF-8 text, as AT-SPI counts offsets.
-std::vector<gunichar> characters(const std::string& text)
+bool startsCharacter(char byte)
 {
-    std::vector<gunichar> result;
-    for (const char* p = text.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
-        result.push_back(g_utf8_get_char(p));
-    }
-    return result;
-}
-
-std::string utf8(const std::vector<gunichar>& text, std::size_t from, std::size_t to)
-{
-    std::string result;
-    for (std::size_t i = from; i < to; ++i) {
-        char buffer[6];
-        result.append(buffer, static_cast<std::size_t>(g_unichar_to_utf8(text[i], buffer)));
-    }
-    return result;
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
 } // namespace
@@ -95,6 +80,16 @@ void AccessibleNode::update(Snapshot now)
     if (before.description != after.description) {
         g_object_notify(G_OBJECT(atk_), "accessible-description");
     }
+    if ((interfaces_ & value) != 0 && (before.value != after.value || before.valueText != after.valueText)) {
+        g_object_notify(G_OBJECT(atk_), "accessible-value");
+        g_signal_emit_by_name(atk_, "value-changed", after.value, after.valueText.c_str());
+    }
+    // A control that takes the focus says so before its caret moves: a reader takes the caret's
+    // moves in a control it has not yet followed the focus to for moves of its own.
+    const bool gained = !before.focused && after.focused;
+    if (gained) {
+        tellState(ATK_STATE_FOCUSED, false, true);
+    }
     if ((interfaces_ & text) != 0) {
         if (before.text != after.text) {
             tellTextChange(before.text, after.text);
@@ -106,10 +101,6 @@ void AccessibleNode::update(Snapshot now)
             g_signal_emit_by_name(atk_, "text-selection-changed");
         }
     }
-    if ((interfaces_ & value) != 0 && (before.value != after.value || before.valueText != after.valueText)) {
-        g_object_notify(G_OBJECT(atk_), "accessible-value");
-        g_signal_emit_by_name(atk_, "value-changed", after.value, after.valueText.c_str());
-    }
     if (before.frame != after.frame && (interfaces_ & component) != 0) {
         AtkRectangle bounds = tree_.extents(after.frame, ATK_XY_SCREEN);
         g_signal_emit_by_name(atk_, "bounds-changed", &bounds);
@@ -118,30 +109,45 @@ void AccessibleNode::update(Snapshot now)
     tellState(ATK_STATE_SENSITIVE, before.enabled, after.enabled);
     tellState(ATK_STATE_SELECTED, before.selected, after.selected);
     tellState(ATK_STATE_ACTIVE, before.active, after.active);
-    // Last: a reader that follows the focus finds the rest already in place.
-    tellState(ATK_STATE_FOCUSED, before.focused, after.focused);
+    // Otherwise last: a reader that follows the focus finds the rest already in place.
+    if (!gained) {
+        tellState(ATK_STATE_FOCUSED, before.focused, after.focused);
+    }
 }
 
-void AccessibleNode::tellTextChange(const std::string& before, const std::string& after) const
+void AccessibleNode::tellTextChange(const AccessibleText& before, const AccessibleText& after) const
 {
-    // One removal and one insertion around what both texts share at their ends.
-    const std::vector<gunichar> old = characters(before), now = characters(after);
+    // One removal and one insertion around what both texts share at their ends, in whole
+    // characters: one pass over each.
+    const std::string& old = before.utf8();
+    const std::string& now = after.utf8();
+    const std::size_t shorter = std::min(old.size(), now.size());
     std::size_t prefix = 0;
-    while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix]) {
+    while (prefix < shorter && old[prefix] == now[prefix]) {
         ++prefix;
     }
+    while (prefix > 0 && !(startsCharacter(old[prefix]) && startsCharacter(now[prefix]))) {
+        --prefix;
+    }
     std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
-           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
         ++suffix;
     }
-    if (const std::size_t removed = old.size() - prefix - suffix; removed > 0) {
-        g_signal_emit_by_name(atk_, "text-remove", static_cast<gint>(prefix), static_cast<gint>(removed),
-                              utf8(old, prefix, prefix + removed).c_str());
+    // The shared end starts on a character in both.
+    while (suffix > 0 && !startsCharacter(old[old.size() - suffix])) {
+        --suffix;
     }
-    if (const std::size_t inserted = now.size() - prefix - suffix; inserted > 0) {
-        g_signal_emit_by_name(atk_, "text-insert", static_cast<gint>(prefix), static_cast<gint>(inserted),
-                              utf8(now, prefix, prefix + inserted).c_str());
+    const long at = before.offsetOf(prefix);
+    const std::string removed = old.substr(prefix, old.size() - prefix - suffix);
+    const std::string inserted = now.substr(prefix, now.size() - prefix - suffix);
+    const auto characters = [](const std::string& text) { return AccessibleText(text).length(); };
+    if (!removed.empty()) {
+        g_signal_emit_by_name(atk_, "text-remove", static_cast<gint>(at),
+                              static_cast<gint>(characters(removed)), removed.c_str());
+    }
+    if (!inserted.empty()) {
+        g_signal_emit_by_name(atk_, "text-insert", static_cast<gint>(at),
+                              static_cast<gint>(characters(inserted)), inserted.c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/ExposedView.h"
+#include "device/accessibility/AccessibleText.h"
 
 #include <atk/atk.h>
 
@@ -45,9 +46,12 @@ public:
     {
         std::string name;
         std::string description;
-        std::string text;
+        AccessibleText text;
         long caret = 0;
         long anchor = 0;
+        // The same as the view's bytes, by which a caret that did not move is known.
+        std::size_t caretBytes = 0;
+        std::size_t anchorBytes = 0;
         double value = 0;
         double minimum = 0;
         double maximum = 0;
@@ -97,7 +101,7 @@ public:
     AtkStateSet* stateSet() const;
 
 private:
-    void tellTextChange(const std::string& before, const std::string& after) const;
+    void tellTextChange(const AccessibleText& before, const AccessibleText& after) const;
     void tellState(AtkStateType state, bool before, bool after) const;
 
     AccessibleTree& tree_;

@@ -1,9 +1,11 @@
 #include "device/accessibility/AccessibleTree.h"
 
+#include "core/Locale.h"
 #include "core/RunLoop.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Device {
 
@@ -42,19 +44,6 @@ Publication publicationOf(const ExposedView& view)
     return {ATK_ROLE_UNKNOWN, AccessibleNode::component, {}};
 }
 
-// A byte offset into UTF-8 text as a character offset, and back (clamped to the text).
-long characterOffset(const std::string& text, std::size_t bytes)
-{
-    return g_utf8_strlen(text.c_str(), static_cast<gssize>(std::min(bytes, text.size())));
-}
-
-std::size_t byteOffset(const std::string& text, long characters)
-{
-    const long length = g_utf8_strlen(text.c_str(), -1);
-    const long clamped = characters < 0 ? length : std::min(characters, length);
-    return static_cast<std::size_t>(g_utf8_offset_to_pointer(text.c_str(), clamped) - text.c_str());
-}
-
 } // namespace
 
 AccessibleTree::AccessibleTree(Scene& scene, const Display& display, const std::string& appName)
@@ -64,6 +53,8 @@ AccessibleTree::AccessibleTree(Scene& scene, const Display& display, const std::
                                               AccessibleNode::component | AccessibleNode::window)),
       panel_(std::make_unique<AccessibleNode>(*this, Part::Panel, ATK_ROLE_PANEL, AccessibleNode::component))
 {
+    const std::string& id = Platform::Locale::current().id();
+    locale_ = id.substr(0, id.find('@'));
     application_->setChildren({frame_.get()});
     frame_->setChildren({panel_.get()});
     sync();
@@ -97,7 +88,7 @@ std::vector<const ExposedView*> AccessibleTree::elements() const
     return found;
 }
 
-AccessibleNode::Snapshot AccessibleTree::snapshotOf(const ExposedView& view) const
+AccessibleNode::Snapshot AccessibleTree::snapshotOf(const ExposedView& view, const AccessibleNode& node) const
 {
     AccessibleNode::Snapshot now;
     const AccessibilityTraits traits = view.accessibilityTraits();
@@ -107,17 +98,27 @@ AccessibleNode::Snapshot AccessibleTree::snapshotOf(const ExposedView& view) con
     now.selected = (traits & AccessibilityTrait::selected) != 0;
     now.focused = view.isFocused() && !shownAlert_;
     switch (publicationOf(view).role) {
-    case ATK_ROLE_ENTRY:
-        now.text = view.text();
+    case ATK_ROLE_ENTRY: {
         now.editable = true;
         now.focusable = true;
-        if (std::optional<ExposedView::TextCaret> caret = view.textCaret()) {
-            now.caret = characterOffset(now.text, caret->caret);
-            now.anchor = characterOffset(now.text, caret->anchor);
-        }
+        // The text is read again only when the entry says it changed, and the caret counted in
+        // characters again only when it moved.
+        const AccessibleNode::Snapshot& before = node.snapshot();
+        const std::uint64_t revision = view.textRevision();
+        now.text = revision != 0 && revision == before.text.revision()
+                       ? before.text
+                       : AccessibleText(view.text(), revision);
+        const ExposedView::TextCaret caret = view.textCaret().value_or(ExposedView::TextCaret{});
+        now.caretBytes = caret.caret;
+        now.anchorBytes = caret.anchor;
+        const bool same =
+            now.text == before.text && caret.caret == before.caretBytes && caret.anchor == before.anchorBytes;
+        now.caret = same ? before.caret : now.text.offsetOf(caret.caret);
+        now.anchor = same ? before.anchor : now.text.offsetOf(caret.anchor);
         break;
+    }
     case ATK_ROLE_LABEL:
-        now.text = view.text();
+        now.text = AccessibleText(view.text());
         break;
     case ATK_ROLE_SLIDER:
         now.value = view.value();
@@ -153,6 +154,7 @@ AccessibleNode& AccessibleTree::nodeFor(const ExposedView& view, Nodes& before)
 
 void AccessibleTree::sync()
 {
+    AccessibleNode* focusedBefore = focusedNode();
     scene_.layoutIfNeeded();
     std::optional<ExposedAlert> alert = person_.frontAlert();
     if (alert && !alert->shown) {
@@ -161,8 +163,8 @@ void AccessibleTree::sync()
     shownAlert_ = alert ? std::optional<ShownAlert>(ShownAlert{alert->title, alert->message, alert->cancel})
                         : std::nullopt;
     // An alert that went goes first, so that a reader hears it go before the focus comes back.
-    if (dialog_ && (!alert || dialogTitle_->snapshot().text != alert->title ||
-                    dialogMessage_->snapshot().text != alert->message ||
+    if (dialog_ && (!alert || dialogTitle_->snapshot().text.utf8() != alert->title ||
+                    dialogMessage_->snapshot().text.utf8() != alert->message ||
                     dialogButton_->snapshot().name != alert->cancel)) {
         removeDialog();
     }
@@ -170,10 +172,23 @@ void AccessibleTree::sync()
     Nodes gone;
     gone.swap(views_);
     std::vector<AccessibleNode*> children;
+    std::vector<AccessibleNode::Snapshot> snapshots;
     for (const ExposedView* view : elements()) {
         AccessibleNode& node = nodeFor(*view, gone);
-        node.update(snapshotOf(*view));
+        snapshots.push_back(snapshotOf(*view, node));
         children.push_back(&node);
+    }
+    // The control that loses the focus is told before the one that takes it.
+    std::vector<bool> losing;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        losing.push_back(children[i]->snapshot().focused && !snapshots[i].focused);
+    }
+    for (bool first : {true, false}) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (losing[i] == first) {
+                children[i]->update(std::move(snapshots[i]));
+            }
+        }
     }
     // Those that went leave the panel before they go.
     panel_->setChildren(children);
@@ -193,13 +208,32 @@ void AccessibleTree::sync()
     frame.active = scene_.isActive();
     const bool wasActive = frame_->snapshot().active;
     frame_->update(frame);
-    // The window's own events, by which a reader knows which window it is in.
+    // The window's own events, by which a reader knows which window it is in; coming back to it, a
+    // reader is told again what has the focus there, as it would be on any window.
     if (frame.active != wasActive) {
         g_signal_emit_by_name(frame_->atk(), frame.active ? "activate" : "deactivate");
+        if (AccessibleNode* focused = frame.active ? focusedNode() : nullptr) {
+            if (focused == focusedBefore) {
+                atk_object_notify_state_change(focused->atk(), ATK_STATE_FOCUSED, true);
+            }
+        }
     }
     AccessibleNode::Snapshot application;
     application.name = appName_;
     application_->update(application);
+}
+
+AccessibleNode* AccessibleTree::focusedNode() const
+{
+    if (dialogButton_ && dialogButton_->snapshot().focused) {
+        return dialogButton_.get();
+    }
+    for (AccessibleNode* node : panel_->children()) {
+        if (node->snapshot().focused) {
+            return node;
+        }
+    }
+    return nullptr;
 }
 
 void AccessibleTree::removeDialog()
@@ -226,19 +260,22 @@ void AccessibleTree::showDialog(const ExposedAlert& alert)
                                                          AccessibleNode::component | AccessibleNode::action);
         dialogButton_->setActions({"click"});
     }
+    // The message is read once, as the dialog's text, not again as its description.
     AccessibleNode::Snapshot dialog;
     dialog.name = alert.title;
-    dialog.description = alert.message;
     dialog.frame = alert.frame;
     dialog.modal = alert.modal;
     dialog.active = true;
     dialog_->update(dialog);
-    for (auto [node, text] :
-         {std::pair{dialogTitle_.get(), alert.title}, std::pair{dialogMessage_.get(), alert.message}}) {
+    const std::tuple<AccessibleNode*, const std::string&, Rect> labels[] = {
+        {dialogTitle_.get(), alert.title, alert.titleFrame},
+        {dialogMessage_.get(), alert.message, alert.messageFrame},
+    };
+    for (const auto& [node, text, frame] : labels) {
         AccessibleNode::Snapshot label;
         label.name = text;
-        label.text = text;
-        label.frame = alert.frame;
+        label.text = AccessibleText(text);
+        label.frame = frame;
         node->update(label);
     }
     dialog_->setChildren({dialogTitle_.get(), dialogMessage_.get(), dialogButton_.get()});
@@ -265,6 +302,76 @@ AtkRectangle AccessibleTree::extents(Rect area, AtkCoordType coordinates) const
     }
     const auto whole = [](double units) { return static_cast<gint>(std::lround(units)); };
     return {whole(placed.minX()), whole(placed.minY()), whole(placed.size.width), whole(placed.size.height)};
+}
+
+AtkRectangle AccessibleTree::extents(const AccessibleNode& node, Rect area, AtkCoordType coordinates) const
+{
+    if (coordinates != ATK_XY_PARENT) {
+        return extents(area, coordinates);
+    }
+    AtkRectangle box = extents(area, ATK_XY_WINDOW);
+    if (const AccessibleNode* parent = node.parent()) {
+        const AtkRectangle origin = extents(parent->snapshot().frame, ATK_XY_WINDOW);
+        box.x -= origin.x;
+        box.y -= origin.y;
+    }
+    return box;
+}
+
+AtkRectangle AccessibleTree::textExtents(const AccessibleNode& node, AccessibleText::Run run,
+                                         AtkCoordType coordinates) const
+{
+    const AccessibleText& text = node.snapshot().text;
+    std::optional<Rect> area;
+    if (stillShows(node.view())) {
+        area = node.view()->textRangeFrame(text.byteAt(run.start), text.byteAt(run.end));
+    }
+    return extents(node, area.value_or(node.snapshot().frame), coordinates);
+}
+
+long AccessibleTree::textOffsetAt(const AccessibleNode& node, gint x, gint y, AtkCoordType coordinates) const
+{
+    if (!stillShows(node.view())) {
+        return -1;
+    }
+    double atX = x, atY = y;
+    if (coordinates == ATK_XY_PARENT) {
+        if (const AccessibleNode* parent = node.parent()) {
+            const AtkRectangle origin = extents(parent->snapshot().frame, ATK_XY_WINDOW);
+            atX += origin.x;
+            atY += origin.y;
+        }
+        coordinates = ATK_XY_WINDOW;
+    }
+    const Point point = screenPoint(atX, atY, coordinates);
+    const std::optional<std::size_t> byte = node.view()->textOffsetAt(point);
+    return byte ? node.snapshot().text.offsetOf(*byte) : -1;
+}
+
+Point AccessibleTree::screenPoint(double x, double y, AtkCoordType coordinates) const
+{
+    // The display's placement is a scale and a shift: a unit square says both.
+    const std::optional<Display::DesktopArea> unit = display_.onDesktop({{0, 0}, {1, 1}});
+    if (!unit || unit->inWindow.size.width <= 0 || unit->inWindow.size.height <= 0) {
+        return {x, y};
+    }
+    double inWindowX = x, inWindowY = y;
+    if (coordinates == ATK_XY_SCREEN) {
+        inWindowX -= unit->windowOrigin.x;
+        inWindowY -= unit->windowOrigin.y;
+    }
+    return {(inWindowX - unit->inWindow.minX()) / unit->inWindow.size.width,
+            (inWindowY - unit->inWindow.minY()) / unit->inWindow.size.height};
+}
+
+std::optional<ExposedView::TextStyle> AccessibleTree::textStyle(const AccessibleNode& node) const
+{
+    return stillShows(node.view()) ? node.view()->textStyle() : std::nullopt;
+}
+
+const std::string& AccessibleTree::locale() const
+{
+    return locale_;
 }
 
 bool AccessibleTree::perform(AccessibleNode& node, const std::string& action)
@@ -305,11 +412,30 @@ void AccessibleTree::replaceText(AccessibleNode& node, long start, long end, std
     }
     later(node.view(), [this, start, end, text = std::move(text)](const ExposedView& view) {
         // Offsets into the text the entry has now, which a person's typing may have changed.
-        const std::string current = view.text();
-        const std::size_t from = byteOffset(current, start);
-        const std::size_t to = std::max(from, byteOffset(current, end));
-        scene_.replaceText(view, from, to, text);
+        const AccessibleText current(view.text());
+        const AccessibleText::Run run = current.range(start, end);
+        scene_.replaceText(view, current.byteAt(run.start), current.byteAt(run.end), text);
     });
+}
+
+void AccessibleTree::selectText(AccessibleNode& node, long anchor, long caret)
+{
+    if (node.role() != ATK_ROLE_ENTRY) {
+        return;
+    }
+    later(node.view(), [this, anchor, caret](const ExposedView& view) {
+        const AccessibleText current(view.text());
+        scene_.selectText(view, current.byteAt(anchor), current.byteAt(caret));
+    });
+}
+
+bool AccessibleTree::focus(AccessibleNode& node)
+{
+    if (!node.snapshot().focusable || node.part() != Part::View) {
+        return node.part() == Part::DialogButton;
+    }
+    later(node.view(), [this](const ExposedView& view) { scene_.focus(view); });
+    return true;
 }
 
 void AccessibleTree::later(std::function<void()> work)

@@ -33,6 +33,19 @@ public:
     // Where an area of the screen (points) is, as ATK gives extents: on the desktop, or in the
     // window (the points themselves where the display shows no window).
     AtkRectangle extents(Rect area, AtkCoordType coordinates) const;
+    // A node's extents; relative to its parent's for ATK_XY_PARENT.
+    AtkRectangle extents(const AccessibleNode& node, Rect area, AtkCoordType coordinates) const;
+    // Where a node's characters are laid out (its own frame where its view lays out none), and
+    // the character at a point (-1 off its text), in ATK's coordinates.
+    AtkRectangle textExtents(const AccessibleNode& node, AccessibleText::Run run,
+                             AtkCoordType coordinates) const;
+    long textOffsetAt(const AccessibleNode& node, gint x, gint y, AtkCoordType coordinates) const;
+    // How the node's view draws its text (nullopt where it is gone or draws none), and the
+    // display's font family.
+    std::optional<ExposedView::TextStyle> textStyle(const AccessibleNode& node) const;
+    std::string fontFamily() const { return display_.textMetrics().fontFamily(); }
+    // The current locale's id, as ATK gives an object's locale ("de_DE").
+    const std::string& locale() const;
 
     // An action by its name; false for one the node does not have.
     bool perform(AccessibleNode& node, const std::string& action);
@@ -40,6 +53,10 @@ public:
     void setValue(AccessibleNode& node, double value);
     // An entry's characters [start, end) (end -1: to the end) replaced as an edit of its own.
     void replaceText(AccessibleNode& node, long start, long end, std::string text);
+    // An entry's selection (character offsets; equal: the caret) set as a person's touch sets it.
+    void selectText(AccessibleNode& node, long anchor, long caret);
+    // The control focused as Tab focuses it; false for a node that takes no focus.
+    bool focus(AccessibleNode& node);
 
 private:
     // The front alert's texts, which tell one alert from the next.
@@ -56,15 +73,21 @@ private:
     std::vector<const ExposedView*> elements() const;
     // The view's node, kept from `before` where it is there and published alike, or new.
     AccessibleNode& nodeFor(const ExposedView& view, Nodes& before);
-    AccessibleNode::Snapshot snapshotOf(const ExposedView& view) const;
+    // What the view shows now; what it showed before (its node's snapshot) is kept where it says
+    // nothing changed.
+    AccessibleNode::Snapshot snapshotOf(const ExposedView& view, const AccessibleNode& node) const;
     // The alert in front as a dialog in the frame, made when it is first shown.
     void showDialog(const ExposedAlert& alert);
     void removeDialog();
+    // The node that has the focus as last told, or nullptr.
+    AccessibleNode* focusedNode() const;
     // Runs the work on the run loop's next turn, while the tree lives; with the view, only if the
     // scene still shows it.
     void later(std::function<void()> work);
     void later(const ExposedView* view, std::function<void(const ExposedView&)> work);
     bool stillShows(const ExposedView* view) const;
+    // A point in ATK's coordinates as a point of the screen.
+    Point screenPoint(double x, double y, AtkCoordType coordinates) const;
 
     Scene& scene_;
     const Display& display_;
@@ -79,6 +102,7 @@ private:
     std::unique_ptr<AccessibleNode> dialogMessage_;
     std::unique_ptr<AccessibleNode> dialogButton_;
     std::optional<ShownAlert> shownAlert_;
+    std::string locale_;
     // Whether the tree lives: work queued for a later turn checks it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "device/accessibility/AtkAccessible.h"
 
+#include "core/TextBoundaries.h"
 #include "device/accessibility/AccessibleNode.h"
 #include "device/accessibility/AccessibleTree.h"
 
@@ -38,15 +39,40 @@ const AccessibleNode::Snapshot* snapshotOf(gpointer object)
     return node != nullptr ? &node->snapshot() : nullptr;
 }
 
-// Offsets in characters: a range of -1 ends at the text's end.
-std::string slice(const std::string& text, gint start, gint end)
+// Where an output is asked for, it is set, whatever else happens.
+template <typename T> void put(T* out, T value)
 {
-    const glong length = g_utf8_strlen(text.c_str(), -1);
-    const glong from = std::clamp<glong>(start, 0, length);
-    const glong to = end < 0 ? length : std::clamp<glong>(end, from, length);
-    const char* begin = g_utf8_offset_to_pointer(text.c_str(), from);
-    const char* stop = g_utf8_offset_to_pointer(text.c_str(), to);
-    return std::string(begin, stop);
+    if (out != nullptr) {
+        *out = value;
+    }
+}
+
+// An enum from a client, which may be any number: read as the number, never loaded as the enum
+// until it is known to be one of its values.
+template <typename Enum> int numberOf(const Enum& value)
+{
+    static_assert(sizeof(Enum) == sizeof(int));
+    int number = 0;
+    std::memcpy(&number, &value, sizeof number);
+    return number;
+}
+
+// Coordinates other than the screen's and the parent's are the window's.
+AtkCoordType coordinatesFrom(const AtkCoordType& given)
+{
+    const int number = numberOf(given);
+    return number == ATK_XY_SCREEN ? ATK_XY_SCREEN : number == ATK_XY_PARENT ? ATK_XY_PARENT : ATK_XY_WINDOW;
+}
+
+// An offset from a client, which may be any number, as a long; and an offset back to a client.
+long offsetFrom(gint offset)
+{
+    return offset;
+}
+
+gint offsetTo(long offset)
+{
+    return static_cast<gint>(std::clamp<long>(offset, G_MININT, G_MAXINT));
 }
 
 // AtkObject
@@ -109,6 +135,12 @@ AtkAttributeSet* attributes(AtkObject*)
     return g_slist_append(nullptr, attribute);
 }
 
+const gchar* objectLocale(AtkObject* object)
+{
+    AccessibleNode* node = nodeOf(object);
+    return node != nullptr ? node->tree().locale().c_str() : "";
+}
+
 void classInit(gpointer klass, gpointer)
 {
     AtkObjectClass* object = ATK_OBJECT_CLASS(klass);
@@ -120,6 +152,7 @@ void classInit(gpointer klass, gpointer)
     object->get_index_in_parent = indexInParent;
     object->ref_state_set = refStateSet;
     object->get_attributes = attributes;
+    object->get_object_locale = objectLocale;
 }
 
 void instanceInit(GTypeInstance* instance, gpointer)
@@ -141,12 +174,19 @@ void componentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gi
                       AtkCoordType coordinates)
 {
     AccessibleNode* node = nodeOf(component);
-    const AtkRectangle box = node != nullptr ? node->tree().extents(node->snapshot().frame, coordinates)
-                                             : AtkRectangle{0, 0, 0, 0};
-    *x = box.x;
-    *y = box.y;
-    *width = box.width;
-    *height = box.height;
+    const AtkRectangle box = node != nullptr
+                                 ? node->tree().extents(*node, node->snapshot().frame, coordinates)
+                                 : AtkRectangle{0, 0, 0, 0};
+    put(x, box.x);
+    put(y, box.y);
+    put(width, box.width);
+    put(height, box.height);
+}
+
+gboolean componentGrabFocus(AtkComponent* component)
+{
+    AccessibleNode* node = nodeOf(component);
+    return node != nullptr && node->tree().focus(*node);
 }
 
 AtkLayer componentLayer(AtkComponent* component)
@@ -161,87 +201,232 @@ void componentInit(gpointer iface, gpointer)
     auto* component = static_cast<AtkComponentIface*>(iface);
     component->get_extents = componentExtents;
     component->get_layer = componentLayer;
+    component->grab_focus = componentGrabFocus;
 }
 
 // AtkText
 
-gchar* textGet(AtkText* text, gint start, gint end)
+const AccessibleText* textOf(gpointer object)
 {
-    const auto* now = snapshotOf(text);
-    return g_strdup(now != nullptr ? slice(now->text, start, end).c_str() : "");
+    const auto* now = snapshotOf(object);
+    return now != nullptr ? &now->text : nullptr;
 }
 
-gint textLength(AtkText* text)
+gchar* textCopy(const AccessibleText* text, AccessibleText::Run run)
 {
-    const auto* now = snapshotOf(text);
-    return now != nullptr ? static_cast<gint>(g_utf8_strlen(now->text.c_str(), -1)) : 0;
+    return g_strdup(text != nullptr ? text->slice(run).c_str() : "");
 }
 
-gunichar textCharacter(AtkText* text, gint offset)
+// A run handed to a client: its text, its ends set.
+gchar* textRun(const AccessibleText* text, AccessibleText::Run run, gint* start, gint* end)
 {
-    const auto* now = snapshotOf(text);
-    if (now == nullptr || offset < 0 || offset >= textLength(text)) {
+    put(start, offsetTo(run.start));
+    put(end, offsetTo(run.end));
+    return textCopy(text, run);
+}
+
+gchar* textGet(AtkText* object, gint start, gint end)
+{
+    const AccessibleText* text = textOf(object);
+    return textCopy(text, text != nullptr ? text->range(start, end) : AccessibleText::Run{});
+}
+
+gint textLength(AtkText* object)
+{
+    const AccessibleText* text = textOf(object);
+    return text != nullptr ? offsetTo(text->length()) : 0;
+}
+
+gunichar textCharacter(AtkText* object, gint offset)
+{
+    const AccessibleText* text = textOf(object);
+    if (text == nullptr || offset < 0 || offset >= text->length()) {
         return 0;
     }
-    return g_utf8_get_char(g_utf8_offset_to_pointer(now->text.c_str(), offset));
+    return g_utf8_get_char_validated(text->utf8().c_str() + text->byteAt(offset), -1);
 }
 
-gint textCaret(AtkText* text)
+gint textCaret(AtkText* object)
 {
-    const auto* now = snapshotOf(text);
-    return now != nullptr ? static_cast<gint>(now->caret) : 0;
+    const auto* now = snapshotOf(object);
+    return now != nullptr ? offsetTo(now->caret) : 0;
 }
 
-gint textSelectionCount(AtkText* text)
+gint textSelectionCount(AtkText* object)
 {
-    const auto* now = snapshotOf(text);
+    const auto* now = snapshotOf(object);
     return now != nullptr && now->anchor != now->caret ? 1 : 0;
 }
 
-gchar* textSelection(AtkText* text, gint index, gint* start, gint* end)
+gchar* textSelection(AtkText* object, gint index, gint* start, gint* end)
 {
-    const auto* now = snapshotOf(text);
+    const auto* now = snapshotOf(object);
     if (now == nullptr || index != 0 || now->anchor == now->caret) {
-        *start = *end = 0;
+        put(start, 0);
+        put(end, 0);
         return nullptr;
     }
-    *start = static_cast<gint>(std::min(now->anchor, now->caret));
-    *end = static_cast<gint>(std::max(now->anchor, now->caret));
-    return g_strdup(slice(now->text, *start, *end).c_str());
+    const AccessibleText::Run run{std::min(now->anchor, now->caret), std::max(now->anchor, now->caret)};
+    return textRun(&now->text, run, start, end);
 }
 
-// A single line of text: a word runs to the start of the next one; a sentence, a line and a
-// paragraph are the whole text.
-gchar* textAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end)
+// The run around an offset for the boundaries ATK has; an empty run for any other number.
+gchar* textAround(AtkText* object, gint offset, AtkTextBoundary boundary, AccessibleText::Side side,
+                  gint* start, gint* end)
 {
-    const auto* now = snapshotOf(text);
-    const gint length = textLength(text);
-    *start = 0;
-    *end = length;
-    if (now == nullptr || length == 0) {
-        return g_strdup("");
+    const AccessibleText* text = textOf(object);
+    const int kind = numberOf(boundary);
+    if (text == nullptr || kind < ATK_TEXT_BOUNDARY_CHAR || kind > ATK_TEXT_BOUNDARY_LINE_END) {
+        return textRun(nullptr, {}, start, end);
     }
-    offset = std::clamp(offset, 0, length);
-    if (granularity == ATK_TEXT_GRANULARITY_CHAR) {
-        *start = std::min(offset, length - 1);
-        *end = *start + 1;
-    } else if (granularity == ATK_TEXT_GRANULARITY_WORD) {
-        const auto spaceAt = [&](gint i) { return g_unichar_isspace(textCharacter(text, i)) != 0; };
-        gint from = std::min(offset, length - 1);
-        while (from > 0 && !(spaceAt(from - 1) && !spaceAt(from))) {
-            --from;
-        }
-        gint to = from;
-        while (to < length && !spaceAt(to)) {
-            ++to;
-        }
-        while (to < length && spaceAt(to)) {
-            ++to;
-        }
-        *start = from;
-        *end = to;
+    return textRun(text, text->segment(static_cast<AtkTextBoundary>(kind), offsetFrom(offset), side), start,
+                   end);
+}
+
+gchar* textAtOffset(AtkText* object, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+{
+    return textAround(object, offset, boundary, AccessibleText::Side::At, start, end);
+}
+
+gchar* textBeforeOffset(AtkText* object, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+{
+    return textAround(object, offset, boundary, AccessibleText::Side::Before, start, end);
+}
+
+gchar* textAfterOffset(AtkText* object, gint offset, AtkTextBoundary boundary, gint* start, gint* end)
+{
+    return textAround(object, offset, boundary, AccessibleText::Side::After, start, end);
+}
+
+gchar* textStringAtOffset(AtkText* object, gint offset, AtkTextGranularity granularity, gint* start,
+                          gint* end)
+{
+    const AccessibleText* text = textOf(object);
+    if (text == nullptr || granularity < ATK_TEXT_GRANULARITY_CHAR ||
+        granularity > ATK_TEXT_GRANULARITY_PARAGRAPH) {
+        return textRun(nullptr, {}, start, end);
     }
-    return g_strdup(slice(now->text, *start, *end).c_str());
+    return textRun(text, text->granule(granularity, offsetFrom(offset)), start, end);
+}
+
+AtkAttributeSet* withAttribute(AtkAttributeSet* set, AtkTextAttribute attribute, std::string value)
+{
+    auto* added = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    added->name = g_strdup(atk_text_attribute_get_name(attribute));
+    added->value = g_strdup(value.c_str());
+    return g_slist_prepend(set, added);
+}
+
+std::string colour(Color color)
+{
+    // ATK's colours are three 16-bit channels.
+    const auto wide = [](std::uint8_t channel) { return std::to_string(channel * 257); };
+    return wide(color.red) + "," + wide(color.green) + "," + wide(color.blue);
+}
+
+// How the whole text is drawn: one run of these.
+AtkAttributeSet* textDefaults(AtkText* object)
+{
+    AccessibleNode* node = nodeOf(object);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    AtkAttributeSet* set = nullptr;
+    const std::optional<ExposedView::TextStyle> style = node->tree().textStyle(*node);
+    if (style) {
+        if (const std::string family = node->tree().fontFamily(); !family.empty()) {
+            set = withAttribute(set, ATK_TEXT_ATTR_FAMILY_NAME, family);
+        }
+        set = withAttribute(set, ATK_TEXT_ATTR_SIZE,
+                            std::to_string(static_cast<int>(std::lround(style->font.size))));
+        set =
+            withAttribute(set, ATK_TEXT_ATTR_WEIGHT, style->font.weight == FontWeight::Bold ? "700" : "400");
+        set = withAttribute(set, ATK_TEXT_ATTR_FG_COLOR, colour(style->color));
+        set = withAttribute(set, ATK_TEXT_ATTR_BG_COLOR, colour(style->background));
+    }
+    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(node->snapshot().text.utf8());
+    set = withAttribute(set, ATK_TEXT_ATTR_DIRECTION, rightToLeft ? "rtl" : "ltr");
+    set = withAttribute(set, ATK_TEXT_ATTR_EDITABLE, node->snapshot().editable ? "true" : "false");
+    set = withAttribute(set, ATK_TEXT_ATTR_STYLE, "normal");
+    set = withAttribute(set, ATK_TEXT_ATTR_UNDERLINE, "none");
+    set = withAttribute(set, ATK_TEXT_ATTR_STRIKETHROUGH, "false");
+    set = withAttribute(set, ATK_TEXT_ATTR_INVISIBLE, "false");
+    set = withAttribute(set, ATK_TEXT_ATTR_LANGUAGE, node->tree().locale());
+    return set;
+}
+
+AtkAttributeSet* textRunAttributes(AtkText* object, gint, gint* start, gint* end)
+{
+    put(start, 0);
+    put(end, textLength(object));
+    return textDefaults(object);
+}
+
+void textCharacterExtents(AtkText* object, gint offset, gint* x, gint* y, gint* width, gint* height,
+                          AtkCoordType coordinates)
+{
+    AccessibleNode* node = nodeOf(object);
+    const AtkRectangle box =
+        node != nullptr ? node->tree().textExtents(*node, node->snapshot().text.character(offsetFrom(offset)),
+                                                   coordinates)
+                        : AtkRectangle{0, 0, 0, 0};
+    put(x, box.x);
+    put(y, box.y);
+    put(width, box.width);
+    put(height, box.height);
+}
+
+void textRangeExtents(AtkText* object, gint start, gint end, AtkCoordType coordinates, AtkTextRectangle* out)
+{
+    AccessibleNode* node = nodeOf(object);
+    const AtkRectangle box = node != nullptr
+                                 ? node->tree().textExtents(*node, node->snapshot().text.range(start, end),
+                                                            coordinatesFrom(coordinates))
+                                 : AtkRectangle{0, 0, 0, 0};
+    if (out != nullptr) {
+        *out = {box.x, box.y, box.width, box.height};
+    }
+}
+
+gint textOffsetAtPoint(AtkText* object, gint x, gint y, AtkCoordType coordinates)
+{
+    AccessibleNode* node = nodeOf(object);
+    return node != nullptr ? offsetTo(node->tree().textOffsetAt(*node, x, y, coordinatesFrom(coordinates)))
+                           : -1;
+}
+
+// The caret and the selection, set as a person sets them; only an entry's.
+bool textSelect(AtkText* object, long anchor, long caret)
+{
+    AccessibleNode* node = nodeOf(object);
+    if (node == nullptr || node->role() != ATK_ROLE_ENTRY) {
+        return false;
+    }
+    const AccessibleText& text = node->snapshot().text;
+    node->tree().selectText(*node, text.clamp(anchor), text.clamp(caret));
+    return true;
+}
+
+gboolean textSetCaret(AtkText* object, gint offset)
+{
+    return textSelect(object, offset, offset);
+}
+
+gboolean textAddSelection(AtkText* object, gint start, gint end)
+{
+    return textSelect(object, start, end < 0 ? G_MAXINT : end);
+}
+
+gboolean textSetSelection(AtkText* object, gint index, gint start, gint end)
+{
+    return index == 0 && textAddSelection(object, start, end);
+}
+
+gboolean textRemoveSelection(AtkText* object, gint index)
+{
+    const auto* now = snapshotOf(object);
+    return now != nullptr && index == 0 && now->anchor != now->caret &&
+           textSelect(object, now->caret, now->caret);
 }
 
 void textInit(gpointer iface, gpointer)
@@ -253,7 +438,19 @@ void textInit(gpointer iface, gpointer)
     text->get_caret_offset = textCaret;
     text->get_n_selections = textSelectionCount;
     text->get_selection = textSelection;
-    text->get_string_at_offset = textAtOffset;
+    text->get_text_at_offset = textAtOffset;
+    text->get_text_before_offset = textBeforeOffset;
+    text->get_text_after_offset = textAfterOffset;
+    text->get_string_at_offset = textStringAtOffset;
+    text->get_run_attributes = textRunAttributes;
+    text->get_default_attributes = textDefaults;
+    text->get_character_extents = textCharacterExtents;
+    text->get_range_extents = textRangeExtents;
+    text->get_offset_at_point = textOffsetAtPoint;
+    text->set_caret_offset = textSetCaret;
+    text->add_selection = textAddSelection;
+    text->set_selection = textSetSelection;
+    text->remove_selection = textRemoveSelection;
 }
 
 // AtkEditableText: each edit is made by the tree as the entry's own, as typing makes it.
@@ -271,10 +468,17 @@ void editInsert(AtkEditableText* text, const gchar* string, gint length, gint* p
     if (node == nullptr || string == nullptr || position == nullptr) {
         return;
     }
-    const std::string inserted =
-        length < 0 ? std::string(string) : std::string(string, static_cast<std::size_t>(length));
-    node->tree().replaceText(*node, *position, *position, inserted);
-    *position += static_cast<gint>(g_utf8_strlen(inserted.c_str(), -1));
+    // The length is the client's word, in bytes: never past the string's end, and only the
+    // characters that are whole.
+    const std::size_t bytes =
+        length < 0 ? std::strlen(string) : strnlen(string, static_cast<std::size_t>(length));
+    const gchar* validEnd = nullptr;
+    g_utf8_validate(string, static_cast<gssize>(bytes), &validEnd);
+    const std::string inserted(string, static_cast<std::size_t>(validEnd - string));
+    const AccessibleText& now = node->snapshot().text;
+    const long at = now.clamp(*position);
+    node->tree().replaceText(*node, at, at, inserted);
+    *position = offsetTo(at + AccessibleText(inserted).length());
 }
 
 void editDelete(AtkEditableText* text, gint start, gint end)

@@ -4,6 +4,7 @@
 #include "device/AccessibilityBridge.h"
 #include "device/accessibility/AccessibleTree.h"
 
+#include <dbus/dbus.h>
 #include <glib.h>
 
 #include <vector>
@@ -25,12 +26,15 @@ public:
     AtkBridge& operator=(const AtkBridge&) = delete;
 
     Platform::WaitSource& waitSource() override { return *this; }
+    bool keyStroke(const KeyStroke& stroke) override;
 
 private:
     void prepare(std::vector<pollfd>& fds, std::size_t first, Clock::time_point& wakeBy) override;
     void dispatch(const std::vector<pollfd>& fds, std::size_t first) override;
 
     GMainContext* context_;
+    // The accessibility bus's connection, which atk-bridge and libatspi share.
+    DBusConnection* bus_ = nullptr;
     AccessibleTree tree_;
     std::vector<GPollFD> polled_;
     std::size_t polledCount_ = 0;

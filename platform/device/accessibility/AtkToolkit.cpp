@@ -72,13 +72,27 @@ void removeGlobalListener(guint id)
     }
 }
 
-// Key presses reach the app from the display; none is offered to the bridge to snoop.
-guint addKeyListener(AtkKeySnoopFunc, gpointer)
+// Key event listener ids to the listener and its data.
+std::map<guint, std::pair<AtkKeySnoopFunc, gpointer>>& keyListeners()
 {
-    return 0;
+    static std::map<guint, std::pair<AtkKeySnoopFunc, gpointer>> registered;
+    return registered;
 }
 
-void removeKeyListener(guint) {}
+guint addKeyListener(AtkKeySnoopFunc listener, gpointer data)
+{
+    if (listener == nullptr) {
+        return 0;
+    }
+    static guint lastId = 0;
+    keyListeners().emplace(++lastId, std::pair{listener, data});
+    return lastId;
+}
+
+void removeKeyListener(guint id)
+{
+    keyListeners().erase(id);
+}
 
 AtkObject* getRoot()
 {
@@ -115,8 +129,23 @@ void AtkToolkit::install(AtkObject* object)
     util->get_toolkit_version = toolkitVersion;
 }
 
+bool AtkToolkit::keyStroke(const AtkKeyEventStruct& event)
+{
+    // A listener may remove itself or another while it is told.
+    const auto listening = keyListeners();
+    bool taken = false;
+    for (const auto& [id, listener] : listening) {
+        if (keyListeners().count(id) != 0) {
+            AtkKeyEventStruct copy = event;
+            taken = listener.first(&copy, listener.second) != 0 || taken;
+        }
+    }
+    return taken;
+}
+
 void AtkToolkit::uninstall()
 {
+    keyListeners().clear();
     while (!listeners().empty()) {
         removeGlobalListener(listeners().begin()->first);
     }

@@ -359,6 +359,11 @@ bool WindowDisplay::hungUp(short revents)
     return XServer::lost();
 }
 
+void WindowDisplay::setKeySnooper(KeySnooper snooper)
+{
+    events_.setKeySnooper(std::move(snooper));
+}
+
 bool WindowDisplay::setSource(Platform::WaitSource* source)
 {
     if (source != nullptr && !startPolling()) {

@@ -63,6 +63,7 @@ public:
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
     void setPrimarySelection(const std::string& text) override;
+    void setKeySnooper(KeySnooper snooper) override;
     int exitStatus() const override { return lost_ ? lostDisplayStatus : 0; }
 
 private:

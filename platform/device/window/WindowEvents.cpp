@@ -37,6 +37,7 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
         {SDL_TEXTINPUT, &WindowEvents::typed},
         {SDL_TEXTEDITING, &WindowEvents::composed},
         {SDL_KEYDOWN, &WindowEvents::keyDown},
+        {SDL_KEYUP, &WindowEvents::keyUp},
         {SDL_QUIT, &WindowEvents::closed},
         {SDL_WINDOWEVENT, &WindowEvents::windowChanged},
     };
@@ -92,7 +93,20 @@ void WindowEvents::released(const SDL_Event& event)
 
 void WindowEvents::typed(const SDL_Event& event)
 {
+    if (std::exchange(textTaken_, false)) {
+        return;
+    }
     scene_->textInput(event.text.text);
+}
+
+bool WindowEvents::snooped(const SDL_Event& event)
+{
+    return snooper_ && snooper_(WindowKeys::stroke(event.key, window_));
+}
+
+void WindowEvents::keyUp(const SDL_Event& event)
+{
+    snooped(event);
 }
 
 void WindowEvents::composed(const SDL_Event& event)
@@ -102,6 +116,10 @@ void WindowEvents::composed(const SDL_Event& event)
 
 void WindowEvents::keyDown(const SDL_Event& event)
 {
+    textTaken_ = snooped(event);
+    if (textTaken_) {
+        return;
+    }
     std::optional<KeyPress> press = WindowKeys::decode(event.key.keysym);
     if (!press) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/Geometry.h"
+#include "device/KeyStroke.h"
 #include "device/Scene.h"
 
 struct SDL_Window;
@@ -29,6 +30,9 @@ public:
     // From now on events go to the scene, or to none (nullptr); a touch going on is forgotten.
     void setScene(Scene* scene);
     Need deliver(const SDL_Event& event);
+    // Every key press and release goes to it first; one it takes, and the text that key types,
+    // reach nothing else.
+    void setKeySnooper(KeySnooper snooper) { snooper_ = std::move(snooper); }
 
 private:
     void pressed(const SDL_Event& event);
@@ -38,6 +42,9 @@ private:
     // An input method's composition (preedit).
     void composed(const SDL_Event& event);
     void keyDown(const SDL_Event& event);
+    void keyUp(const SDL_Event& event);
+    // Whether the snooper took the stroke.
+    bool snooped(const SDL_Event& event);
     void closed(const SDL_Event& event);
     void windowChanged(const SDL_Event& event);
     // A position in the window to screen points, through the scale the frame is drawn at.
@@ -46,6 +53,9 @@ private:
     SDL_Window& window_;
     Scene* scene_ = nullptr;
     bool touching_ = false;
+    KeySnooper snooper_;
+    // The key pressed last was the snooper's: the text it types is dropped.
+    bool textTaken_ = false;
 };
 
 } // namespace Device

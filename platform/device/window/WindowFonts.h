@@ -68,6 +68,7 @@ public:
     // measured approximately, said once in the log, so that layout goes on.
     Size measure(std::string_view utf8, Font font) const override;
     double lineHeight(Font font) const override;
+    std::string fontFamily() const override { return "DejaVu Sans"; }
     std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
                                        Font font) const override;
     std::pair<std::size_t, std::size_t> bytesBetween(std::string_view utf8, double x0, double x1,

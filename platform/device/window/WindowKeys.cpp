@@ -1,7 +1,15 @@
 #include "device/window/WindowKeys.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+// Xlib's event names are macros; this file's KeyPress is the device's.
+#undef KeyPress
 
+#include <cstdint>
+#include <string>
 #include <utility>
 
 namespace Device {
@@ -32,6 +40,98 @@ constexpr std::pair<Uint16, Modifiers> modifiers[] = {
     {KMOD_ALT, Modifiers::Alt},
 };
 
+// The keysyms of the keys whose SDL keycode is no character.
+constexpr std::pair<SDL_Keycode, KeySym> keysyms[] = {
+    {SDLK_RETURN, XK_Return},
+    {SDLK_ESCAPE, XK_Escape},
+    {SDLK_BACKSPACE, XK_BackSpace},
+    {SDLK_TAB, XK_Tab},
+    {SDLK_DELETE, XK_Delete},
+    {SDLK_INSERT, XK_Insert},
+    {SDLK_HOME, XK_Home},
+    {SDLK_END, XK_End},
+    {SDLK_PAGEUP, XK_Page_Up},
+    {SDLK_PAGEDOWN, XK_Page_Down},
+    {SDLK_LEFT, XK_Left},
+    {SDLK_RIGHT, XK_Right},
+    {SDLK_UP, XK_Up},
+    {SDLK_DOWN, XK_Down},
+    {SDLK_LSHIFT, XK_Shift_L},
+    {SDLK_RSHIFT, XK_Shift_R},
+    {SDLK_LCTRL, XK_Control_L},
+    {SDLK_RCTRL, XK_Control_R},
+    {SDLK_LALT, XK_Alt_L},
+    {SDLK_RALT, XK_Alt_R},
+    {SDLK_LGUI, XK_Super_L},
+    {SDLK_RGUI, XK_Super_R},
+    {SDLK_CAPSLOCK, XK_Caps_Lock},
+    {SDLK_NUMLOCKCLEAR, XK_Num_Lock},
+    {SDLK_MENU, XK_Menu},
+    {SDLK_KP_ENTER, XK_KP_Enter},
+    {SDLK_KP_0, XK_KP_Insert},
+    {SDLK_KP_PERIOD, XK_KP_Delete},
+    {SDLK_F1, XK_F1},
+    {SDLK_F2, XK_F2},
+    {SDLK_F3, XK_F3},
+    {SDLK_F4, XK_F4},
+    {SDLK_F5, XK_F5},
+    {SDLK_F6, XK_F6},
+    {SDLK_F7, XK_F7},
+    {SDLK_F8, XK_F8},
+    {SDLK_F9, XK_F9},
+    {SDLK_F10, XK_F10},
+    {SDLK_F11, XK_F11},
+    {SDLK_F12, XK_F12},
+};
+
+constexpr std::pair<Uint16, std::uint32_t> masks[] = {
+    {KMOD_SHIFT, ShiftMask}, {KMOD_CAPS, LockMask}, {KMOD_CTRL, ControlMask},
+    {KMOD_ALT, Mod1Mask},    {KMOD_NUM, Mod2Mask},  {KMOD_GUI, Mod4Mask},
+};
+
+::Display* xDisplayOf(SDL_Window& window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(&window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+// The character a keysym stands for (Latin-1 and the Unicode keysyms), or 0.
+std::uint32_t characterOf(KeySym keysym)
+{
+    if ((keysym >= 0x20 && keysym < 0x7f) || (keysym >= 0xa0 && keysym <= 0xff)) {
+        return static_cast<std::uint32_t>(keysym);
+    }
+    if (keysym >= 0x1000100 && keysym <= 0x110ffff) {
+        return static_cast<std::uint32_t>(keysym - 0x1000000);
+    }
+    return 0;
+}
+
+std::string utf8Of(std::uint32_t character)
+{
+    char buffer[5] = {};
+    if (character < 0x80) {
+        buffer[0] = static_cast<char>(character);
+    } else if (character < 0x800) {
+        buffer[0] = static_cast<char>(0xC0 | character >> 6);
+        buffer[1] = static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        buffer[0] = static_cast<char>(0xE0 | character >> 12);
+        buffer[1] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+        buffer[2] = static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        buffer[0] = static_cast<char>(0xF0 | character >> 18);
+        buffer[1] = static_cast<char>(0x80 | (character >> 12 & 0x3F));
+        buffer[2] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+        buffer[3] = static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return buffer;
+}
+
 bool typesText(const KeyPress& press)
 {
     return (press.isLetter() || press.key == Key::Space) && !press.has(Modifiers::Ctrl) &&
@@ -58,6 +158,42 @@ std::optional<KeyPress> WindowKeys::decode(const SDL_Keysym& keysym)
         return press;
     }
     return std::nullopt;
+}
+
+KeyStroke WindowKeys::stroke(const SDL_KeyboardEvent& event, SDL_Window& window)
+{
+    KeyStroke stroke;
+    stroke.pressed = event.type == SDL_KEYDOWN;
+    stroke.time = event.timestamp;
+    for (const auto& [mod, mask] : masks) {
+        if ((event.keysym.mod & mod) != 0) {
+            stroke.modifiers |= mask;
+        }
+    }
+    // A character key's SDL keycode is its unshifted character, which is its keysym too.
+    KeySym keysym = event.keysym.sym < 0x100 ? static_cast<KeySym>(event.keysym.sym) : NoSymbol;
+    for (const auto& [code, sym] : keysyms) {
+        if (code == event.keysym.sym) {
+            keysym = sym;
+        }
+    }
+    if (::Display* x = xDisplayOf(window); x != nullptr && keysym != NoSymbol) {
+        stroke.keycode = XKeysymToKeycode(x, keysym);
+        // The level the modifiers choose, as X's own key event would name it.
+        if (stroke.keycode != 0 && (stroke.modifiers & ShiftMask) != 0) {
+            const KeySym shifted = XkbKeycodeToKeysym(x, static_cast<KeyCode>(stroke.keycode), 0, 1);
+            keysym = shifted != NoSymbol ? shifted : keysym;
+        }
+    } else if ((stroke.modifiers & ShiftMask) != 0 && keysym >= 'a' && keysym <= 'z') {
+        keysym -= 'a' - 'A';
+    }
+    stroke.keysym = static_cast<std::uint32_t>(keysym);
+    if (const std::uint32_t character = characterOf(keysym); character != 0) {
+        stroke.text = utf8Of(character);
+    } else if (const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr) {
+        stroke.text = name;
+    }
+    return stroke;
 }
 
 } // namespace Device
