@@ -344,8 +344,8 @@ std::optional<Device::Rect> UITextField::textRangeFrame(std::size_t start, std::
     }
     // Within one character, the whole character.
     const auto last = std::max(std::upper_bound(first, boundaries.end(), std::max(start, end)), first + 1);
-    const std::vector<double> xs = UIScreen::mainScreen().textMetrics().caretPositions(
-        editing_.text(), std::vector<std::size_t>(first, last), font_);
+    const std::vector<double> xs =
+        metrics().caretPositions(editing_.text(), std::vector<std::size_t>(first, last), font_);
     const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
     const Device::Rect text = textFrameOnScreen();
     const double x = text.minX() - visibleScroll();
@@ -374,7 +374,6 @@ void UITextField::select(std::size_t anchor, std::size_t caret)
     marked_.clear();
     editing_.setCaret(anchor, false);
     editing_.setCaret(caret, true);
-    selectionChanged();
 }
 
 void UITextField::beginTracking(Device::Point point)
