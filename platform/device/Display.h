@@ -41,6 +41,10 @@ public:
     virtual void setNeedsDisplay(Rect) { setNeedsDisplay(); }
     // The waiter the main run loop sleeps in while this display is attached; nullptr for the default.
     virtual Platform::RunLoopWaiter* waiter() = 0;
+    // A person gives the app input through it (the mouse, the keyboard).
+    virtual bool takesInput() const { return false; }
+    // It draws pixels, which screenshot() saves.
+    virtual bool hasPixels() const { return false; }
     // Saves the window's pixels as PNG; raises the invalid-operation error where there are none.
     virtual void screenshot(const std::string& path) = 0;
     virtual const TextMetrics& textMetrics() const = 0;

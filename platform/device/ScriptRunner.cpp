@@ -6,6 +6,8 @@
 #include "device/ScriptVerb.h"
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <optional>
 
 namespace Device {
@@ -32,8 +34,23 @@ void ScriptRunner::start()
 
 void ScriptRunner::stop()
 {
+    skipUnrun();
     alive_.reset();
     stopWaiting();
+}
+
+void ScriptRunner::skipUnrun()
+{
+    if (report_ == nullptr) {
+        return;
+    }
+    std::optional<ScriptCommand> unrun = waiting_ ? std::move(waiting_) : reader_.next();
+    for (; unrun; unrun = reader_.next()) {
+        if (unrun->verb->waits) {
+            report(*unrun, ScriptReport::Outcome::Skipped, "not run: the app ended before this line");
+        }
+    }
+    report_ = nullptr;
 }
 
 void ScriptRunner::scheduleNext()
@@ -57,6 +74,7 @@ void ScriptRunner::runNext()
         return;
     }
     const ScriptCommand& command = *next;
+    caseStart_ = std::chrono::steady_clock::now();
     if (command.within) {
         deadline_ = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -70,6 +88,9 @@ void ScriptRunner::runNext()
     } catch (const ScriptFailure& failure) {
         fail(command, failure.what);
         return;
+    }
+    if (command.verb->waits) {
+        report(command, ScriptReport::Outcome::Passed);
     }
     scheduleNext();
 }
@@ -90,6 +111,7 @@ void ScriptRunner::recheck()
         return;
     }
     stopWaiting();
+    report(command, ScriptReport::Outcome::Passed);
     scheduleNext();
 }
 
@@ -123,14 +145,60 @@ void ScriptRunner::stopWaiting()
 
 void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)
 {
+    // The case's time is the command's own, not the screenshot's.
+    const std::chrono::steady_clock::time_point failedAt = std::chrono::steady_clock::now();
+    const std::string line = script_.fileName() + ":" + std::to_string(command.line) + ": " + what +
+                             (command.verb->waits ? failureScreenshot(command) : std::string());
+    report(command, ScriptReport::Outcome::Failed, line, failedAt);
     // As every error line of the program starts.
-    Platform::Log::error((programName_.empty() ? "" : programName_ + ": ") + script_.fileName() + ":" +
-                         std::to_string(command.line) + ": " + what);
+    Platform::Log::error((programName_.empty() ? "" : programName_ + ": ") + line);
     finish(1);
+}
+
+std::string ScriptRunner::failureScreenshotPath(const std::string& scriptName, std::size_t line)
+{
+    std::filesystem::path path = scriptName;
+    path.replace_filename(path.stem().string() + ".line-" + std::to_string(line) + ".png");
+    return path.string();
+}
+
+std::string ScriptRunner::failureScreenshot(const ScriptCommand& command)
+{
+    // Standard input has no folder to put it beside.
+    if (!display_.hasPixels() || script_.fileName() == "-") {
+        return {};
+    }
+    const std::string path = failureScreenshotPath(script_.fileName(), command.line);
+    try {
+        display_.screenshot(path);
+    } catch (const std::exception& error) {
+        return std::string(" (no screenshot: ") + error.what() + ")";
+    }
+    return " (screenshot " + ScriptFormat::quoted(path) + ")";
+}
+
+void ScriptRunner::report(const ScriptCommand& command, ScriptReport::Outcome outcome,
+                          const std::string& message, std::chrono::steady_clock::time_point end)
+{
+    if (report_ == nullptr) {
+        return;
+    }
+    const ScriptVerb& verb = *command.verb;
+    std::string what(verb.name);
+    if (command.view.kind != ViewKind::Other) {
+        what += (verb.selector == "selection" ? " selection " : " ") + command.view.name();
+    } else if (!verb.selector.empty()) {
+        what += " " + std::string(verb.selector);
+    }
+    const double seconds = outcome == ScriptReport::Outcome::Skipped
+                               ? 0
+                               : std::chrono::duration<double>(end - caseStart_).count();
+    report_->add({command.line, what, outcome, seconds, message});
 }
 
 void ScriptRunner::finish(int exitStatus)
 {
+    skipUnrun();
     finished_ = true;
     alive_.reset();
     stopWaiting();

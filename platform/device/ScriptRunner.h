@@ -5,6 +5,7 @@
 #include "device/Person.h"
 #include "device/Scene.h"
 #include "device/Script.h"
+#include "device/ScriptReport.h"
 #include "device/ScriptVerb.h"
 
 #include <chrono>
@@ -41,11 +42,18 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
+    // Each expectation's outcome, and a failed command's, goes into the report from now on.
+    void setReport(ScriptReport* report) { report_ = report; }
     // Runs the first command once Platform::RunLoop::main() is idle.
     void start();
-    // No further command runs. Idempotent.
+    // No further command runs; the expectations not run go into the report as skipped.
+    // Idempotent.
     void stop();
     bool isFinished() const { return finished_; }
+
+    // Where a failed expectation's screenshot goes: beside the script, its name without its
+    // extension then ".line-N.png" ("tests/session.script" line 7: "tests/session.line-7.png").
+    static std::string failureScreenshotPath(const std::string& scriptName, std::size_t line);
 
 private:
     void scheduleNext();
@@ -59,6 +67,14 @@ private:
     void requestRecheck();
     void stopWaiting();
     void fail(const ScriptCommand& command, const std::string& what);
+    // The expectations not run (the one waiting, those after it) into the report as skipped; the
+    // report is complete then, and takes nothing more.
+    void skipUnrun();
+    // The expectation's, or a failed command's, outcome in the report, timed from caseStart_ to end.
+    void report(const ScriptCommand& command, ScriptReport::Outcome outcome, const std::string& message = {},
+                std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now());
+    // " (screenshot FILE)" once the display's pixels are saved for the failed expectation, or why not.
+    std::string failureScreenshot(const ScriptCommand& command);
     // Ends the script: tells finish_, then asks the scene to terminate. Touches nothing of this
     // runner after that, since termination may destroy it.
     void finish(int exitStatus);
@@ -75,6 +91,8 @@ private:
     // Work posted to the run loop holds a weak reference, so that it does nothing after stop().
     std::shared_ptr<bool> alive_;
     std::optional<ScriptCommand> waiting_;
+    ScriptReport* report_ = nullptr;
+    std::chrono::steady_clock::time_point caseStart_;
     std::chrono::steady_clock::time_point deadline_;
     bool recheckPending_ = false;
     // Last, so that it is cancelled before anything it could reach is gone.

@@ -62,6 +62,12 @@ void readType(ScriptLine& line, ScriptCommand& command)
     viewThenText(line, command, 1, ViewKind::Entry);
 }
 
+void readTypeFocused(ScriptLine& line, ScriptCommand& command)
+{
+    line.require(1);
+    command.strings.push_back(line.string(1));
+}
+
 void readKey(ScriptLine& line, ScriptCommand& command)
 {
     line.require(1);
@@ -109,6 +115,18 @@ void readExpectLabel(ScriptLine& line, ScriptCommand& command)
 void readExpectEntry(ScriptLine& line, ScriptCommand& command)
 {
     viewThenText(line, command, 1, ViewKind::Entry);
+}
+
+void readExpectButton(ScriptLine& line, ScriptCommand& command)
+{
+    viewThenText(line, command, 1, ViewKind::Button);
+}
+
+void readExpectSlider(ScriptLine& line, ScriptCommand& command)
+{
+    line.require(2);
+    command.view = line.view(1, ViewKind::Slider);
+    command.value = line.number(2);
 }
 
 void readExpectSelection(ScriptLine& line, ScriptCommand& command)
@@ -221,6 +239,12 @@ void type(ScriptStage& stage, const ScriptCommand& command)
     stage.scene.textInput(command.strings.at(0));
 }
 
+// As a keyboard does: the text goes to whatever has the focus, where its caret is.
+void typeFocused(ScriptStage& stage, const ScriptCommand& command)
+{
+    stage.scene.textInput(command.strings.at(0));
+}
+
 void key(ScriptStage& stage, const ScriptCommand& command)
 {
     stage.scene.keyPressed(command.key);
@@ -253,6 +277,15 @@ template <LifecycleRequest request> void lifecycle(ScriptStage& stage, const Scr
 void expectText(ScriptStage& stage, const ScriptCommand& command)
 {
     requireText(command.view.name(), command.strings.at(0), view(stage, command.view).text());
+}
+
+void expectSliderValue(ScriptStage& stage, const ScriptCommand& command)
+{
+    const double actual = view(stage, command.view).value();
+    if (actual != command.value) {
+        throw ScriptFailure{"expected " + command.view.name() + " " + ScriptFormat::number(command.value) +
+                            ", got " + ScriptFormat::number(actual)};
+    }
 }
 
 void expectSelection(ScriptStage& stage, const ScriptCommand& command)
@@ -348,7 +381,8 @@ constexpr ScriptVerb verbs[] = {
     {"tap", "", "button[N]", false, true, readTapButton, tap},
     {"tap", "entry", "entry[N] [at OFFSET]", false, true, readTapEntry, tap},
     {"slide", "", "slider[N] VALUE", false, true, readSlide, slide},
-    {"type", "", "entry[N] \"TEXT\"", false, true, readType, type},
+    {"type", "entry", "entry[N] \"TEXT\"", false, true, readType, type},
+    {"type", "", "\"TEXT\"", false, true, readTypeFocused, typeFocused},
     {"key", "", "NAME", false, true, readKey, key},
     {"dismiss", "", "", false, true, noArguments, dismiss},
     {"resign", "", "", false, false, noArguments, lifecycle<LifecycleRequest::ResignActive>},
@@ -358,6 +392,8 @@ constexpr ScriptVerb verbs[] = {
     {"rotate", "", "left|right", false, false, readRotate, rotate},
     {"expect", "label", "label[N] \"TEXT\"", true, false, readExpectLabel, expectText},
     {"expect", "entry", "entry[N] \"TEXT\"", true, false, readExpectEntry, expectText},
+    {"expect", "button", "button[N] \"TEXT\"", true, false, readExpectButton, expectText},
+    {"expect", "slider", "slider[N] VALUE", true, false, readExpectSlider, expectSliderValue},
     {"expect", "selection", "selection entry[N] \"TEXT\"", true, false, readExpectSelection, expectSelection},
     {"expect", "clipboard", "clipboard \"TEXT\"", true, false, readExpectClipboard, expectClipboard},
     {"expect", "alert", "alert \"TITLE\" \"MESSAGE\" \"CANCEL\"", true, false, readExpectAlert, expectAlert},

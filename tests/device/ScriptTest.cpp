@@ -97,8 +97,10 @@ TEST(Script, ParsesEveryCommand)
         {"slide slider[1] -3", "slide", ViewKind::Slider, 1, -3},
         {"slide slider[0] +2.5e-1", "slide", ViewKind::Slider, 0, 0.25},
         {"slide slider[0] .75", "slide", ViewKind::Slider, 0, 0.75},
-        {"type entry[2] \"hello world\"", "type", ViewKind::Entry, 2, 0, {"hello world"}},
-        {"type entry[0] \"\"", "type", ViewKind::Entry, 0, 0, {""}},
+        {"type entry[2] \"hello world\"", "type entry", ViewKind::Entry, 2, 0, {"hello world"}},
+        {"type entry[0] \"\"", "type entry", ViewKind::Entry, 0, 0, {""}},
+        // Typed where the focus is, without a tap first.
+        {"type \"hello\"", "type", ViewKind::Other, 0, 0, {"hello"}},
         {"key Tab", "key"},
         {"rotate right", "rotate"},
         {"dismiss", "dismiss"},
@@ -108,6 +110,9 @@ TEST(Script, ParsesEveryCommand)
         {"activate", "activate"},
         {"expect label[0] \"0.50\"", "expect label", ViewKind::Label, 0, 0, {"0.50"}},
         {"expect entry[1] \"x\"", "expect entry", ViewKind::Entry, 1, 0, {"x"}},
+        {"expect button[0] \"Show alert\"", "expect button", ViewKind::Button, 0, 0, {"Show alert"}},
+        {"expect slider[0] 0.501628664495114", "expect slider", ViewKind::Slider, 0, 0.501628664495114},
+        {"expect slider[1] -1e3 within 2", "expect slider", ViewKind::Slider, 1, -1000, {}, 2},
         {"expect alert \"Alert\" \"You tapped Show alert.\" \"OK\"",
          "expect alert",
          ViewKind::Other,
@@ -123,13 +128,23 @@ TEST(Script, ParsesEveryCommand)
         {"\t tap   button[3]  # the last one\r", "tap", ViewKind::Button, 3},
         // A '#' inside a word or a string is no comment.
         {"screenshot shot#1.png", "screenshot", ViewKind::Other, 0, 0, {"shot#1.png"}},
-        {"type entry[0] \"# not a comment\" # a comment", "type", ViewKind::Entry, 0, 0, {"# not a comment"}},
+        {"type entry[0] \"# not a comment\" # a comment",
+         "type entry",
+         ViewKind::Entry,
+         0,
+         0,
+         {"# not a comment"}},
         // Escapes; other characters, UTF-8 included, stay as they are.
-        {R"(type entry[0] "say \"hi\"\\ \n done")", "type", ViewKind::Entry, 0, 0, {"say \"hi\"\\ \n done"}},
-        {"type entry[0] \"grüße\ttab\"", "type", ViewKind::Entry, 0, 0, {"grüße\ttab"}},
+        {R"(type entry[0] "say \"hi\"\\ \n done")",
+         "type entry",
+         ViewKind::Entry,
+         0,
+         0,
+         {"say \"hi\"\\ \n done"}},
+        {"type entry[0] \"grüße\ttab\"", "type entry", ViewKind::Entry, 0, 0, {"grüße\ttab"}},
         // Everything a dump writes: controls, characters by number, bytes that are not UTF-8.
         {R"(type entry[0] "\t\r\e\u{0}\u{e9}\u{1F600}\xff\x41")",
-         "type",
+         "type entry",
          ViewKind::Entry,
          0,
          0,
@@ -244,6 +259,12 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"slide slider[0] -inf", "s:1: slide: \"-inf\" is not a finite number"},
         {"type entry[0] hello", "s:1: type: expected a string in double quotes, got \"hello\""},
         {"type entry[0]", "s:1: usage: type entry[N] \"TEXT\""},
+        {"type", "s:1: usage: type entry[N] \"TEXT\" | \"TEXT\""},
+        {"type hello", "s:1: type: expected a string in double quotes, got \"hello\""},
+        {"type \"a\" \"b\"", "s:1: usage: type \"TEXT\""},
+        {"expect slider[0]", "s:1: usage: expect slider[N] VALUE [within SECONDS]"},
+        {"expect slider[0] \"0.5\"", "s:1: expect: the string \"0.5\" is not a number"},
+        {"expect button[0] 3", "s:1: expect: expected a string in double quotes, got \"3\""},
         {"type entry[0] \"unterminated", "s:1: unterminated string"},
         {"type entry[0] \"ends in a backslash\\", "s:1: unterminated string"},
         {"type entry[0] \"bell \\a\"",
@@ -277,11 +298,12 @@ TEST(Script, NamesFileAndLineOfEachMistake)
                       "ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
         {"key \"Tab\"", "s:1: key: the string \"Tab\" names no key (xdotool's names, modifiers first: Tab, "
                         "shift+Tab, ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
-        {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | selection entry[N] \"TEXT\" | "
-                   "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert | "
+        {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | button[N] \"TEXT\" | "
+                   "slider[N] VALUE | selection entry[N] \"TEXT\" | clipboard \"TEXT\" | alert \"TITLE\" "
+                   "\"MESSAGE\" \"CANCEL\" | no-alert | "
                    "focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
-        {"expect slider[0] \"1\"", "s:1: expect: expected label[N], entry[N], selection, clipboard, alert, "
-                                   "no-alert or focus, got \"slider[0]\""},
+        {"expect view[0] \"1\"", "s:1: expect: expected label[N], entry[N], button[N], slider[N], selection, "
+                                 "clipboard, alert, no-alert or focus, got \"view[0]\""},
         {"expect focus", "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
         {"expect focus label[0]",
          "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},

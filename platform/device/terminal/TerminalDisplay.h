@@ -42,6 +42,7 @@ public:
     void commit() override;
     void setNeedsDisplay() override { needsDisplay_ = true; }
     Platform::RunLoopWaiter* waiter() override { return this; }
+    bool takesInput() const override { return true; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return metrics_; }
     // The terminal's cursor stands at the caret.

@@ -57,6 +57,8 @@ public:
     void setNeedsDisplay(Rect area) override;
     Platform::RunLoopWaiter* waiter() override { return this; }
     // The screen drawn anew at scale 2 (750 x 1334 upright), whatever the window's size.
+    bool takesInput() const override { return true; }
+    bool hasPixels() const override { return true; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return fonts_; }
     std::string clipboard() const override;
