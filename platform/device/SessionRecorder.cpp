@@ -41,13 +41,13 @@ SessionRecorder::Touch SessionRecorder::touchAt(Point point) const
     return touch;
 }
 
-void SessionRecorder::touchBegan(Point point)
+void SessionRecorder::touchBegan(Point point, Modifiers held)
 {
     touch_.reset();
     if (scene_.isActive() && !finished_) {
         touch_ = touchAt(point);
     }
-    scene_.touchBegan(point);
+    scene_.touchBegan(point, held);
 }
 
 void SessionRecorder::touchEnded(Point point)
@@ -66,6 +66,19 @@ void SessionRecorder::touchCancelled()
 {
     touch_.reset();
     scene_.touchCancelled();
+}
+
+void SessionRecorder::wheelTurned(Point point, int notches)
+{
+    const bool recording = scene_.isActive() && !finished_;
+    const Touch under = recording ? touchAt(point) : Touch{};
+    scene_.wheelTurned(point, notches);
+    // A wheel moves the slider under it as a drag would: the value it took is the line.
+    if (under.view && under.view->kind == ViewKind::Slider) {
+        if (std::optional<std::string> line = lineFor(under, point)) {
+            append(*line);
+        }
+    }
 }
 
 std::optional<std::string> SessionRecorder::lineFor(const Touch& touch, Point end) const

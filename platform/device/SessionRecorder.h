@@ -32,10 +32,12 @@ public:
     void layoutIfNeeded() override { scene_.layoutIfNeeded(); }
     void draw(Canvas& canvas) const override { scene_.draw(canvas); }
     bool isActive() const override { return scene_.isActive(); }
-    void touchBegan(Point point) override;
+    void touchBegan(Point point, Modifiers held = Modifiers::None) override;
     void touchMoved(Point point) override { scene_.touchMoved(point); }
     void touchEnded(Point point) override;
     void touchCancelled() override;
+    void wheelTurned(Point point, int notches) override;
+    bool editsTextAt(Point point) const override { return scene_.editsTextAt(point); }
     void textInput(std::string_view utf8) override;
     void markedText(std::string_view utf8) override { scene_.markedText(utf8); }
     std::optional<Rect> caretRect() const override { return scene_.caretRect(); }
@@ -50,6 +52,15 @@ public:
     {
         return scene_.replaceText(view, start, end, text);
     }
+    bool revealCharacter(const ExposedView& view, std::size_t index) override
+    {
+        return scene_.revealCharacter(view, index);
+    }
+    bool selectText(const ExposedView& view, std::size_t anchor, std::size_t caret) override
+    {
+        return scene_.selectText(view, anchor, caret);
+    }
+    bool focus(const ExposedView& view) override { return scene_.focus(view); }
     void textMetricsChanged() override { scene_.textMetricsChanged(); }
     void rotate(Rotation rotation) override;
 

@@ -156,6 +156,15 @@ TEST(SessionRecorder, EachKindOfInputBecomesTheLineThatDoesItAgain)
         {"a drag of the slider, one line with the value it ended at",
          [](RecordedApp& app) { app.drag(0.625); },
          {"slide slider[0] 0.625"}},
+        {"two notches of the wheel over the slider, a line for each with the value it took",
+         [](RecordedApp& app) {
+             const Device::Point over = app.view(ViewKind::Slider).frameOnScreen().center();
+             app.input().wheelTurned(over, 1);
+             app.settle();
+             app.input().wheelTurned(over, 1);
+             app.settle();
+         },
+         {"slide slider[0] 0.1", "slide slider[0] 0.2"}},
         {"a tap on the button, then on the alert's",
          [](RecordedApp& app) {
              app.person().tap(app.view(ViewKind::Button));
