@@ -22,7 +22,7 @@ namespace {
 // The screen takes the rows that the key line leaves.
 CellMapping mappingFor(TerminalSession::Cells cells, Size screen)
 {
-    bool keyLine = TerminalPainter::fitsKeyLine(cells.columns, cells.rows);
+    bool keyLine = TerminalPresenter::fitsKeyLine(cells.columns, cells.rows);
     return CellMapping(cells.columns, cells.rows - (keyLine ? 1 : 0), screen);
 }
 
@@ -97,7 +97,7 @@ void TerminalDisplay::resize()
 
 void TerminalDisplay::remap()
 {
-    painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells_.columns, cells_.rows));
+    painter_.setKeyLine(TerminalPresenter::fitsKeyLine(cells_.columns, cells_.rows));
     needsDisplay_ = true;
     fit();
 }

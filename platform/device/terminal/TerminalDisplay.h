@@ -6,7 +6,7 @@
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/TerminalInput.h"
 #include "device/terminal/TerminalInputDecoder.h"
-#include "device/terminal/TerminalPainter.h"
+#include "device/terminal/TerminalPresenter.h"
 #include "device/terminal/TerminalSession.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
@@ -17,7 +17,7 @@
 
 namespace Device {
 
-// The simulated screen drawn in the terminal, scaled onto its cells (TerminalPainter), and
+// The simulated screen drawn in the terminal, scaled onto its cells (TerminalPresenter), and
 // operated with the keyboard or the mouse (TerminalInputDecoder, TerminalInput), while the display
 // has the terminal (TerminalSession). It is also the run loop's waiter: it sleeps until input, a
 // resize or a wake-up.
@@ -89,7 +89,7 @@ private:
     TerminalSession::Cells cells_;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
-    TerminalPainter painter_{mapping_, metrics_};
+    TerminalPresenter painter_{mapping_, metrics_};
     // Keys decoded from the bytes, rather than by curses.
     TerminalInputDecoder decoder_;
     std::string clipboard_;

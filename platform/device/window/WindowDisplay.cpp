@@ -62,14 +62,14 @@ WindowDisplay::~WindowDisplay()
 
 bool WindowDisplay::isReachable()
 {
-    return WindowVideo::startIfReachable() != nullptr;
+    return WindowSession::startIfReachable() != nullptr;
 }
 
 std::unique_ptr<WindowDisplay> WindowDisplay::openIfReachable()
 {
     // The window's own start of the video is then only a count, and the probe's is given back
     // once the window is open, so the video starts once.
-    std::unique_ptr<WindowVideo::Start> probe = WindowVideo::startIfReachable();
+    std::unique_ptr<WindowSession::Start> probe = WindowSession::startIfReachable();
     if (!probe) {
         return nullptr;
     }
@@ -111,7 +111,7 @@ std::optional<Display::DesktopArea> WindowDisplay::onDesktop(Rect area) const
     // The placement is in the window's pixels, which a high-density output has more of than units.
     int x = 0, y = 0;
     SDL_GetWindowPosition(&window, &x, &y);
-    const double density = WindowVideo::density(window);
+    const double density = WindowSession::density(window);
     const double perPoint = placement.scale() / density;
     return DesktopArea{
         {{placement.x() / density + area.minX() * perPoint, placement.y() / density + area.minY() * perPoint},
@@ -184,7 +184,7 @@ void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
     inputRect_ = caret;
     // In the window's coordinates (its pixels over its density), which SDL hands on to the input
     // method's candidate window.
-    const double density = WindowVideo::density(*video_.window());
+    const double density = WindowSession::density(*video_.window());
     const ScreenPlacement::Box pixels = placement.pixelsOf(*caret);
     SDL_Rect rect{static_cast<int>(pixels.x0 / density), static_cast<int>(pixels.y0 / density),
                   std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),
@@ -442,16 +442,16 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         return;
     }
     switch (events_.deliver(event)) {
-    case WindowEvents::Need::ShowAgain:
+    case WindowInput::Need::ShowAgain:
         presenter_.presentAgain();
         break;
-    case WindowEvents::Need::DrawAll:
+    case WindowInput::Need::DrawAll:
         // Not when this frame is already of the window's new size (the display resized it).
         if (!presenter_.fits()) {
             setNeedsDisplay();
         }
         break;
-    case WindowEvents::Need::Nothing:
+    case WindowInput::Need::Nothing:
         break;
     }
 }

@@ -3,10 +3,10 @@
 #include "core/WaitSource.h"
 #include "device/DamageRegion.h"
 #include "device/Display.h"
-#include "device/window/WindowEvents.h"
 #include "device/window/WindowFonts.h"
+#include "device/window/WindowInput.h"
 #include "device/window/WindowPresenter.h"
-#include "device/window/WindowVideo.h"
+#include "device/window/WindowSession.h"
 #include "device/window/XClipboard.h"
 
 #include <atomic>
@@ -23,7 +23,7 @@ namespace Device {
 // (WindowPresenter), where only what changed is drawn again: the areas of the screen that were
 // said to need display, or all of it when the window or the screen's turn changed, at each commit.
 // It is also the run loop's waiter: it sleeps in SDL's event wait and hands the events to the
-// scene (WindowEvents); with a wait source (the accessibility bridge's) it polls the window's
+// scene (WindowInput); with a wait source (the accessibility bridge's) it polls the window's
 // connection and the source's descriptors in one sleep instead. Screenshots are drawn apart, at
 // scale 2.
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
@@ -92,9 +92,9 @@ private:
     void lose();
 
     WindowFonts fonts_;
-    WindowVideo video_;
+    WindowSession video_;
     WindowPresenter presenter_;
-    WindowEvents events_;
+    WindowInput events_;
     // On X11, the CLIPBOARD this program offers; elsewhere SDL's.
     std::unique_ptr<XClipboard> xClipboard_;
     Scene* scene_ = nullptr;
