@@ -27,12 +27,31 @@ std::string pool()
     return ObjC::AutoreleasePool::innermost() != nullptr ? "in a pool" : "in no pool";
 }
 
+// The process's own arguments as the kernel (or an emulator standing in for it) gave them, the
+// program's name first: what Main must get, unchanged.
+std::string processArguments()
+{
+    std::FILE* file = std::fopen("/proc/self/cmdline", "rb");
+    if (file == nullptr) {
+        return "(no /proc/self/cmdline)";
+    }
+    std::string all;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        all += c == '\0' ? ' ' : static_cast<char>(c);
+    }
+    std::fclose(file);
+    if (!all.empty() && all.back() == ' ') {
+        all.pop_back();
+    }
+    return all;
+}
+
 void report()
 {
     notes().push_back("after main, " + pool());
     const std::vector<std::string> expected = {
         "Register in a pool",
-        "Main(main_order first --second) in a pool, registered",
+        "Main(" + processArguments() + ") in a pool, registered",
         "after main, in no pool",
     };
     std::string all;
@@ -65,8 +84,7 @@ void Application::Main(const std::vector<std::string>& args)
 {
     std::string call = "Main(";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        // The program's name as the test starts it, without its folder.
-        call += (i == 0 ? args[i].substr(args[i].rfind('/') + 1) : " " + args[i]);
+        call += (i == 0 ? "" : " ") + args[i];
     }
     notes().push_back(call + ") " + pool() + (registered ? ", registered" : ", unregistered"));
 }
