@@ -66,8 +66,7 @@ void redrawAndPresentRealPage(benchmark::State& state)
     Device::Display& display = Device::Simulator::shared().display();
     for (auto _ : state) {
         display.setNeedsDisplay();
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
+        display.commit();
     }
 }
 BENCHMARK(redrawAndPresentRealPage)->Unit(benchmark::kMicrosecond);
@@ -90,8 +89,8 @@ SDL_Event mouse(Uint32 type, Device::Point at)
 
 // One motion of a drag of the slider's thumb, between two places that give different readouts, as
 // SDL hands it to the display, with the run loop going idle before the next, as between a person's
-// motions: the touch, the value and readout changed, the frame drawn and shown (the display draws
-// when it next waits: the turn after the motion's). The window is the offscreen driver's at one
+// motions: the touch, the value and readout changed, the frame drawn and shown (committed, as the
+// run loop does before it next waits). The window is the offscreen driver's at one
 // pixel a point, so window positions are points.
 void dragMotion(benchmark::State& state)
 {
@@ -101,8 +100,7 @@ void dragMotion(benchmark::State& state)
         SDL_PushEvent(&event);
         display.waiter()->wake();
         display.waiter()->wait(Platform::RunLoopWaiter::forever);
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
+        display.commit();
     };
     const Device::ExposedView* slider = Device::Person(scene).find({Device::ViewKind::Slider, 0});
     if (slider == nullptr) {
@@ -180,23 +178,20 @@ const Device::ExposedView& megabyteEntry()
 
 void redraw()
 {
-    Device::Display& display = Device::Simulator::shared().display();
-    display.waiter()->wake();
-    display.waiter()->wait(Platform::RunLoopWaiter::forever);
+    Device::Simulator::shared().display().commit();
 }
 
-// Two turns of the run loop's idle wait: the first hands SDL's queued events to the scene, the
-// second draws and shows what they changed before it sleeps.
+// A turn of the run loop: its wait hands SDL's queued events to the scene, then the commit draws
+// and shows what they changed, as before the loop's next sleep.
 void deliverAndShow(const std::vector<SDL_Event>& events)
 {
     Device::Display& display = Device::Simulator::shared().display();
     for (SDL_Event event : events) {
         SDL_PushEvent(&event);
     }
-    for (int turn = 0; turn < 2; ++turn) {
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
-    }
+    display.waiter()->wake();
+    display.waiter()->wait(Platform::RunLoopWaiter::forever);
+    display.commit();
 }
 
 SDL_Event keyDown(SDL_Keycode key, SDL_Scancode scancode)

@@ -95,8 +95,7 @@ void BM_RedrawAndPresent(benchmark::State& state)
     display.attach(scene);
     for (auto _ : state) {
         display.setNeedsDisplay();
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
+        display.commit();
     }
     display.detach();
 }

@@ -14,7 +14,7 @@ namespace {
 // Characters that would act on a terminal or reorder the text around them if written raw.
 bool isControl(std::int32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F ||
+    return Utf8::isControl(static_cast<char32_t>(c)) || c == 0x061C || c == 0x200E || c == 0x200F ||
            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 

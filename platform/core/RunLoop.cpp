@@ -34,6 +34,7 @@ void RunLoop::run()
     stopRequested_ = false;
     while (!stopRequested_) {
         if (!dispatchTurn() && !stopRequested_) {
+            beforeWaiting();
             waiter_.load()->wait(nextDeadline());
         }
     }
@@ -151,7 +152,7 @@ bool RunLoop::dispatchTurn()
         return false;
     }
     if (idle) {
-        waiter_.load()->idle();
+        beforeWaiting();
     }
     if (turnScope_) {
         turnScope_([&] { dispatch(batch); });
@@ -173,6 +174,34 @@ void RunLoop::dispatch(std::deque<Work>& batch)
             queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
                           std::make_move_iterator(batch.end()));
             break;
+        }
+    }
+}
+
+RunLoop::ObserverId RunLoop::addBeforeWaitingObserver(Work observer)
+{
+    const ObserverId id = ++lastObserver_;
+    observers_.emplace(id, std::make_shared<Work>(std::move(observer)));
+    return id;
+}
+
+void RunLoop::removeObserver(ObserverId id)
+{
+    observers_.erase(id);
+}
+
+void RunLoop::beforeWaiting()
+{
+    // In the order they were added; one removed by another before its call is not called.
+    std::vector<ObserverId> ids;
+    for (const auto& [id, observer] : observers_) {
+        ids.push_back(id);
+    }
+    for (ObserverId id : ids) {
+        auto found = observers_.find(id);
+        if (found != observers_.end()) {
+            std::shared_ptr<Work> observer = found->second;
+            perform(*observer);
         }
     }
 }

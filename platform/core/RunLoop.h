@@ -24,6 +24,7 @@ public:
     using TurnScope = std::function<void(const std::function<void()>& turn)>;
     using Clock = RunLoopWaiter::Clock;
     using TimerId = std::uint64_t;
+    using ObserverId = std::uint64_t;
 
     static RunLoop& main();
 
@@ -40,6 +41,13 @@ public:
     // Nothing more of that timer runs, even if it is due in the current turn. Unknown ids are fine.
     void cancelTimer(TimerId id);
     bool hasTimer(TimerId id) const { return timers_.count(id) != 0; }
+
+    // Runs observer whenever the loop has done what was due and is about to wait, or to run idle
+    // work (a script's next step), which runs only where the loop would otherwise wait: the
+    // moment a display commits the changes of the turns before to the screen. Loop thread only.
+    ObserverId addBeforeWaitingObserver(Work observer);
+    // That observer runs no more, even if it was about to. Unknown ids are fine.
+    void removeObserver(ObserverId id);
 
     // Dispatches and waits until stop(). The calling thread is the loop's thread from here on.
     void run();
@@ -76,6 +84,7 @@ private:
     Clock::time_point nextDeadline() const;
     void dispatch(std::deque<Work>& batch);
     static void perform(Work& work);
+    void beforeWaiting();
 
     std::mutex mutex_;
     std::deque<Work> queue_;
@@ -84,6 +93,8 @@ private:
     // Touched on the loop's thread only.
     std::map<TimerId, TimerEntry> timers_;
     TimerId lastTimer_ = 0;
+    std::map<ObserverId, std::shared_ptr<Work>> observers_;
+    ObserverId lastObserver_ = 0;
     ConditionWaiter defaultWaiter_;
     std::atomic<RunLoopWaiter*> waiter_{&defaultWaiter_};
     std::atomic<bool> stopRequested_{false};

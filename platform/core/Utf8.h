@@ -21,6 +21,8 @@ public:
     static std::size_t characterStart(std::string_view utf8, std::size_t offset);
     // How many bytes a character that begins with this byte takes; 0 for a byte that begins none.
     static std::size_t sequenceLength(unsigned char lead);
+    // A C0 or C1 control or DEL: what acts on a terminal and draws as nothing.
+    static constexpr bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
     // UTF-16 text (as ICU hands it out) in UTF-8; an unpaired surrogate gives the empty string.
     static std::string fromUtf16(std::u16string_view utf16);
 };

@@ -32,12 +32,19 @@ public:
     virtual void attach(Scene& scene) = 0;
     // Stops showing and gives back what was taken (the terminal, the window). Idempotent.
     virtual void detach() = 0;
-    // Something on screen changed; the display redraws before it next sleeps.
+    // Shows what changed since the last commit. The device commits once the run loop has done a
+    // turn's work, before it waits or runs a script's next step (Simulator); main thread.
+    virtual void commit() {}
+    // Something on screen changed; the display redraws at the next commit.
     virtual void setNeedsDisplay() = 0;
     // Only that area changed (screen points); a display that can redraws only there.
     virtual void setNeedsDisplay(Rect) { setNeedsDisplay(); }
     // The waiter the main run loop sleeps in while this display is attached; nullptr for the default.
     virtual Platform::RunLoopWaiter* waiter() = 0;
+    // A person gives the app input through it (the mouse, the keyboard).
+    virtual bool takesInput() const { return false; }
+    // It draws pixels, which screenshot() saves.
+    virtual bool hasPixels() const { return false; }
     // Saves the window's pixels as PNG; raises the invalid-operation error where there are none.
     virtual void screenshot(const std::string& path) = 0;
     virtual const TextMetrics& textMetrics() const = 0;

@@ -16,6 +16,8 @@ constexpr std::string_view displayKey = "-SimulatorDisplay";
 constexpr std::string_view scriptKey = "-SimulatorScript";
 constexpr std::string_view accessibilityKey = "-SimulatorAccessibility";
 constexpr std::string_view clockKey = "-SimulatorClock";
+constexpr std::string_view recordKey = "-SimulatorRecord";
+constexpr std::string_view reportKey = "-SimulatorReport";
 constexpr std::array<std::string_view, 3> helpFlags = {"--help", "-h", "-help"};
 constexpr std::string_view versionFlag = "--version";
 constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
@@ -28,7 +30,8 @@ bool isHelp(std::string_view argument)
 bool isKnown(std::string_view argument)
 {
     return argument == localeKey || argument == displayKey || argument == scriptKey || argument == clockKey ||
-           argument == accessibilityKey || isHelp(argument) || argument == versionFlag;
+           argument == recordKey || argument == reportKey || argument == accessibilityKey ||
+           isHelp(argument) || argument == versionFlag;
 }
 
 bool isAlphanumeric(char c)
@@ -107,6 +110,12 @@ std::string checkedValue(std::string_view key, const std::string& value)
     if (key == scriptKey && value.empty()) {
         throw LaunchArgumentError(std::string(key) + ": the script's file name is empty");
     }
+    if (key == recordKey && value.empty()) {
+        throw LaunchArgumentError(std::string(key) + ": the recording's file name is empty");
+    }
+    if (key == reportKey && value.empty()) {
+        throw LaunchArgumentError(std::string(key) + ": the report's file name is empty");
+    }
     return value;
 }
 
@@ -163,6 +172,10 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
                 result.display = value;
             } else if (argument == accessibilityKey) {
                 result.accessibility = value == "on";
+            } else if (argument == recordKey) {
+                result.record = value;
+            } else if (argument == reportKey) {
+                result.report = value;
             } else {
                 result.script = value;
             }
@@ -191,7 +204,8 @@ std::string LaunchArguments::usage(const std::string& programName)
 {
     return "Usage: " + programName +
            " [-AppleLocale ID] [-SimulatorDisplay headless|window|terminal] [-SimulatorScript FILE]\n"
-           "       [-SimulatorClock HH:MM] [-SimulatorAccessibility on|off]\n"
+           "       [-SimulatorRecord FILE] [-SimulatorReport FILE.xml] [-SimulatorClock HH:MM]\n"
+           "       [-SimulatorAccessibility on|off]\n"
            "\n"
            "  -AppleLocale ID        the current locale, e.g. de_DE. Without it: the first non-empty of\n"
            "                         LC_ALL, LC_NUMERIC, LANG; C and POSIX are en_US_POSIX\n"
@@ -201,6 +215,13 @@ std::string LaunchArguments::usage(const std::string& programName)
            "                         script is not -; else headless\n"
            "  -SimulatorScript FILE  runs an automation script once launching has finished; - reads\n"
            "                         standard input\n"
+           "  -SimulatorRecord FILE  writes what a person does in the window or the terminal to FILE\n"
+           "                         as a script, as it happens; at the app's end, an expect line\n"
+           "                         for each view and the alert. Replay it with -SimulatorScript\n"
+           "  -SimulatorReport FILE.xml\n"
+           "                         writes a JUnit XML report of the script's run: a test case for\n"
+           "                         each expect; a failed expect on the window saves a screenshot\n"
+           "                         beside the script, NAME.line-N.png\n"
            "  -SimulatorAccessibility on|off\n"
            "                         publishes the window's views to screen readers over AT-SPI;\n"
            "                         default: on when an accessibility bus is there\n"

@@ -12,6 +12,8 @@ struct LaunchArguments
     std::optional<std::string> locale;  // -AppleLocale ID
     std::optional<std::string> display; // -SimulatorDisplay headless|window|terminal
     std::optional<std::string> script;  // -SimulatorScript FILE ("-" is standard input)
+    std::optional<std::string> record;  // -SimulatorRecord FILE
+    std::optional<std::string> report;  // -SimulatorReport FILE.xml
     std::optional<bool> accessibility;  // -SimulatorAccessibility on|off
     std::optional<int> clock;           // -SimulatorClock HH:MM, in minutes after midnight
     bool help = false;                  // --help, -h, -help

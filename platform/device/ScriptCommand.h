@@ -11,33 +11,13 @@
 
 namespace Device {
 
+struct ScriptVerb;
+
 // One parsed line of an automation script.
 struct ScriptCommand
 {
-    enum class Verb
-    {
-        Tap,             // tap button[N], tap entry[N], tap entry[N] at OFFSET
-        Slide,           // slide slider[N] VALUE
-        Type,            // type entry[N] "TEXT"
-        Key,             // key NAME
-        Dismiss,         // dismiss
-        Resign,          // resign
-        Background,      // background
-        Foreground,      // foreground
-        Activate,        // activate
-        Rotate,          // rotate left|right
-        ExpectText,      // expect label[N] "TEXT", expect entry[N] "TEXT"
-        ExpectAlert,     // expect alert "TITLE" "MESSAGE" "CANCEL"
-        ExpectNoAlert,   // expect no-alert
-        ExpectSelection, // expect selection entry[N] "TEXT"
-        ExpectClipboard, // expect clipboard "TEXT"
-        ExpectFocus,     // expect focus entry[N]|slider[N]|button[N]|alert|none
-        Dump,            // dump
-        Screenshot,      // screenshot FILE.png
-        Quit,            // quit
-    };
-
-    Verb verb = Verb::Quit;
+    // The form of the command, a row of the language's table.
+    const ScriptVerb* verb = nullptr;
     // 1-based line in the script, for error reports.
     std::size_t line = 0;
     // The view that tap, slide, type and expect-text name.

@@ -3,89 +3,14 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "device/ScriptFormat.h"
+#include "device/ScriptVerb.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 namespace Device {
-
-namespace {
-
-using Verb = ScriptCommand::Verb;
-
-// A command that did not do what the script asked; the runner adds FILE:LINE.
-struct CommandFailure
-{
-    std::string what;
-};
-
-std::string alertText(const ExposedAlert& alert)
-{
-    return "alert " + ScriptFormat::excerpt(alert.title) + " " + ScriptFormat::excerpt(alert.message) + " " +
-           ScriptFormat::excerpt(alert.cancel);
-}
-
-const char* verbName(Verb verb)
-{
-    switch (verb) {
-    case Verb::Tap:
-        return "tap";
-    case Verb::Slide:
-        return "slide";
-    case Verb::Type:
-        return "type";
-    case Verb::Key:
-        return "key";
-    case Verb::Dismiss:
-        return "dismiss";
-    default:
-        return "the command";
-    }
-}
-
-// A touch off the app's window (the screen) reaches nothing: the command would silently do
-// nothing, and a later expectation fail for a reason nobody could see.
-CommandFailure notOnScreen(const ScriptCommand& command)
-{
-    return {std::string(verbName(command.verb)) + ": " + command.view.name() + " is not on screen"};
-}
-
-// Commands that act on a view, which only an active app lets them do.
-bool actsOnView(Verb verb)
-{
-    return verb == Verb::Tap || verb == Verb::Slide || verb == Verb::Type || verb == Verb::Key ||
-           verb == Verb::Dismiss;
-}
-
-// Raises CommandFailure unless what was read is the text the script expects.
-void requireText(const std::string& what, const std::string& expected, const std::string& actual)
-{
-    if (actual != expected) {
-        throw CommandFailure{"expected " + what + " " + ScriptFormat::excerpt(expected) + ", got " +
-                             ScriptFormat::excerpt(actual)};
-    }
-}
-
-std::optional<LifecycleRequest> lifecycleRequest(Verb verb)
-{
-    switch (verb) {
-    case Verb::Resign:
-        return LifecycleRequest::ResignActive;
-    case Verb::Background:
-        return LifecycleRequest::EnterBackground;
-    case Verb::Foreground:
-        return LifecycleRequest::EnterForeground;
-    case Verb::Activate:
-        return LifecycleRequest::BecomeActive;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 ScriptRunner::ScriptRunner(Script script, Scene& scene, Display& display, Finish finish, Output output,
                            std::string programName)
@@ -109,8 +34,23 @@ void ScriptRunner::start()
 
 void ScriptRunner::stop()
 {
+    skipUnrun();
     alive_.reset();
     stopWaiting();
+}
+
+void ScriptRunner::skipUnrun()
+{
+    if (report_ == nullptr) {
+        return;
+    }
+    std::optional<ScriptCommand> unrun = waiting_ ? std::move(waiting_) : reader_.next();
+    for (; unrun; unrun = reader_.next()) {
+        if (unrun->verb->waits) {
+            report(*unrun, ScriptReport::Outcome::Skipped, "not run: the app ended before this line");
+        }
+    }
+    report_ = nullptr;
 }
 
 void ScriptRunner::scheduleNext()
@@ -129,11 +69,12 @@ void ScriptRunner::runNext()
 {
     std::optional<ScriptCommand> next = reader_.next();
     // The script's end is an implicit quit.
-    if (!next || next->verb == Verb::Quit) {
+    if (!next || next->verb->perform == nullptr) {
         finish(0);
         return;
     }
     const ScriptCommand& command = *next;
+    caseStart_ = std::chrono::steady_clock::now();
     if (command.within) {
         deadline_ = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -144,9 +85,12 @@ void ScriptRunner::runNext()
     }
     try {
         perform(command);
-    } catch (const CommandFailure& failure) {
+    } catch (const ScriptFailure& failure) {
         fail(command, failure.what);
         return;
+    }
+    if (command.verb->waits) {
+        report(command, ScriptReport::Outcome::Passed);
     }
     scheduleNext();
 }
@@ -156,8 +100,8 @@ void ScriptRunner::recheck()
     recheckPending_ = false;
     const ScriptCommand command = *waiting_;
     try {
-        check(command);
-    } catch (const CommandFailure& failure) {
+        perform(command);
+    } catch (const ScriptFailure& failure) {
         if (std::chrono::steady_clock::now() < deadline_) {
             startTicking();
             return;
@@ -167,6 +111,7 @@ void ScriptRunner::recheck()
         return;
     }
     stopWaiting();
+    report(command, ScriptReport::Outcome::Passed);
     scheduleNext();
 }
 
@@ -200,14 +145,60 @@ void ScriptRunner::stopWaiting()
 
 void ScriptRunner::fail(const ScriptCommand& command, const std::string& what)
 {
+    // The case's time is the command's own, not the screenshot's.
+    const std::chrono::steady_clock::time_point failedAt = std::chrono::steady_clock::now();
+    const std::string line = script_.fileName() + ":" + std::to_string(command.line) + ": " + what +
+                             (command.verb->waits ? failureScreenshot(command) : std::string());
+    report(command, ScriptReport::Outcome::Failed, line, failedAt);
     // As every error line of the program starts.
-    Platform::Log::error((programName_.empty() ? "" : programName_ + ": ") + script_.fileName() + ":" +
-                         std::to_string(command.line) + ": " + what);
+    Platform::Log::error((programName_.empty() ? "" : programName_ + ": ") + line);
     finish(1);
+}
+
+std::string ScriptRunner::failureScreenshotPath(const std::string& scriptName, std::size_t line)
+{
+    std::filesystem::path path = scriptName;
+    path.replace_filename(path.stem().string() + ".line-" + std::to_string(line) + ".png");
+    return path.string();
+}
+
+std::string ScriptRunner::failureScreenshot(const ScriptCommand& command)
+{
+    // Standard input has no folder to put it beside.
+    if (!display_.hasPixels() || script_.fileName() == "-") {
+        return {};
+    }
+    const std::string path = failureScreenshotPath(script_.fileName(), command.line);
+    try {
+        display_.screenshot(path);
+    } catch (const std::exception& error) {
+        return std::string(" (no screenshot: ") + error.what() + ")";
+    }
+    return " (screenshot " + ScriptFormat::quoted(path) + ")";
+}
+
+void ScriptRunner::report(const ScriptCommand& command, ScriptReport::Outcome outcome,
+                          const std::string& message, std::chrono::steady_clock::time_point end)
+{
+    if (report_ == nullptr) {
+        return;
+    }
+    const ScriptVerb& verb = *command.verb;
+    std::string what(verb.name);
+    if (command.view.kind != ViewKind::Other) {
+        what += (verb.selector == "selection" ? " selection " : " ") + command.view.name();
+    } else if (!verb.selector.empty()) {
+        what += " " + std::string(verb.selector);
+    }
+    const double seconds = outcome == ScriptReport::Outcome::Skipped
+                               ? 0
+                               : std::chrono::duration<double>(end - caseStart_).count();
+    report_->add({command.line, what, outcome, seconds, message});
 }
 
 void ScriptRunner::finish(int exitStatus)
 {
+    skipUnrun();
     finished_ = true;
     alive_.reset();
     stopWaiting();
@@ -220,184 +211,13 @@ void ScriptRunner::finish(int exitStatus)
 
 void ScriptRunner::perform(const ScriptCommand& command)
 {
-    if (auto request = lifecycleRequest(command.verb)) {
-        scene_.lifecycle(*request);
-        return;
-    }
-    if (actsOnView(command.verb) && !scene_.isActive()) {
+    const ScriptVerb& verb = *command.verb;
+    if (verb.actsOnView && !scene_.isActive()) {
         // The input would be dropped: the command would silently do nothing.
-        throw CommandFailure{std::string(verbName(command.verb)) + ": the app is not active"};
+        throw ScriptFailure{std::string(verb.name) + ": the app is not active"};
     }
-    switch (command.verb) {
-    case Verb::Tap: {
-        const ExposedView& tapped = view(command.view);
-        if (!command.offset) {
-            if (!person_.tap(tapped)) {
-                throw notOnScreen(command);
-            }
-            break;
-        }
-        switch (person_.tapCharacter(tapped, *command.offset)) {
-        case Person::CharacterTap::Tapped:
-            break;
-        case Person::CharacterTap::PastTheEnd:
-            throw CommandFailure{"tap: " + command.view.name() + " has no character offset " +
-                                 std::to_string(*command.offset) + " (its text is " +
-                                 ScriptFormat::excerpt(tapped.text()) + ")"};
-        case Person::CharacterTap::OutOfReach:
-            throw notOnScreen(command);
-        }
-        break;
-    }
-    case Verb::Slide:
-        if (!person_.slide(view(command.view), command.value)) {
-            throw notOnScreen(command);
-        }
-        break;
-    case Verb::Type: {
-        // As a person would: a tap on the entry, End, then the text.
-        const ExposedView& entry = view(command.view);
-        if (!person_.tap(entry)) {
-            throw notOnScreen(command);
-        }
-        if (entry.isFocused()) {
-            scene_.keyPressed(Key::End);
-        }
-        scene_.textInput(command.strings.at(0));
-        break;
-    }
-    case Verb::Key:
-        scene_.keyPressed(command.key);
-        break;
-    case Verb::Rotate:
-        person_.rotate(command.rotation);
-        break;
-    case Verb::Dismiss: {
-        std::optional<ExposedAlert> front = person_.frontAlert();
-        if (!front) {
-            throw CommandFailure{"dismiss: no alert"};
-        }
-        if (!front->shown) {
-            throw CommandFailure{"dismiss: the " + alertText(*front) + " is not shown yet"};
-        }
-        if (!person_.tapAlertCancel()) {
-            throw CommandFailure{"dismiss: the " + alertText(*front) + " shows no cancel button"};
-        }
-        break;
-    }
-    case Verb::ExpectText:
-    case Verb::ExpectAlert:
-    case Verb::ExpectNoAlert:
-    case Verb::ExpectFocus:
-    case Verb::ExpectSelection:
-    case Verb::ExpectClipboard:
-        check(command);
-        break;
-    case Verb::Dump:
-        dump();
-        break;
-    case Verb::Screenshot:
-        try {
-            display_.screenshot(command.strings.at(0));
-        } catch (const std::exception& error) {
-            throw CommandFailure{std::string("screenshot: ") + error.what()};
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void ScriptRunner::check(const ScriptCommand& command) const
-{
-    switch (command.verb) {
-    case Verb::ExpectText:
-        requireText(command.view.name(), command.strings.at(0), view(command.view).text());
-        break;
-    case Verb::ExpectSelection:
-        requireText("the selection of " + command.view.name(), command.strings.at(0),
-                    view(command.view).selectedText());
-        break;
-    case Verb::ExpectClipboard:
-        requireText("the clipboard", command.strings.at(0), display_.clipboard());
-        break;
-    case Verb::ExpectAlert: {
-        ExposedAlert expected{command.strings.at(0), command.strings.at(1), command.strings.at(2), {}, true};
-        std::optional<ExposedAlert> front = person_.frontAlert();
-        if (!front) {
-            throw CommandFailure{"expected an alert, got no alert"};
-        }
-        if (front->title != expected.title || front->message != expected.message ||
-            front->cancel != expected.cancel) {
-            throw CommandFailure{"expected " + alertText(expected) + ", got " + alertText(*front)};
-        }
-        break;
-    }
-    case Verb::ExpectNoAlert: {
-        if (std::optional<ExposedAlert> front = person_.frontAlert()) {
-            throw CommandFailure{"expected no alert, got " + alertText(*front)};
-        }
-        break;
-    }
-    case Verb::ExpectFocus: {
-        const std::string& expected = command.strings.at(0);
-        std::string actual = person_.focusName();
-        if (actual != expected) {
-            throw CommandFailure{"expected focus " + expected + ", got " + actual};
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-const ExposedView& ScriptRunner::view(const ViewReference& reference) const
-{
-    if (const ExposedView* found = person_.find(reference)) {
-        return *found;
-    }
-    throw CommandFailure{"no " + reference.name()};
-}
-
-void ScriptRunner::dump()
-{
-    std::string text;
-    const ExposedView* root = scene_.rootView();
-    if (root == nullptr) {
-        text += "no window\n";
-    } else {
-        Size size = root->frameOnScreen().size;
-        text += "window " + ScriptFormat::number(size.width) + "x" + ScriptFormat::number(size.height) + "\n";
-    }
-    for (const auto& [reference, view] : person_.countedViews()) {
-        text += "  " + reference.name();
-        switch (view->kind()) {
-        case ViewKind::Entry:
-            text += " text=" + ScriptFormat::quoted(view->text()) +
-                    " placeholder=" + ScriptFormat::quoted(view->placeholder());
-            break;
-        case ViewKind::Slider:
-            text += " value=" + ScriptFormat::number(view->value()) +
-                    " min=" + ScriptFormat::number(view->minimumValue()) +
-                    " max=" + ScriptFormat::number(view->maximumValue());
-            break;
-        default:
-            text += " text=" + ScriptFormat::quoted(view->text());
-        }
-        text += "\n";
-    }
-    for (const ExposedAlert& alert : scene_.alerts()) {
-        text += "alert title=" + ScriptFormat::quoted(alert.title) +
-                " message=" + ScriptFormat::quoted(alert.message) +
-                " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
-    }
-    errno = 0;
-    if (!output_(text)) {
-        const int error = errno;
-        throw CommandFailure{"dump: cannot write to standard output" +
-                             (error != 0 ? ": " + std::string(std::strerror(error)) : std::string())};
-    }
+    ScriptStage stage{scene_, display_, person_, output_};
+    verb.perform(stage, command);
 }
 
 } // namespace Device

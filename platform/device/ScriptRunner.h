@@ -5,6 +5,8 @@
 #include "device/Person.h"
 #include "device/Scene.h"
 #include "device/Script.h"
+#include "device/ScriptReport.h"
+#include "device/ScriptVerb.h"
 
 #include <chrono>
 #include <cstddef>
@@ -29,8 +31,7 @@ public:
     // terminate.
     using Finish = std::function<void(int exitStatus)>;
 
-    // Where dump writes: true once all of the text is written, else false with errno saying why.
-    using Output = std::function<bool(std::string_view text)>;
+    using Output = ScriptStage::Output;
     // Standard output, through stdio (no C++ stream, whose locale would be made at every launch).
     static bool standardOutput(std::string_view text);
 
@@ -41,18 +42,24 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
+    // Each expectation's outcome, and a failed command's, goes into the report from now on.
+    void setReport(ScriptReport* report) { report_ = report; }
     // Runs the first command once Platform::RunLoop::main() is idle.
     void start();
-    // No further command runs. Idempotent.
+    // No further command runs; the expectations not run go into the report as skipped.
+    // Idempotent.
     void stop();
     bool isFinished() const { return finished_; }
+
+    // Where a failed expectation's screenshot goes: beside the script, its name without its
+    // extension then ".line-N.png" ("tests/session.script" line 7: "tests/session.line-7.png").
+    static std::string failureScreenshotPath(const std::string& scriptName, std::size_t line);
 
 private:
     void scheduleNext();
     void runNext();
+    // Raises ScriptFailure when the command fails; an expectation fails unless it holds now.
     void perform(const ScriptCommand& command);
-    // Raises CommandFailure unless the expectation holds now.
-    void check(const ScriptCommand& command) const;
     // An expectation with `within`: checked again when the loop is idle, at least every
     // recheckInterval, until it holds (the script goes on) or its time is up (it fails).
     void recheck();
@@ -60,12 +67,17 @@ private:
     void requestRecheck();
     void stopWaiting();
     void fail(const ScriptCommand& command, const std::string& what);
+    // The expectations not run (the one waiting, those after it) into the report as skipped; the
+    // report is complete then, and takes nothing more.
+    void skipUnrun();
+    // The expectation's, or a failed command's, outcome in the report, timed from caseStart_ to end.
+    void report(const ScriptCommand& command, ScriptReport::Outcome outcome, const std::string& message = {},
+                std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now());
+    // " (screenshot FILE)" once the display's pixels are saved for the failed expectation, or why not.
+    std::string failureScreenshot(const ScriptCommand& command);
     // Ends the script: tells finish_, then asks the scene to terminate. Touches nothing of this
     // runner after that, since termination may destroy it.
     void finish(int exitStatus);
-
-    const ExposedView& view(const ViewReference& reference) const;
-    void dump();
 
     Script script_;
     Script::Reader reader_;
@@ -79,6 +91,8 @@ private:
     // Work posted to the run loop holds a weak reference, so that it does nothing after stop().
     std::shared_ptr<bool> alive_;
     std::optional<ScriptCommand> waiting_;
+    ScriptReport* report_ = nullptr;
+    std::chrono::steady_clock::time_point caseStart_;
     std::chrono::steady_clock::time_point deadline_;
     bool recheckPending_ = false;
     // Last, so that it is cancelled before anything it could reach is gone.

@@ -146,14 +146,6 @@ template <typename Answer, typename Ask> Answer onPrivateConnection(Answer fallb
 
 } // namespace
 
-bool SessionBus::hasOwner(const std::string& name)
-{
-    return onPrivateConnection(
-        false, [&name](const Dbus& dbus, DBusConnection* connection, DBusError& error) {
-            return static_cast<bool>(dbus.nameHasOwner(connection, name.c_str(), &error));
-        });
-}
-
 std::optional<std::string> SessionBus::askForString(const std::string& name, const std::string& path,
                                                     const std::string& interface, const std::string& method,
                                                     int timeoutMs)

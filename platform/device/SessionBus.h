@@ -23,9 +23,6 @@ public:
     // neither starts a bus of its own (which would outlive the app) nor waits for a silent one.
     // Asks once per process.
     static void settleForLibraries();
-    // Whether the name has an owner now (activatable is not enough: nothing is started); false
-    // when no bus is announced or it cannot be reached.
-    static bool hasOwner(const std::string& name);
     // What a method that answers with one string answers, asked of a name that has an owner now,
     // without starting one, within `timeoutMs`; nullopt when it has no owner, fails, or does not
     // answer in time.

@@ -1,17 +1,25 @@
 #include "device/Simulator.h"
 
+#include "core/Locale.h"
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/WaitSources.h"
 #include "device/AccessibilityBusWatch.h"
 #include "device/AccessibilityModule.h"
 #include "device/DisplayChoice.h"
+#include "device/DisplayCommit.h"
 #include "device/HeadlessDisplay.h"
+#include "device/LaunchArgumentError.h"
+#include "device/RecordingFile.h"
 #include "device/Script.h"
+#include "device/ScriptFormat.h"
+#include "device/ScriptReport.h"
 #include "device/ScriptRunner.h"
+#include "device/SessionRecorder.h"
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -65,6 +73,20 @@ std::optional<Script> readWhileTheLoopRuns(const std::string& path)
     return outcome->done ? std::move(outcome->script) : std::nullopt;
 }
 
+// What recorded the session, and the locale it replays under: another reads the label's number in
+// another form.
+std::string recordingHeading(const std::string& displayName)
+{
+    std::string product = LaunchArguments::versionLine();
+    product.pop_back();
+    const std::string& locale = Platform::Locale::current().id();
+    std::string heading = "# recorded by ";
+    heading += product;
+    heading += " on the " + displayName + " display under the locale " + locale;
+    heading += "; replay with -AppleLocale " + locale + " -SimulatorScript FILE";
+    return heading;
+}
+
 } // namespace
 
 struct Simulator::State
@@ -72,6 +94,10 @@ struct Simulator::State
     std::unique_ptr<Display> display = std::make_unique<HeadlessDisplay>();
     std::optional<Script> script;
     std::unique_ptr<ScriptRunner> runner;
+    std::optional<std::string> reportPath;
+    std::unique_ptr<ScriptReport> report;
+    std::unique_ptr<RecordingFile> recording;
+    std::unique_ptr<SessionRecorder> recorder;
     std::string programName;
     std::optional<bool> accessibility;
     std::unique_ptr<AccessibilityBusWatch> busWatch;
@@ -80,6 +106,7 @@ struct Simulator::State
     Platform::WaitSources busSources;
     std::optional<int> clock;
     bool attached = false;
+    std::optional<DisplayCommit> commit;
 };
 
 // The main loop is made first so that it is destroyed after the simulator, whose runner and
@@ -99,6 +126,10 @@ Simulator& Simulator::shared()
 
 bool Simulator::configure(const LaunchArguments& arguments, const std::function<void()>& beforeWaiting)
 {
+    if (arguments.report && !arguments.script) {
+        throw LaunchArgumentError(
+            "-SimulatorReport: there is no script to report on (-SimulatorScript FILE)");
+    }
     // The script first: a script that cannot be used must not cost opening a window. A regular
     // file is read here, on the main thread.
     std::optional<Script> script;
@@ -114,9 +145,28 @@ bool Simulator::configure(const LaunchArguments& arguments, const std::function<
             return false;
         }
     }
+    // Recording into it would empty the file the script came from.
+    std::error_code unknown;
+    if (arguments.record && arguments.script &&
+        std::filesystem::equivalent(*arguments.record, *arguments.script, unknown)) {
+        throw LaunchArgumentError("-SimulatorRecord " + ScriptFormat::quoted(*arguments.record) +
+                                  ": that is the script being run; record into another file");
+    }
     std::unique_ptr<Display> display = DisplayChoice::make(arguments);
+    std::unique_ptr<RecordingFile> recording;
+    if (arguments.record) {
+        if (!display->takesInput()) {
+            throw LaunchArgumentError("-SimulatorRecord: the " + display->name() +
+                                      " display takes no input from a person to record; record on the "
+                                      "window or the terminal");
+        }
+        recording = std::make_unique<RecordingFile>(*arguments.record);
+        recording->append(recordingHeading(display->name()));
+    }
     stop();
     state_->display = std::move(display);
+    state_->recording = std::move(recording);
+    state_->reportPath = arguments.report;
     state_->script = std::move(script);
     state_->programName = arguments.programName;
     state_->accessibility = arguments.accessibility;
@@ -142,14 +192,23 @@ Display& Simulator::display()
 void Simulator::start(Scene& scene)
 {
     stop();
-    state_->display->attach(scene);
+    if (state_->recording) {
+        // Between the display and the scene, so that whatever display it is, all of its input passes.
+        state_->recorder = std::make_unique<SessionRecorder>(scene, *state_->recording);
+    }
+    state_->display->attach(state_->recorder ? *state_->recorder : scene);
     state_->attached = true;
     Platform::RunLoop::main().setWaiter(state_->display->waiter());
+    state_->commit.emplace(*state_->display);
     publish(scene);
     if (state_->script) {
         state_->runner = std::make_unique<ScriptRunner>(
             *state_->script, scene, *state_->display, [this](int status) { setExitStatus(status); },
             ScriptRunner::standardOutput, state_->programName);
+        if (state_->reportPath) {
+            state_->report = std::make_unique<ScriptReport>(state_->script->fileName());
+            state_->runner->setReport(state_->report.get());
+        }
         state_->runner->start();
     }
 }
@@ -158,7 +217,14 @@ void Simulator::stop()
 {
     // Stopping may be reached from the runner's own request to terminate the scene; the runner
     // touches nothing of itself after that request, so it may go here.
-    state_->runner.reset();
+    if (state_->runner) {
+        state_->runner->stop();
+        state_->runner.reset();
+    }
+    writeReport();
+    if (state_->recorder) {
+        state_->recorder->finish();
+    }
     if (state_->bridge || state_->busWatch) {
         state_->display->waiter()->setSource(nullptr);
         leave();
@@ -166,8 +232,25 @@ void Simulator::stop()
     }
     if (state_->attached) {
         state_->attached = false;
+        state_->commit.reset();
         Platform::RunLoop::main().setWaiter(nullptr);
         state_->display->detach();
+    }
+    state_->recorder.reset();
+}
+
+void Simulator::writeReport()
+{
+    if (!state_->report || !state_->reportPath) {
+        return;
+    }
+    const std::unique_ptr<ScriptReport> report = std::move(state_->report);
+    try {
+        report->write(*state_->reportPath);
+    } catch (const std::exception& error) {
+        Platform::Log::error("-SimulatorReport: " + std::string(error.what()));
+        // The CI that reads it must not take a run without its report for a pass.
+        setExitStatus(exitStatus_ != 0 ? exitStatus_ : 1);
     }
 }
 

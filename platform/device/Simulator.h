@@ -48,6 +48,8 @@ public:
 
 private:
     Simulator();
+    // The script's report, where one is asked for; a report that cannot be written fails the run.
+    void writeReport();
     // Publishes the scene to assistive technology where that is asked for and can be had, now
     // or when the accessibility bus appears; join and leave follow the bus.
     void publish(Scene& scene);

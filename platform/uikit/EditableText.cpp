@@ -17,11 +17,6 @@ bool isLineBreak(char32_t c)
            c == 0x2029;
 }
 
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
-
 bool isSpace(char c)
 {
     return c == ' ';
@@ -39,7 +34,7 @@ std::string EditableText::oneLine(std::string_view utf8)
             // CR LF is one line break, one space.
         } else if (isLineBreak(c)) {
             out += ' ';
-        } else if (!isControl(c)) {
+        } else if (!Platform::Utf8::isControl(c)) {
             Platform::Utf8::append(out, c);
         }
         previous = c;
@@ -56,6 +51,7 @@ void EditableText::setText(std::string_view utf8)
     redo_.clear();
     historyBytes_ = 0;
     lastEdit_ = LastEdit::None;
+    notify(Update::Text);
 }
 
 EditableText::Range EditableText::selection() const
@@ -135,12 +131,14 @@ void EditableText::move(Direction direction, Extent extent, bool extend)
     if (hasSelection() && !extend && extent == Extent::Character) {
         const Range range = selection();
         anchor_ = active_ = direction == Direction::Forward ? range.end : range.start;
+        notify(Update::Selection);
         return;
     }
     active_ = boundary(active_, direction, extent);
     if (!extend) {
         anchor_ = active_;
     }
+    notify(Update::Selection);
 }
 
 void EditableText::setCaret(std::size_t offset, bool extend)
@@ -150,6 +148,7 @@ void EditableText::setCaret(std::size_t offset, bool extend)
     if (!extend) {
         anchor_ = active_;
     }
+    notify(Update::Selection);
 }
 
 void EditableText::selectAll()
@@ -157,6 +156,7 @@ void EditableText::selectAll()
     lastEdit_ = LastEdit::None;
     anchor_ = 0;
     active_ = text_.size();
+    notify(Update::Selection);
 }
 
 void EditableText::selectWord(std::size_t offset)
@@ -170,6 +170,7 @@ void EditableText::select(std::size_t anchor, std::size_t caret)
     lastEdit_ = LastEdit::None;
     anchor_ = nearestBoundary(anchor);
     active_ = nearestBoundary(caret);
+    notify(Update::Selection);
 }
 
 EditableText::Range EditableText::wordAt(std::size_t offset) const
@@ -202,6 +203,18 @@ bool EditableText::insert(std::string_view utf8, Input input)
         !(active_ > 0 && isSpace(text_[active_ - 1]) && !line.empty() && !isSpace(line.front()));
     change(selection(), line, input == Input::Typing ? LastEdit::Typing : LastEdit::Other, continuesTyping);
     return true;
+}
+
+bool EditableText::replaceRange(std::size_t start, std::size_t end, std::string_view utf8, Input input)
+{
+    lastEdit_ = LastEdit::None;
+    anchor_ = nearestBoundary(start);
+    active_ = nearestBoundary(end);
+    if (insert(utf8, input)) {
+        return true;
+    }
+    notify(Update::Selection);
+    return false;
 }
 
 bool EditableText::erase(Direction direction, Extent extent)
@@ -239,6 +252,7 @@ void EditableText::change(Range range, std::string_view with, LastEdit edit, boo
     replace(range, with);
     undo_.back().caretAfter = active_;
     lastEdit_ = edit;
+    notify(Update::Edit);
 }
 
 void EditableText::replace(Range range, std::string_view with)
@@ -276,6 +290,7 @@ bool EditableText::undo()
     active_ = step.beforeForward ? step.before.end : step.before.start;
     lastEdit_ = LastEdit::None;
     redo_.push_back(std::move(step));
+    notify(Update::Edit);
     return true;
 }
 
@@ -291,7 +306,15 @@ bool EditableText::redo()
     anchor_ = active_ = step.caretAfter;
     lastEdit_ = LastEdit::None;
     undo_.push_back(std::move(step));
+    notify(Update::Edit);
     return true;
+}
+
+void EditableText::notify(Update update) const
+{
+    if (observer_) {
+        observer_(update);
+    }
 }
 
 } // namespace UIKit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,17 @@ public:
 
     explicit EditableText(std::size_t historyBytes = undoByteLimit) : historyByteLimit_(historyBytes) {}
 
+    // What changed, as the one observer (the field that shows the text) hears it after each call
+    // that changed something: the selection only, the text replaced by setText, or an edit.
+    enum class Update
+    {
+        Selection,
+        Text,
+        Edit,
+    };
+    using Observer = std::function<void(Update)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
+
     // Line breaks and tabs become spaces, other control characters are dropped, and bytes that are
     // not UTF-8 become U+FFFD.
     static std::string oneLine(std::string_view utf8);
@@ -77,6 +89,9 @@ public:
     // Each returns whether the text changed.
     // Replaces the selection with the text, made one line; the caret after it.
     bool insert(std::string_view utf8, Input input = Input::Typing);
+    // Replaces the characters between the boundaries nearest start and end as insert() replaces a
+    // selection of them; told as one edit (or, changing no text, as a selection).
+    bool replaceRange(std::size_t start, std::size_t end, std::string_view utf8, Input input);
     // Deletes the selection, or else from the caret to the boundary in that direction.
     bool erase(Direction direction, Extent extent);
     bool undo();
@@ -107,6 +122,7 @@ private:
     void change(Range range, std::string_view with, LastEdit edit, bool continuesLast);
     // Puts the text in, the caret after it (on the boundary that follows).
     void replace(Range range, std::string_view with);
+    void notify(Update update) const;
     // Drops the oldest steps beyond the history's limits.
     void trimHistory();
 
@@ -120,6 +136,7 @@ private:
     LastEdit lastEdit_ = LastEdit::None;
     mutable std::vector<std::size_t> boundaries_{0};
     mutable bool boundariesValid_ = true;
+    Observer observer_;
 };
 
 } // namespace UIKit

@@ -57,7 +57,6 @@ void UIButton::draw(Device::Canvas& canvas) const
 void UIButton::endTracking(Device::Point point)
 {
     if (pointInside(point)) {
-        becomeFirstResponder();
         sendActions(UIControlEvent::TouchUpInside);
     }
 }

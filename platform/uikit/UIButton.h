@@ -22,6 +22,8 @@ public:
     void setFont(Device::Font font);
 
     bool canBecomeFirstResponder() const override { return true; }
+    // Focused by a tap, as it is pressed.
+    TouchFocus touchFocus() const override { return TouchFocus::AtEndInside; }
     void keyPressed(Device::KeyPress press) override;
     // Around the caption, however wide the button is laid out.
     Device::Rect focusRingRect() const override;

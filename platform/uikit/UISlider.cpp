@@ -1,11 +1,11 @@
 #include "uikit/UISlider.h"
 
 #include "core/NumberFormatter.h"
+#include "core/SliderNumerics.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -18,23 +18,6 @@ constexpr double defaultHeight = 34;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 // How far around the estimated point pointForValue looks, in steps of one double.
 constexpr int searchSteps = 64;
-
-// The shortest decimal in [low, high], or value when there is none shorter: a touch at one point
-// covers a sliver of values, and the round number in it is the one a person (or a script) means.
-double roundestIn(double value, double low, double high)
-{
-    char digits[64];
-    for (int precision = 1; precision < 17; ++precision) {
-        auto end =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision).ptr;
-        double rounded = value;
-        std::from_chars(digits, end, rounded);
-        if (rounded >= low && rounded <= high) {
-            return rounded;
-        }
-    }
-    return value;
-}
 // The step of increment and decrement, as a share of the range: Page_Up's and Page_Down's.
 constexpr double accessibilityStep = 0.1;
 constexpr const char* valuePattern = "#,##0.00";
@@ -117,7 +100,8 @@ double UISlider::valueForLocation(Device::Point windowPoint) const
     };
     double below = neighbour(-infinity);
     double above = neighbour(infinity);
-    return roundestIn(value, value - (value - below) / 2, value + (above - value) / 2);
+    return Platform::SliderNumerics::roundestIn(value, value - (value - below) / 2,
+                                                value + (above - value) / 2);
 }
 
 Device::Point UISlider::pointForValue(double value) const
@@ -140,23 +124,9 @@ Device::Point UISlider::pointForValue(double value) const
     Device::Point windowOrigin = owner != nullptr ? owner->frame().origin : Device::Point{};
     auto valueAtScreenX = [&](double x) { return valueForLocation({x - windowOrigin.x, 0}); };
 
-    double estimate = screen.origin.x + localX;
-    double best = estimate;
-    double bestError = std::abs(valueAtScreenX(estimate) - target);
-    double below = estimate;
-    double above = estimate;
-    for (int step = 0; step <= searchSteps && bestError != 0; ++step) {
-        for (double x : {above, below}) {
-            double error = std::abs(valueAtScreenX(x) - target);
-            if (error < bestError) {
-                best = x;
-                bestError = error;
-            }
-        }
-        below = std::nextafter(below, -infinity);
-        above = std::nextafter(above, infinity);
-    }
-    return {best, centreY};
+    const double x =
+        Platform::SliderNumerics::nearestPoint(screen.origin.x + localX, searchSteps, target, valueAtScreenX);
+    return {x, centreY};
 }
 
 double UISlider::thumbCentreX() const
@@ -167,7 +137,6 @@ double UISlider::thumbCentreX() const
 
 void UISlider::touchesBegan(Device::Point windowPoint)
 {
-    becomeFirstResponder();
     UIControl::touchesBegan(windowPoint);
     track(windowPoint);
 }
@@ -219,7 +188,7 @@ void UISlider::step(double share)
     // Steps that add up land on round values (0.03, not 0.030000000000000002), as a person
     // reading the readout expects.
     double slack = std::abs(step) * 1e-6;
-    change(roundestIn(target, target - slack, target + slack));
+    change(Platform::SliderNumerics::roundestIn(target, target - slack, target + slack));
 }
 
 void UISlider::change(double value)

@@ -31,6 +31,8 @@ public:
     double valueForLocation(Device::Point windowPoint) const;
 
     bool canBecomeFirstResponder() const override { return true; }
+    // Focused as the drag starts, so that the ring follows the thumb.
+    TouchFocus touchFocus() const override { return TouchFocus::AtBegin; }
     void keyPressed(Device::KeyPress press) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;

@@ -26,19 +26,23 @@ Device::Display& display()
 UITextField::UITextField(Device::Rect frame) : UIControl(frame)
 {
     setIsAccessibilityElement(true);
+    // The one way the field hears of what its text and selection did.
+    editing_.setObserver([this](EditableText::Update update) {
+        if (update == EditableText::Update::Selection) {
+            selectionChanged();
+        } else if (update == EditableText::Update::Text) {
+            textReplaced();
+        } else {
+            edited();
+        }
+    });
 }
 
 void UITextField::replaceText(std::size_t start, std::size_t end, std::string_view text)
 {
     // As a paste over a selection of that range.
     marked_.clear();
-    editing_.setCaret(start, false);
-    editing_.setCaret(end, true);
-    if (editing_.insert(text, EditableText::Input::Paste)) {
-        edited();
-    } else {
-        selectionChanged();
-    }
+    editing_.replaceRange(start, end, text, EditableText::Input::Paste);
 }
 
 std::uint64_t UITextField::nextRevision()
@@ -50,9 +54,6 @@ std::uint64_t UITextField::nextRevision()
 void UITextField::setText(std::string text)
 {
     editing_.setText(text);
-    textRevision_ = nextRevision();
-    forgetCarets();
-    selectionChanged();
 }
 
 void UITextField::setPlaceholder(std::string placeholder)
@@ -64,8 +65,7 @@ void UITextField::setPlaceholder(std::string placeholder)
 void UITextField::setFont(Device::Font font)
 {
     font_ = font;
-    forgetCarets();
-    selectionChanged();
+    textReplaced();
 }
 
 void UITextField::setTextColor(Device::Color color)
@@ -85,9 +85,7 @@ void UITextField::insertText(std::string_view utf8)
 {
     // Committed text replaces the composition it came from.
     marked_.clear();
-    if (editing_.insert(utf8)) {
-        edited();
-    }
+    editing_.insert(utf8);
 }
 
 void UITextField::keyPressed(Device::KeyPress press)
@@ -164,20 +162,16 @@ void UITextField::moveSideways(bool left, Extent extent, bool extend)
 void UITextField::move(Direction direction, Extent extent, bool extend)
 {
     editing_.move(direction, extent, extend);
-    selectionChanged();
 }
 
 void UITextField::erase(Direction direction, Extent extent)
 {
-    if (editing_.erase(direction, extent)) {
-        edited();
-    }
+    editing_.erase(direction, extent);
 }
 
 void UITextField::selectAll()
 {
     editing_.selectAll();
-    selectionChanged();
 }
 
 void UITextField::copy()
@@ -198,23 +192,17 @@ void UITextField::cut()
 
 void UITextField::paste()
 {
-    if (editing_.insert(display().clipboard(), EditableText::Input::Paste)) {
-        edited();
-    }
+    editing_.insert(display().clipboard(), EditableText::Input::Paste);
 }
 
 void UITextField::undo()
 {
-    if (editing_.undo()) {
-        edited();
-    }
+    editing_.undo();
 }
 
 void UITextField::redo()
 {
-    if (editing_.redo()) {
-        edited();
-    }
+    editing_.redo();
 }
 
 void UITextField::selectionChanged()
@@ -239,7 +227,7 @@ void UITextField::scrollToShow(double x)
         scroll_ = x;
     }
     // Nothing to scroll back over once the text fits.
-    const double widest = UIScreen::mainScreen().textMetrics().measure(editing_.text(), font_).width;
+    const double widest = metrics().measure(editing_.text(), font_).width;
     scroll_ = std::clamp(scroll_, 0.0, std::max(widest - visible, 0.0));
 }
 
@@ -254,12 +242,22 @@ bool UITextField::revealCharacter(std::size_t index)
     return true;
 }
 
-void UITextField::edited()
+void UITextField::textReplaced()
 {
     textRevision_ = nextRevision();
     forgetCarets();
     selectionChanged();
+}
+
+void UITextField::edited()
+{
+    textReplaced();
     sendActions(UIControlEvent::EditingChanged);
+}
+
+const Device::TextMetrics& UITextField::metrics()
+{
+    return UIScreen::mainScreen().textMetrics();
 }
 
 double UITextField::visibleScroll() const
@@ -270,7 +268,7 @@ double UITextField::visibleScroll() const
 
 Device::Rect UITextField::textBox() const
 {
-    const double lineHeight = UIScreen::mainScreen().textMetrics().lineHeight(font_);
+    const double lineHeight = metrics().lineHeight(font_);
     const Device::Rect box = bounds();
     return {{padding, (box.size.height - lineHeight) / 2},
             {std::max(box.size.width - 2 * padding, 0.0), lineHeight}};
@@ -285,9 +283,7 @@ void UITextField::forgetCarets()
 double UITextField::caretX(std::size_t offset) const
 {
     if (!caretX_ || caretX_->first != offset) {
-        caretX_.emplace(
-            offset,
-            UIScreen::mainScreen().textMetrics().caretPositions(editing_.text(), {offset}, font_).at(0));
+        caretX_.emplace(offset, metrics().caretPositions(editing_.text(), {offset}, font_).at(0));
     }
     return caretX_->second;
 }
@@ -297,8 +293,8 @@ const UITextField::Carets& UITextField::visibleCarets() const
     const Device::Rect box = textBox();
     const Device::Rect wanted{{visibleScroll(), box.minY()}, box.size};
     if (!visibleValid_ || visibleFor_ != wanted) {
-        const Device::TextMetrics& metrics = UIScreen::mainScreen().textMetrics();
-        const auto [start, end] = metrics.bytesBetween(editing_.text(), wanted.minX(), wanted.maxX(), font_);
+        const Device::TextMetrics& measure = metrics();
+        const auto [start, end] = measure.bytesBetween(editing_.text(), wanted.minX(), wanted.maxX(), font_);
         const std::vector<std::size_t>& boundaries = editing_.boundaries();
         auto from = std::lower_bound(boundaries.begin(), boundaries.end(), start);
         auto to = std::upper_bound(boundaries.begin(), boundaries.end(), end);
@@ -311,8 +307,8 @@ const UITextField::Carets& UITextField::visibleCarets() const
         // All of them, most often, without a copy.
         visible_.xs =
             from == boundaries.begin() && to == boundaries.end()
-                ? metrics.caretPositions(editing_.text(), boundaries, font_)
-                : metrics.caretPositions(editing_.text(), std::vector<std::size_t>(from, to), font_);
+                ? measure.caretPositions(editing_.text(), boundaries, font_)
+                : measure.caretPositions(editing_.text(), std::vector<std::size_t>(from, to), font_);
         visibleFor_ = wanted;
         visibleValid_ = true;
     }
@@ -362,8 +358,8 @@ std::optional<Device::Rect> UITextField::textRangeFrame(std::size_t start, std::
     }
     // Within one character, the whole character.
     const auto last = std::max(std::upper_bound(first, boundaries.end(), std::max(start, end)), first + 1);
-    const std::vector<double> xs = UIScreen::mainScreen().textMetrics().caretPositions(
-        editing_.text(), std::vector<std::size_t>(first, last), font_);
+    const std::vector<double> xs =
+        metrics().caretPositions(editing_.text(), std::vector<std::size_t>(first, last), font_);
     const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
     const Device::Rect text = textFrameOnScreen();
     const double x = text.minX() - visibleScroll();
@@ -392,7 +388,6 @@ void UITextField::select(std::size_t anchor, std::size_t caret)
     marked_.clear();
     editing_.setCaret(anchor, false);
     editing_.setCaret(caret, true);
-    selectionChanged();
 }
 
 void UITextField::beginTracking(Device::Point point)
@@ -420,7 +415,6 @@ void UITextField::beginTracking(Device::Point point)
         break;
     }
     tappedUnit_ = editing_.selection();
-    selectionChanged();
 }
 
 void UITextField::continueTracking(Device::Point point)
@@ -438,24 +432,13 @@ void UITextField::continueTracking(Device::Point point)
         } else {
             editing_.select(tappedUnit_.start, std::max(word.end, tappedUnit_.end));
         }
-    } else {
-        return;
     }
-    selectionChanged();
 }
 
 void UITextField::didFocusByTab()
 {
     // Tabbed into, a field is ready to go on typing at its end.
     editing_.move(Direction::Forward, Extent::Line, false);
-    selectionChanged();
-}
-
-void UITextField::endTracking(Device::Point point)
-{
-    if (pointInside(point)) {
-        becomeFirstResponder();
-    }
 }
 
 void UITextField::didBecomeFirstResponder()
@@ -506,7 +489,7 @@ void UITextField::startBlinking()
 
 Device::Size UITextField::sizeThatFits(Device::Size size) const
 {
-    double lineHeight = UIScreen::mainScreen().textMetrics().lineHeight(font_);
+    double lineHeight = metrics().lineHeight(font_);
     return {size.width, std::max(lineHeight + 2 * padding, minimumHeight)};
 }
 
@@ -560,7 +543,7 @@ void UITextField::draw(Device::Canvas& canvas) const
         const std::size_t caret = editing_.caret();
         const std::string shown = text.substr(0, caret) + marked_ + text.substr(caret);
         const std::vector<double> xs =
-            canvas.metrics().caretPositions(shown, {caret, caret + marked_.size()}, font_);
+            metrics().caretPositions(shown, {caret, caret + marked_.size()}, font_);
         const double startX = textArea.minX() - visibleScroll();
         canvas.drawText(shown, {startX, textArea.minY()}, font_, textColor_);
         canvas.fillRect(
@@ -579,7 +562,7 @@ Device::Rect UITextField::caretBox() const
     const Device::Rect textArea = textBox();
     double caretX = this->caretX(editing_.caret());
     if (!marked_.empty()) {
-        caretX += UIScreen::mainScreen().textMetrics().measure(marked_, font_).width;
+        caretX += metrics().measure(marked_, font_).width;
     }
     // The caret's left edge on the boundary, pulled in at the right end so that it shows.
     const double x = std::min(textArea.minX() + caretX - visibleScroll(), textArea.maxX() - caretWidth);

@@ -55,6 +55,8 @@ public:
     void select(std::size_t anchor, std::size_t caret);
 
     bool canBecomeFirstResponder() const override { return true; }
+    // Focused by a tap that ends on it, as a field is on a phone.
+    TouchFocus touchFocus() const override { return TouchFocus::AtEndInside; }
     bool takesText() const override { return true; }
     void insertText(std::string_view utf8) override;
     void setMarkedText(std::string_view utf8) override;
@@ -91,7 +93,6 @@ public:
 protected:
     void beginTracking(Device::Point point) override;
     void continueTracking(Device::Point point) override;
-    void endTracking(Device::Point point) override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
     void didFocusByTab() override;
@@ -115,8 +116,13 @@ private:
     void selectionChanged();
     // Scrolls as little as brings the x (from the text's start) into sight.
     void scrollToShow(double x);
-    // After the text changed as well: EditingChanged.
+    // After the text or the font changed: the caret's places measured again, then as above.
+    void textReplaced();
+    // After an edit of the text: as above, then EditingChanged.
     void edited();
+    // Where the field measures its text, for layout, hit-testing and drawing alike: the screen's
+    // display's.
+    static const Device::TextMetrics& metrics();
     // The caret's rectangle in the field's bounds, after the marked text if there is some.
     Device::Rect caretBox() const;
     // Where the text starts and how it lies in the field's bounds.

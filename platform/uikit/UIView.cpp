@@ -90,6 +90,21 @@ void UIView::setBackgroundColor(Device::Color color)
     setNeedsDisplay();
 }
 
+void UIView::walk(const std::function<bool(UIView&)>& visit)
+{
+    std::vector<UIView*> pending{this};
+    while (!pending.empty()) {
+        UIView* view = pending.back();
+        pending.pop_back();
+        if (!visit(*view)) {
+            continue;
+        }
+        for (auto it = view->subviews_.rbegin(); it != view->subviews_.rend(); ++it) {
+            pending.push_back(it->get());
+        }
+    }
+}
+
 void UIView::layoutIfNeeded()
 {
     if (needsLayout_) {

@@ -35,6 +35,9 @@ public:
 
     UIView* superview() const { return superview_; }
     const std::vector<std::unique_ptr<UIView>>& subviews() const { return subviews_; }
+    // This view and those below it in depth-first order, each before its subviews, which are
+    // looked into when visit returns true. Iterative, so a deep tree cannot exhaust the stack.
+    void walk(const std::function<bool(UIView&)>& visit);
     // Takes ownership and returns the view added, typed as it was given. Null raises the
     // missing-argument error.
     template <class T> T& addSubview(std::unique_ptr<T> view)
@@ -92,6 +95,15 @@ public:
     // The first responder has the keyboard focus and gets the keys; only a view in a window can
     // become it. A view that takes text gets typed text as well.
     virtual bool canBecomeFirstResponder() const { return false; }
+    // Whether a touch gives the view the focus, and when: the window makes it first responder as
+    // the touch begins, or as it ends inside the view, before the view hears of that phase.
+    enum class TouchFocus
+    {
+        Never,
+        AtBegin,
+        AtEndInside,
+    };
+    virtual TouchFocus touchFocus() const { return TouchFocus::Never; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;

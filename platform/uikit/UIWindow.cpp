@@ -155,6 +155,9 @@ void UIWindow::sendTouchBegan(Device::Point point, Device::Modifiers held)
     }
     touchedView_ = hitTest(point);
     if (touchedView_ != nullptr) {
+        if (touchedView_->touchFocus() == TouchFocus::AtBegin) {
+            touchedView_->becomeFirstResponder();
+        }
         touchedView_->touchesBegan(point);
     }
 }
@@ -176,6 +179,10 @@ void UIWindow::sendTouchEnded(Device::Point point)
         return;
     }
     if (UIView* view = std::exchange(touchedView_, nullptr)) {
+        if (view->touchFocus() == TouchFocus::AtEndInside &&
+            view->pointInside(view->convertFromWindow(point))) {
+            view->becomeFirstResponder();
+        }
         view->touchesEnded(point);
     }
 }
@@ -243,23 +250,16 @@ UIView* UIWindow::focusedView() const
 std::vector<UIView*> UIWindow::focusableViews() const
 {
     std::vector<UIView*> focusable;
-    // Iterative, so that a deep tree cannot exhaust the stack.
-    std::vector<UIView*> pending;
-    for (auto it = subviews().rbegin(); it != subviews().rend(); ++it) {
-        pending.push_back(it->get());
-    }
-    while (!pending.empty()) {
-        UIView* view = pending.back();
-        pending.pop_back();
-        if (view->isHidden() || !view->isUserInteractionEnabled()) {
-            continue;
-        }
-        if (view->canBecomeFirstResponder()) {
-            focusable.push_back(view);
-        }
-        for (auto it = view->subviews().rbegin(); it != view->subviews().rend(); ++it) {
-            pending.push_back(it->get());
-        }
+    for (const auto& subview : subviews()) {
+        subview->walk([&focusable](UIView& view) {
+            if (view.isHidden() || !view.isUserInteractionEnabled()) {
+                return false;
+            }
+            if (view.canBecomeFirstResponder()) {
+                focusable.push_back(&view);
+            }
+            return true;
+        });
     }
     return focusable;
 }

@@ -22,16 +22,10 @@ UIWindow* laidOutKeyWindow()
 
 void needLayoutEverywhere(UIView& view)
 {
-    // Iterative, so that a deep tree cannot exhaust the stack.
-    std::vector<UIView*> pending{&view};
-    while (!pending.empty()) {
-        UIView* next = pending.back();
-        pending.pop_back();
-        next->setNeedsLayout();
-        for (const auto& subview : next->subviews()) {
-            pending.push_back(subview.get());
-        }
-    }
+    view.walk([](UIView& each) {
+        each.setNeedsLayout();
+        return true;
+    });
 }
 
 Device::Point toWindow(const UIWindow& window, Device::Point point)
@@ -47,18 +41,14 @@ Device::Rect toScreen(const UIWindow& window, Device::Rect rect)
 // The view of the window's tree that the device refers to, as the window holds it.
 UIView* find(UIView& root, const Device::ExposedView& exposed)
 {
-    std::vector<UIView*> pending{&root};
-    while (!pending.empty()) {
-        UIView* view = pending.back();
-        pending.pop_back();
-        if (view == &exposed) {
-            return view;
+    UIView* found = nullptr;
+    root.walk([&](UIView& view) {
+        if (&view == &exposed) {
+            found = &view;
         }
-        for (const auto& subview : view->subviews()) {
-            pending.push_back(subview.get());
-        }
-    }
-    return nullptr;
+        return found == nullptr;
+    });
+    return found;
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -92,6 +93,39 @@ TEST_F(ButtonAlert, TwoClicksWaitForTheirOwnAlerts)
 
     dismiss();
     EXPECT_EQ(Platform::AsyncVoid::running(), runningBefore_);
+}
+
+// A sender of a class made from Button is a button: the alert names its caption.
+TEST_F(ButtonAlert, ASenderOfAButtonSubclassIsNamedByItsCaption)
+{
+    class RoundButton : public Forms::Button
+    {
+    };
+    RoundButton round;
+    round.SetText("Round");
+    click(&round);
+    EXPECT_EQ(frontMessage(), "You tapped Round.");
+    dismiss();
+    EXPECT_EQ(Platform::AsyncVoid::running(), runningBefore_);
+}
+
+// An alert dismissed, and its cancel action run, while it is being shown gives the handler a task
+// that has already completed when it awaits it: the handler finishes inside the click, with nothing
+// left waiting and nothing shown.
+TEST_F(ButtonAlert, AnAlertDismissedAsItIsShownFinishesTheHandlerInsideTheClick)
+{
+    auto dismissing = std::make_shared<bool>(true);
+    window().addFocusObserver([dismissing](UIKit::UIWindow& shown) {
+        if (*dismissing && shown.visibleAlert() != nullptr) {
+            *dismissing = false;
+            shown.dismissAlert();
+            LaunchedApp::settle();
+        }
+    });
+    click(button());
+    EXPECT_FALSE(*dismissing) << "the alert was shown";
+    EXPECT_EQ(Platform::AsyncVoid::running(), runningBefore_);
+    EXPECT_EQ(window().visibleAlert(), nullptr);
 }
 
 // A tap on the native button travels through hit-testing and the renderer to the handler.

@@ -1,8 +1,10 @@
 // The launch of the real app: the order of the kit's calls, what the platform receives, and the
 // lifecycle hooks that each platform event reaches.
 #include "LaunchedApp.h"
+#include "PageMarkup.h"
 
 #include "AppDelegate.h"
+#include "Application.h"
 
 #include "core/InvalidOperationError.h"
 #include "core/MissingArgumentError.h"
@@ -17,7 +19,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -60,8 +64,9 @@ TEST(Launch, ShowsThePageInTheKeyWindowAndStartsOnceAtTheEnd)
     EXPECT_EQ(kinds[Device::ViewKind::Button], 1);
 }
 
-// The delegate answers the platform with exactly what the base answered, with or without options,
-// and hands the base the options unchanged.
+// The delegate answers the platform with what the base answered, with or without options, and
+// hands the base the options unchanged. The base answers true only once it has shown the page and
+// started the application, so the answer comes after that work, never in place of it.
 TEST(Launch, DidFinishLaunchingPassesTheOptionsOnAndAnswersTrue)
 {
     LaunchedApp::registerClasses();
@@ -71,12 +76,19 @@ TEST(Launch, DidFinishLaunchingPassesTheOptionsOnAndAnswersTrue)
     ObjC::id options =
         Foundation::NSDictionary::newWithEntries({{"UIApplicationLaunchOptionsURLKey", value}});
     for (ObjC::id given : {ObjC::nil, options}) {
+        std::vector<std::string> hooks;
+        Forms::Application::SetHookObserver([&hooks](std::string_view hook) { hooks.emplace_back(hook); });
         ObjC::id delegate = ObjC::send<ObjC::id>(ObjC::Class::named("AppDelegate").alloc(), "init");
-        bool answer =
-            ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, given);
-        EXPECT_TRUE(answer);
         auto* base = dynamic_cast<Forms::FormsApplicationDelegate*>(delegate->peer());
         ASSERT_NE(base, nullptr);
+        EXPECT_EQ(base->Window(), nullptr);
+        bool answer =
+            ObjC::send<bool>(delegate, "application:didFinishLaunchingWithOptions:", ObjC::nil, given);
+        Forms::Application::SetHookObserver(nullptr);
+        EXPECT_TRUE(answer);
+        ASSERT_NE(base->Window(), nullptr);
+        EXPECT_TRUE(base->Window()->isKeyWindow());
+        EXPECT_EQ(hooks, std::vector<std::string>{"OnStart"});
         ObjC::id received = base->LaunchOptions() != nullptr ? base->LaunchOptions()->handle() : ObjC::nil;
         ASSERT_EQ(received, given);
         if (given != ObjC::nil) {
@@ -139,6 +151,40 @@ TEST(Launch, SleepAndResumeReachTheApplicationOnlyOnceLoaded)
     resignThenComeBack();
     EXPECT_EQ(hooks, (std::vector<std::string>{"OnSleep", "OnResume"}));
     Forms::Application::SetHookObserver(nullptr);
+}
+
+// A page that cannot be built fails the launch through the real head: main's Main, the platform's
+// UIApplicationMain and the app's delegate, then the unhandled-error path reports it and aborts.
+struct LaunchFailureCase
+{
+    std::optional<std::string> markup; // none: the page has no markup at all
+    std::string report;
+};
+
+TEST(LaunchDeathTest, APageThatCannotBeBuiltIsReportedAndAbortsThroughTheHead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const LaunchFailureCase cases[] = {
+        {std::nullopt, "Unhandled error: Platform::MarkupError: .*Tavrel::PageOne"},
+        {PageMarkup::page(R"(<Button Text="Tap" Clicked="OnTap" />)"),
+         "Unhandled error: Platform::MarkupError: PageOne.fixture.xaml:3:[0-9]+: no handler named \"OnTap\""},
+    };
+    for (const LaunchFailureCase& c : cases) {
+        SCOPED_TRACE(c.report);
+        EXPECT_EXIT(
+            {
+                std::optional<PageMarkup> markup;
+                if (c.markup) {
+                    markup.emplace(*c.markup);
+                } else {
+                    markup.emplace();
+                }
+                LaunchedApp::registerClasses();
+                Tavrel::iOS::Application::Main({"TavreliOS", "-SimulatorDisplay", "headless"});
+                std::fputs("launched\n", stderr);
+            },
+            testing::KilledBySignal(SIGABRT), c.report);
+    }
 }
 
 // The registered class is exactly what the platform must find.

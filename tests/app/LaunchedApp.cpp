@@ -19,6 +19,9 @@ LaunchedApp::~LaunchedApp()
         application_->handle(Device::LifecycleRequest::Terminate);
     }
     settle();
+    // A terminated application stays the shared one until the next launch; releasing it here ends
+    // the app (its delegate, its Forms::Application), so that a later test may make its own.
+    application_->handle()->release();
     Forms::Application::SetHookObserver(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Building PageOne from its markup: the names bound to the fields, the order of the lookups, and
 // what happens when the markup does not fit the page code.
 #include "App.h"
+#include "PageMarkup.h"
 #include "PageOne.h"
 
 #include "core/CastError.h"
@@ -8,7 +9,6 @@
 #include "forms/Button.h"
 #include "forms/FindByName.h"
 #include "forms/Forms.h"
-#include "forms/MarkupRegistry.h"
 #include "forms/Slider.h"
 
 #include <gtest/gtest.h>
@@ -17,40 +17,6 @@
 #include <set>
 
 namespace {
-
-// Swaps the markup that belongs to PageOne for a fixture (keeping the page's handlers), and puts
-// the real one back afterwards.
-class PageMarkup
-{
-public:
-    explicit PageMarkup(std::string_view text)
-        : original_(*Forms::MarkupRegistry::Find(typeid(Tavrel::PageOne)))
-    {
-        Forms::MarkupRegistry::Register(typeid(Tavrel::PageOne),
-                                        original_.WithText("PageOne.fixture.xaml", text));
-    }
-    // No markup at all for the page.
-    PageMarkup() : original_(*Forms::MarkupRegistry::Find(typeid(Tavrel::PageOne)))
-    {
-        Forms::MarkupRegistry::Remove(typeid(Tavrel::PageOne));
-    }
-    ~PageMarkup() { Forms::MarkupRegistry::Register(typeid(Tavrel::PageOne), original_); }
-
-private:
-    Forms::MarkupDocument original_;
-};
-
-std::string page(std::string_view body)
-{
-    return std::string(
-               R"(<ContentPage xmlns="urn:tavrelios:forms" xmlns:x="urn:tavrelios:markup" x:Class="Tavrel.PageOne">
-  <StackLayout>
-)") + std::string(body) +
-           R"(
-  </StackLayout>
-</ContentPage>
-)";
-}
 
 class Page : public testing::Test
 {
@@ -78,8 +44,11 @@ TEST_F(Page, FieldsReferToTheFourDistinctNamedElements)
 
 TEST_F(Page, OneAppMakesOnePageThatIsItsChild)
 {
+    std::vector<const Forms::Element*> loaded;
+    PageMarkup noting(loaded);
     Tavrel::App app;
     ASSERT_TRUE(app.MainPage());
+    EXPECT_EQ(loaded, std::vector<const Forms::Element*>{app.MainPage().get()});
     EXPECT_EQ(app.MainPage()->Parent().get(), &app);
 }
 
@@ -101,8 +70,8 @@ TEST_F(Page, HandlersAreAttachedByTheMarkupOnly)
 
 TEST_F(Page, WithoutTheLabelsNameTheEntriesAreBoundAndTheLabelStaysMissing)
 {
-    PageMarkup markup(
-        page(R"(<Entry x:Name="firstEntry" /><Entry x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
+    PageMarkup markup(PageMarkup::page(
+        R"(<Entry x:Name="firstEntry" /><Entry x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
     <Label Text="0.00" />)"));
     Tavrel::App app;
     auto& page = dynamic_cast<Tavrel::PageOne&>(*app.MainPage());
@@ -116,8 +85,8 @@ TEST_F(Page, WithoutTheLabelsNameTheEntriesAreBoundAndTheLabelStaysMissing)
 // error, and the ones after it do not run.
 TEST_F(Page, AnElementOfAnotherClassStopsTheLookups)
 {
-    PageMarkup markup(
-        page(R"(<Entry x:Name="firstEntry" /><Label x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
+    PageMarkup markup(PageMarkup::page(
+        R"(<Entry x:Name="firstEntry" /><Label x:Name="secondEntry" /><Entry x:Name="thirdEntry" />
     <Entry x:Name="readoutLabel" />)"));
     try {
         Tavrel::App app;

@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadoutCase{"de_CH", 0.5, "0.50"}, ReadoutCase{"de_CH", 1234.5, "1\u2019234.50"},
                     ReadoutCase{"ar_EG", 0.5, "0.50"}, ReadoutCase{"ar_EG", 1234.5, "1,234.50"},
                     ReadoutCase{"ar_EG", -0.25, "\u200e-0.25"}, ReadoutCase{"hi_IN", 0.5, "0.50"},
-                    ReadoutCase{"hi_IN", 1234567.891, "1,234,567.89"}),
+                    ReadoutCase{"hi_IN", 1234567.891, "1,234,567.89"},
+                    // Negative zero, and what rounds to zero from below, keep their sign.
+                    ReadoutCase{"en_US", -0.0, "-0.00"}, ReadoutCase{"de_DE", -0.001, "-0,00"},
+                    // C and POSIX are en_US_POSIX: en_US's separators.
+                    ReadoutCase{"C", 1234.5, "1,234.50"}, ReadoutCase{"POSIX", -0.25, "-0.25"}),
     [](const auto& info) {
         std::string name = std::string(info.param.locale) + "_" + std::to_string(info.index);
         return name;

@@ -216,27 +216,40 @@ TEST_F(RunLoopTest, WakeFromAnotherThreadEndsAWaitWithoutWork)
     EXPECT_EQ(endedBeforeStop, firstBlockingWait);
 }
 
-TEST_F(RunLoopTest, TheWaiterHearsOfEachIdleTurnBeforeItsWork)
+TEST_F(RunLoopTest, BeforeWaitingObserversRunBeforeEachIdleItemAndEachWait)
 {
-    // What a display draws between a script's steps: told once per idle item, after the posted
-    // work before it, and not for posted work.
-    struct IdleWaiter : Platform::RunLoopWaiter
+    // Where a display commits what changed, between a script's steps and before it sleeps: once per
+    // idle item, after the posted work before it, not for posted work, and before each wait.
+    struct RecordingWaiter : Platform::RunLoopWaiter
     {
         std::vector<std::string>* events;
-        void wait(Clock::time_point) override {}
+        Platform::RunLoop* loop;
+        void wait(Clock::time_point) override
+        {
+            events->push_back("wait");
+            loop->stop();
+        }
         void wake() override {}
-        void idle() override { events->push_back("idle"); }
     };
     std::vector<std::string> events;
-    IdleWaiter waiter;
+    RecordingWaiter waiter;
     waiter.events = &events;
+    waiter.loop = &loop_;
     loop_.setWaiter(&waiter);
-    loop_.postWhenIdle([&] { events.push_back("first step"); });
+    const auto first = loop_.addBeforeWaitingObserver([&] { events.push_back("commit"); });
+    // One that takes itself away runs that once; a removed one runs no more.
+    const auto second = loop_.addBeforeWaitingObserver([&] { events.push_back("other"); });
+    loop_.postWhenIdle([&] {
+        events.push_back("first step");
+        loop_.removeObserver(second);
+    });
     loop_.postWhenIdle([&] { events.push_back("second step"); });
     loop_.post([&] { events.push_back("posted"); });
-    loop_.runUntilIdle();
+    loop_.run();
+    loop_.removeObserver(first);
     loop_.setWaiter(nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"posted", "idle", "first step", "idle", "second step"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"posted", "commit", "other", "first step", "commit",
+                                                "second step", "commit", "wait"}));
 }
 
 namespace {

@@ -76,6 +76,19 @@ TEST(TextBoundariesTest, DirectionIsTheFirstStrongCharacters)
     EXPECT_FALSE(TextBoundaries::isRightToLeft(""));
 }
 
+// The controls are C0, DEL and C1, and nothing next to them.
+TEST(Utf8Test, ControlsAreTheC0AndC1SetsAndDelete)
+{
+    const std::pair<char32_t, bool> cases[] = {
+        {0x00, true},  {0x09, true},    {0x1B, true},    {0x1F, true},    {0x20, false},
+        {0x7E, false}, {0x7F, true},    {0x80, true},    {0x85, true},    {0x9F, true},
+        {0xA0, false}, {0x200B, false}, {0x2028, false}, {0xFEFF, false}, {0x1F600, false},
+    };
+    for (const auto& [character, control] : cases) {
+        EXPECT_EQ(Utf8::isControl(character), control) << std::hex << static_cast<unsigned>(character);
+    }
+}
+
 TEST(Utf8Test, IllFormedBytesBecomeReplacementCharactersAndTheRestIsKept)
 {
     EXPECT_EQ(Utf8::decode("a\xC3\xA9\xF0\x9F\x98\x80"), U"a\u00E9\U0001F600");

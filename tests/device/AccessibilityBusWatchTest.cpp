@@ -60,7 +60,8 @@ private:
                 char buffer[256];
                 for (ssize_t got; (got = read(client, buffer, sizeof buffer)) > 0;) {
                     static const char junk[] = "REJECTED\r\n\x01\x02garbage\xff\r\nOK nothing\r\n";
-                    if (write(client, junk, sizeof junk - 1) < 0) {
+                    // The app may hang up first: a broken pipe is the end of the answer, not a signal.
+                    if (send(client, junk, sizeof junk - 1, MSG_NOSIGNAL) < 0) {
                         break;
                     }
                 }

@@ -93,7 +93,6 @@ TEST(AccessibilityModule, AsksTheSessionBusOnlyWhereOneIsAnnouncedAndNeverStarts
         setOrUnset("AT_SPI_BUS_ADDRESS", c.accessibilityAddress);
         EXPECT_EQ(Device::SessionBus::isAnnounced(), c.announced);
         EXPECT_EQ(Device::AccessibilityModule::busAddress().has_value(), c.accessibility);
-        EXPECT_FALSE(Device::SessionBus::hasOwner("org.a11y.Bus"));
         if (fd >= 0) {
             close(fd);
         }

@@ -116,6 +116,10 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
         {{"app", "-SimulatorAccessibility", "yes"},
          "-SimulatorAccessibility \"yes\": accessibility is on or off"},
         {{"app", "-SimulatorAccessibility", "On"}, "-SimulatorAccessibility \"On\""},
+        {{"app", "-SimulatorRecord"}, "-SimulatorRecord: missing value"},
+        {{"app", "-SimulatorRecord", ""}, "-SimulatorRecord: the recording's file name is empty"},
+        {{"app", "-SimulatorReport", "-SimulatorScript", "s"}, "-SimulatorReport: missing value"},
+        {{"app", "-SimulatorReport", ""}, "-SimulatorReport: the report's file name is empty"},
         // The first mistake is the one reported.
         {{"app", "-AppleLocale", "", "-SimulatorDisplay", "x"}, "-AppleLocale \"\""},
     };
@@ -127,6 +131,29 @@ TEST(LaunchArguments, NamesAKnownKeyWithoutAValueOrWithABadOne)
         } catch (const LaunchArgumentError& error) {
             EXPECT_TRUE(std::string(error.what()).starts_with(c.named)) << error.what();
         }
+    }
+}
+
+// A recording's and a report's files: any name, and each independent of the script's.
+TEST(LaunchArguments, TakesTheFilesOfARecordingAndOfAReport)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::optional<std::string> record;
+        std::optional<std::string> report;
+    } cases[] = {
+        {{"app"}, {}, {}},
+        {{"app", "-SimulatorRecord", "session.script"}, "session.script", {}},
+        {{"app", "-SimulatorRecord", "my session", "-SimulatorDisplay", "window"}, "my session", {}},
+        {{"app", "-SimulatorScript", "s", "-SimulatorReport", "out/report.xml"}, {}, "out/report.xml"},
+        {{"app", "-SimulatorReport", "r.xml", "-SimulatorRecord", "rec"}, "rec", "r.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const LaunchArguments parsed = LaunchArguments::parse(c.arguments);
+        EXPECT_EQ(parsed.record, c.record);
+        EXPECT_EQ(parsed.report, c.report);
     }
 }
 
@@ -157,8 +184,9 @@ TEST(LaunchArguments, UsageNamesTheProgramEveryArgumentTheKeysAndTheManualPage)
     EXPECT_TRUE(usage.starts_with("Usage: TavreliOS ")) << usage;
     for (const char* key :
          {"-AppleLocale ID", "-SimulatorDisplay", "headless|window|terminal", "-SimulatorScript FILE",
-          "-SimulatorAccessibility on|off", "--help, -h, -help", "--version", "Tab, Shift+Tab", "Page_Up",
-          "Space, Return", "Escape", "Alt+Left", "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
+          "-SimulatorRecord FILE", "-SimulatorReport FILE.xml", "-SimulatorAccessibility on|off",
+          "--help, -h, -help", "--version", "Tab, Shift+Tab", "Page_Up", "Space, Return", "Escape",
+          "Alt+Left", "Ctrl+C ends the app", "Ctrl+Z", "man TavreliOS"}) {
         EXPECT_NE(usage.find(key), std::string::npos) << key;
     }
 }

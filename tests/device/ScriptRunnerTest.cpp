@@ -2,6 +2,7 @@
 #include "core/RunLoop.h"
 #include "device/HeadlessDisplay.h"
 #include "device/Script.h"
+#include "support/FirstPageDump.h"
 #include "support/RecordingScene.h"
 #include "support/Watchdog.h"
 
@@ -48,10 +49,11 @@ protected:
     }
 
     // Runs the script to its end on the main run loop, as the simulator does.
-    void run(const std::string& text)
+    void run(const std::string& text, ScriptReport* report = nullptr)
     {
         ScriptRunner runner(
             Script::parse(text, "s"), scene, display, [this](int status) { exitStatus = status; }, into());
+        runner.setReport(report);
         TestSupport::Watchdog watchdog;
         runner.start();
         testing::internal::CaptureStderr();
@@ -289,13 +291,7 @@ TEST_F(ScriptRunnerTest, DumpPrintsTheCountedViewsThenTheAlertsFrontFirst)
 {
     run("dump\ntap button[0]\ndump");
     EXPECT_EQ(exitStatus, 0) << errors;
-    const std::string page = "window 375x667\n"
-                             "  entry[0] text=\"\" placeholder=\"First\"\n"
-                             "  entry[1] text=\"\" placeholder=\"Second\"\n"
-                             "  entry[2] text=\"\" placeholder=\"Third\"\n"
-                             "  label[0] text=\"0.00\"\n"
-                             "  slider[0] value=0 min=0 max=1\n"
-                             "  button[0] text=\"Show alert\"\n";
+    const std::string& page = TestSupport::firstPageDump;
     EXPECT_EQ(output,
               page + page + "alert title=\"Alert\" message=\"You tapped Show alert.\" cancel=\"OK\"\n");
 }
@@ -422,4 +418,101 @@ TEST_F(ScriptRunnerTest, StopEndsAWaitingExpectation)
     Platform::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(scene.events().empty());
     EXPECT_FALSE(runner.isFinished());
+}
+
+namespace {
+
+struct ReportedCase
+{
+    std::size_t line;
+    std::string what;
+    ScriptReport::Outcome outcome;
+    std::string message;
+};
+
+struct ReportCase
+{
+    std::string name;
+    std::string script;
+    std::vector<ReportedCase> cases;
+};
+
+} // namespace
+
+// A case for each expectation, named by its line, and one for a command that failed; what the app
+// ended before is skipped.
+TEST_F(ScriptRunnerTest, TheReportHoldsEachExpectationsOutcome)
+{
+    using Outcome = ScriptReport::Outcome;
+    const std::string skipped = "not run: the app ended before this line";
+    const ReportCase cases[] = {
+        {"a run that passes",
+         "expect label[0] \"0.00\"\ntap button[0]\nexpect alert \"Alert\" \"You tapped Show alert.\" \"OK\" "
+         "within 20\ndismiss\nexpect selection entry[0] \"\"\nexpect no-alert\n",
+         {{1, "expect label[0]", Outcome::Passed, ""},
+          {3, "expect alert", Outcome::Passed, ""},
+          {5, "expect selection entry[0]", Outcome::Passed, ""},
+          {6, "expect no-alert", Outcome::Passed, ""}}},
+        {"a failed expectation",
+         "# first\nexpect label[0] \"1\"\ntap button[0]\nexpect focus none\n",
+         {{2, "expect label[0]", Outcome::Failed, "s:2: expected label[0] \"1\", got \"0.00\""},
+          {4, "expect focus", Outcome::Skipped, skipped}}},
+        {"a failed command",
+         "expect no-alert\ntap button[3]\nexpect clipboard \"\"\n",
+         {{1, "expect no-alert", Outcome::Passed, ""},
+          {2, "tap button[3]", Outcome::Failed, "s:2: no button[3]"},
+          {3, "expect clipboard", Outcome::Skipped, skipped}}},
+        {"an expectation whose time ran out",
+         "expect entry[1] \"x\" within 0.05\n",
+         {{1, "expect entry[1]", Outcome::Failed, "s:1: expected entry[1] \"x\", got \"\" (waited 0.05 s)"}}},
+        {"no expectation", "tap button[0]\n", {}},
+    };
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptReport report("s");
+        run(c.script, &report);
+        ASSERT_EQ(report.cases().size(), c.cases.size());
+        for (std::size_t i = 0; i < c.cases.size(); ++i) {
+            const ScriptReport::Case& got = report.cases()[i];
+            EXPECT_EQ(got.line, c.cases[i].line);
+            EXPECT_EQ(got.what, c.cases[i].what);
+            EXPECT_EQ(got.outcome, c.cases[i].outcome) << got.what;
+            EXPECT_EQ(got.message, c.cases[i].message);
+            EXPECT_GE(got.seconds, 0);
+        }
+    }
+}
+
+// A signal ends the app while an expectation waits: it and the rest are skipped, and a second stop
+// adds nothing.
+TEST_F(ScriptRunnerTest, StoppedTheReportSkipsWhatWasNotRun)
+{
+    ScriptReport report("s");
+    ScriptRunner runner(
+        Script::parse("expect label[0] \"0.00\"\nexpect label[0] \"0.50\" within 60\nexpect no-alert", "s"),
+        scene, display, [](int) {}, into());
+    runner.setReport(&report);
+    runner.start();
+    Platform::RunLoop::main().runUntilIdle();
+    runner.stop();
+    runner.stop();
+    ASSERT_EQ(report.cases().size(), 3u);
+    EXPECT_EQ(report.cases()[0].outcome, ScriptReport::Outcome::Passed);
+    for (std::size_t i : {1, 2}) {
+        EXPECT_EQ(report.cases()[i].line, i + 1);
+        EXPECT_EQ(report.cases()[i].outcome, ScriptReport::Outcome::Skipped);
+    }
+}
+
+TEST(ScriptRunner, AFailedExpectationsScreenshotGoesBesideTheScript)
+{
+    const std::tuple<std::string, std::size_t, std::string> cases[] = {
+        {"tests/session.script", 7, "tests/session.line-7.png"},
+        {"session", 3, "session.line-3.png"},
+        {"a.b/c.d.script", 12, "a.b/c.d.line-12.png"},
+        {"/abs/.hidden", 1, "/abs/.hidden.line-1.png"},
+    };
+    for (const auto& [script, line, path] : cases) {
+        EXPECT_EQ(ScriptRunner::failureScreenshotPath(script, line), path) << script;
+    }
 }

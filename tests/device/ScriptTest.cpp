@@ -1,6 +1,7 @@
 #include "device/Script.h"
 #include "device/LaunchArgumentError.h"
 #include "device/ScriptFormat.h"
+#include "device/ScriptVerb.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,15 +25,16 @@ using Device::LaunchArgumentError;
 using Device::Script;
 using Device::ScriptCommand;
 using Device::ScriptFormat;
+using Device::ScriptVerb;
 using Device::ViewKind;
-using Verb = ScriptCommand::Verb;
 
 namespace {
 
 struct CommandCase
 {
     std::string line;
-    Verb verb;
+    // The command's name and the word that picked its form.
+    std::string form;
     ViewKind kind = ViewKind::Other;
     std::size_t index = 0;
     double value = 0;
@@ -56,6 +59,16 @@ std::string parseError(const std::string& text, const std::string& file = "s")
     return "(parsed)";
 }
 
+std::string formOf(const ScriptVerb& verb)
+{
+    return std::string(verb.name) + (verb.selector.empty() ? "" : " ") + std::string(verb.selector);
+}
+
+std::string formOf(const ScriptCommand& command)
+{
+    return formOf(*command.verb);
+}
+
 // Sets the process locale for one test and puts "C" back after it.
 class ProcessLocale
 {
@@ -73,86 +86,95 @@ private:
 TEST(Script, ParsesEveryCommand)
 {
     const CommandCase cases[] = {
-        {"tap button[0]", Verb::Tap, ViewKind::Button, 0},
-        {"tap button[12]", Verb::Tap, ViewKind::Button, 12},
-        {"tap entry[1]", Verb::Tap, ViewKind::Entry, 1},
-        {"tap entry[0] at 3", Verb::Tap, ViewKind::Entry, 0, 0, {}, std::nullopt, 3},
-        {"expect selection entry[2] \"ab\"", Verb::ExpectSelection, ViewKind::Entry, 2, 0, {"ab"}},
-        {"expect selection entry[0] \"\" within 2", Verb::ExpectSelection, ViewKind::Entry, 0, 0, {""}, 2},
-        {"expect clipboard \"x y\"", Verb::ExpectClipboard, ViewKind::Other, 0, 0, {"x y"}},
-        {"slide slider[0] 0.5", Verb::Slide, ViewKind::Slider, 0, 0.5},
-        {"slide slider[1] -3", Verb::Slide, ViewKind::Slider, 1, -3},
-        {"slide slider[0] +2.5e-1", Verb::Slide, ViewKind::Slider, 0, 0.25},
-        {"slide slider[0] .75", Verb::Slide, ViewKind::Slider, 0, 0.75},
-        {"type entry[2] \"hello world\"", Verb::Type, ViewKind::Entry, 2, 0, {"hello world"}},
-        {"type entry[0] \"\"", Verb::Type, ViewKind::Entry, 0, 0, {""}},
-        {"dismiss", Verb::Dismiss},
-        {"resign", Verb::Resign},
-        {"background", Verb::Background},
-        {"foreground", Verb::Foreground},
-        {"activate", Verb::Activate},
-        {"expect label[0] \"0.50\"", Verb::ExpectText, ViewKind::Label, 0, 0, {"0.50"}},
-        {"expect entry[1] \"x\"", Verb::ExpectText, ViewKind::Entry, 1, 0, {"x"}},
+        {"tap button[0]", "tap", ViewKind::Button, 0},
+        {"tap button[12]", "tap", ViewKind::Button, 12},
+        {"tap entry[1]", "tap entry", ViewKind::Entry, 1},
+        {"tap entry[0] at 3", "tap entry", ViewKind::Entry, 0, 0, {}, std::nullopt, 3},
+        {"expect selection entry[2] \"ab\"", "expect selection", ViewKind::Entry, 2, 0, {"ab"}},
+        {"expect selection entry[0] \"\" within 2", "expect selection", ViewKind::Entry, 0, 0, {""}, 2},
+        {"expect clipboard \"x y\"", "expect clipboard", ViewKind::Other, 0, 0, {"x y"}},
+        {"slide slider[0] 0.5", "slide", ViewKind::Slider, 0, 0.5},
+        {"slide slider[1] -3", "slide", ViewKind::Slider, 1, -3},
+        {"slide slider[0] +2.5e-1", "slide", ViewKind::Slider, 0, 0.25},
+        {"slide slider[0] .75", "slide", ViewKind::Slider, 0, 0.75},
+        {"type entry[2] \"hello world\"", "type entry", ViewKind::Entry, 2, 0, {"hello world"}},
+        {"type entry[0] \"\"", "type entry", ViewKind::Entry, 0, 0, {""}},
+        // Typed where the focus is, without a tap first.
+        {"type \"hello\"", "type", ViewKind::Other, 0, 0, {"hello"}},
+        {"key Tab", "key"},
+        {"rotate right", "rotate"},
+        {"dismiss", "dismiss"},
+        {"resign", "resign"},
+        {"background", "background"},
+        {"foreground", "foreground"},
+        {"activate", "activate"},
+        {"expect label[0] \"0.50\"", "expect label", ViewKind::Label, 0, 0, {"0.50"}},
+        {"expect entry[1] \"x\"", "expect entry", ViewKind::Entry, 1, 0, {"x"}},
+        {"expect button[0] \"Show alert\"", "expect button", ViewKind::Button, 0, 0, {"Show alert"}},
+        {"expect slider[0] 0.501628664495114", "expect slider", ViewKind::Slider, 0, 0.501628664495114},
+        {"expect slider[1] -1e3 within 2", "expect slider", ViewKind::Slider, 1, -1000, {}, 2},
         {"expect alert \"Alert\" \"You tapped Show alert.\" \"OK\"",
-         Verb::ExpectAlert,
+         "expect alert",
          ViewKind::Other,
          0,
          0,
          {"Alert", "You tapped Show alert.", "OK"}},
-        {"expect no-alert", Verb::ExpectNoAlert},
-        {"dump", Verb::Dump},
-        {"screenshot out.png", Verb::Screenshot, ViewKind::Other, 0, 0, {"out.png"}},
-        {"screenshot \"my shot.png\"", Verb::Screenshot, ViewKind::Other, 0, 0, {"my shot.png"}},
-        {"quit", Verb::Quit},
+        {"expect no-alert", "expect no-alert"},
+        {"dump", "dump"},
+        {"screenshot out.png", "screenshot", ViewKind::Other, 0, 0, {"out.png"}},
+        {"screenshot \"my shot.png\"", "screenshot", ViewKind::Other, 0, 0, {"my shot.png"}},
+        {"quit", "quit"},
         // Blanks around and between tokens, a comment after them, a CRLF line end.
-        {"\t tap   button[3]  # the last one\r", Verb::Tap, ViewKind::Button, 3},
+        {"\t tap   button[3]  # the last one\r", "tap", ViewKind::Button, 3},
         // A '#' inside a word or a string is no comment.
-        {"screenshot shot#1.png", Verb::Screenshot, ViewKind::Other, 0, 0, {"shot#1.png"}},
+        {"screenshot shot#1.png", "screenshot", ViewKind::Other, 0, 0, {"shot#1.png"}},
         {"type entry[0] \"# not a comment\" # a comment",
-         Verb::Type,
+         "type entry",
          ViewKind::Entry,
          0,
          0,
          {"# not a comment"}},
         // Escapes; other characters, UTF-8 included, stay as they are.
         {R"(type entry[0] "say \"hi\"\\ \n done")",
-         Verb::Type,
+         "type entry",
          ViewKind::Entry,
          0,
          0,
          {"say \"hi\"\\ \n done"}},
-        {"type entry[0] \"grüße\ttab\"", Verb::Type, ViewKind::Entry, 0, 0, {"grüße\ttab"}},
+        {"type entry[0] \"grüße\ttab\"", "type entry", ViewKind::Entry, 0, 0, {"grüße\ttab"}},
         // Everything a dump writes: controls, characters by number, bytes that are not UTF-8.
         {R"(type entry[0] "\t\r\e\u{0}\u{e9}\u{1F600}\xff\x41")",
-         Verb::Type,
+         "type entry",
          ViewKind::Entry,
          0,
          0,
          {std::string("\t\r\x1b\0\xc3\xa9\xf0\x9f\x98\x80", 10) + "\xff" + "A"}},
         // An expectation that waits; "within" as the text itself is no suffix.
-        {"expect label[0] \"0.50\" within 20", Verb::ExpectText, ViewKind::Label, 0, 0, {"0.50"}, 20},
-        {"expect entry[2] \"x\" within 0.25", Verb::ExpectText, ViewKind::Entry, 2, 0, {"x"}, 0.25},
+        {"expect label[0] \"0.50\" within 20", "expect label", ViewKind::Label, 0, 0, {"0.50"}, 20},
+        {"expect entry[2] \"x\" within 0.25", "expect entry", ViewKind::Entry, 2, 0, {"x"}, 0.25},
         {"expect alert \"A\" \"B\" \"OK\" within 0",
-         Verb::ExpectAlert,
+         "expect alert",
          ViewKind::Other,
          0,
          0,
          {"A", "B", "OK"},
          0},
-        {"expect no-alert within 1.5 # soon", Verb::ExpectNoAlert, ViewKind::Other, 0, 0, {}, 1.5},
-        {"expect label[0] \"within\"", Verb::ExpectText, ViewKind::Label, 0, 0, {"within"}},
+        {"expect no-alert within 1.5 # soon", "expect no-alert", ViewKind::Other, 0, 0, {}, 1.5},
+        {"expect label[0] \"within\"", "expect label", ViewKind::Label, 0, 0, {"within"}},
         // What has the focus, by the name the check compares with (its index as a number).
-        {"expect focus slider[007]", Verb::ExpectFocus, ViewKind::Other, 0, 0, {"slider[7]"}},
-        {"expect focus alert within 2", Verb::ExpectFocus, ViewKind::Other, 0, 0, {"alert"}, 2},
-        {"expect focus none", Verb::ExpectFocus, ViewKind::Other, 0, 0, {"none"}},
+        {"expect focus slider[007]", "expect focus", ViewKind::Other, 0, 0, {"slider[7]"}},
+        {"expect focus alert within 2", "expect focus", ViewKind::Other, 0, 0, {"alert"}, 2},
+        {"expect focus none", "expect focus", ViewKind::Other, 0, 0, {"none"}},
     };
+    std::set<std::string> parsed;
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.line);
         Script script = Script::parse(c.line, "s");
         const std::vector<ScriptCommand> commands = script.commands();
         ASSERT_EQ(commands.size(), 1u);
         const ScriptCommand& command = commands[0];
-        EXPECT_EQ(command.verb, c.verb);
+        EXPECT_EQ(formOf(command), c.form);
+        parsed.insert(c.form);
         EXPECT_EQ(command.line, 1u);
         if (c.kind != ViewKind::Other) {
             EXPECT_EQ(command.view.kind, c.kind);
@@ -163,6 +185,10 @@ TEST(Script, ParsesEveryCommand)
         EXPECT_EQ(command.within, c.within);
         EXPECT_EQ(command.offset, c.offset);
     }
+    // Every form the language has is read above: a new one comes with its case.
+    for (const ScriptVerb& verb : ScriptVerb::all()) {
+        EXPECT_TRUE(parsed.contains(formOf(verb))) << formOf(verb) << " has no case";
+    }
 }
 
 TEST(Script, KeyReadsOneKeyPressByName)
@@ -171,7 +197,7 @@ TEST(Script, KeyReadsOneKeyPressByName)
     ASSERT_EQ(script.commands().size(), 3u);
     std::vector<std::string> names;
     for (const ScriptCommand& command : script.commands()) {
-        EXPECT_EQ(command.verb, Verb::Key);
+        EXPECT_EQ(formOf(command), "key");
         names.push_back(command.key.name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ctrl+shift+Left", "Page_Up", "ctrl+shift+z"}));
@@ -181,7 +207,7 @@ TEST(Script, RotateReadsItsDirection)
 {
     Script script = Script::parse("rotate left\nrotate right # back", "s");
     ASSERT_EQ(script.commands().size(), 2u);
-    EXPECT_EQ(script.commands()[0].verb, Verb::Rotate);
+    EXPECT_EQ(formOf(script.commands()[0]), "rotate");
     EXPECT_EQ(script.commands()[0].rotation, Device::Rotation::Left);
     EXPECT_EQ(script.commands()[1].rotation, Device::Rotation::Right);
 }
@@ -204,8 +230,8 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"Tap button[0]", "s:1: unknown command \"Tap\""},
         {"\"tap\" button[0]", "s:1: expected a command, got the string \"tap\""},
         {"tap", "s:1: usage: tap button[N] | entry[N] [at OFFSET]"},
-        {"tap entry[0] at", "s:1: usage: tap button[N] | entry[N] [at OFFSET]"},
-        {"tap entry[0] near 2", "s:1: usage: tap button[N] | entry[N] [at OFFSET]"},
+        {"tap entry[0] at", "s:1: usage: tap entry[N] [at OFFSET]"},
+        {"tap entry[0] near 2", "s:1: usage: tap entry[N] [at OFFSET]"},
         {"tap entry[0] at -1", "s:1: tap: \"-1\" is not a whole number from 0"},
         {"tap entry[0] at 1.5", "s:1: tap: \"1.5\" is not a whole number from 0"},
         {"tap entry[0] at \"1\"", "s:1: tap: the string \"1\" is not a whole number from 0"},
@@ -233,6 +259,12 @@ TEST(Script, NamesFileAndLineOfEachMistake)
         {"slide slider[0] -inf", "s:1: slide: \"-inf\" is not a finite number"},
         {"type entry[0] hello", "s:1: type: expected a string in double quotes, got \"hello\""},
         {"type entry[0]", "s:1: usage: type entry[N] \"TEXT\""},
+        {"type", "s:1: usage: type entry[N] \"TEXT\" | \"TEXT\""},
+        {"type hello", "s:1: type: expected a string in double quotes, got \"hello\""},
+        {"type \"a\" \"b\"", "s:1: usage: type \"TEXT\""},
+        {"expect slider[0]", "s:1: usage: expect slider[N] VALUE [within SECONDS]"},
+        {"expect slider[0] \"0.5\"", "s:1: expect: the string \"0.5\" is not a number"},
+        {"expect button[0] 3", "s:1: expect: expected a string in double quotes, got \"3\""},
         {"type entry[0] \"unterminated", "s:1: unterminated string"},
         {"type entry[0] \"ends in a backslash\\", "s:1: unterminated string"},
         {"type entry[0] \"bell \\a\"",
@@ -266,11 +298,12 @@ TEST(Script, NamesFileAndLineOfEachMistake)
                       "ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
         {"key \"Tab\"", "s:1: key: the string \"Tab\" names no key (xdotool's names, modifiers first: Tab, "
                         "shift+Tab, ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
-        {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | selection entry[N] \"TEXT\" | "
-                   "clipboard \"TEXT\" | alert \"TITLE\" \"MESSAGE\" \"CANCEL\" | no-alert | focus WHAT "
-                   "[within SECONDS]"},
-        {"expect slider[0] \"1\"", "s:1: expect: expected label[N], entry[N], selection, clipboard, alert, "
-                                   "no-alert or focus, got \"slider[0]\""},
+        {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | button[N] \"TEXT\" | "
+                   "slider[N] VALUE | selection entry[N] \"TEXT\" | clipboard \"TEXT\" | alert \"TITLE\" "
+                   "\"MESSAGE\" \"CANCEL\" | no-alert | "
+                   "focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
+        {"expect view[0] \"1\"", "s:1: expect: expected label[N], entry[N], button[N], slider[N], selection, "
+                                 "clipboard, alert, no-alert or focus, got \"view[0]\""},
         {"expect focus", "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
         {"expect focus label[0]",
          "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
@@ -314,7 +347,7 @@ TEST(Script, SkipsAByteOrderMarkAtTheStartOnly)
                                   "dump\n",
                                   "s");
     ASSERT_EQ(script.commands().size(), 1u);
-    EXPECT_EQ(script.commands()[0].verb, Verb::Dump);
+    EXPECT_EQ(formOf(script.commands()[0]), "dump");
     EXPECT_EQ(parseError("dump\n\xEF\xBB\xBF"
                          "dump\n"),
               "s:2: unknown command \"\xEF\xBB\xBF"
@@ -378,7 +411,7 @@ TEST(Script, ReadsAFileOrSaysWhyItCannot)
     std::cin.clear();
     EXPECT_EQ(fromInput.fileName(), "-");
     ASSERT_EQ(fromInput.commands().size(), 2u);
-    EXPECT_EQ(fromInput.commands()[1].verb, Verb::ExpectNoAlert);
+    EXPECT_EQ(formOf(fromInput.commands()[1]), "expect no-alert");
     std::filesystem::remove(path);
 
     auto readError = [](const std::string& name) -> std::string {

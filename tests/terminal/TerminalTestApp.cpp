@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/UnhandledError.h"
+#include "device/DisplayCommit.h"
 #include "device/LaunchArgumentError.h"
 #include "device/terminal/TerminalDisplay.h"
 #include "support/RecordingScene.h"
@@ -71,8 +72,12 @@ int main(int argc, char** argv)
         // What a script's dump does: standard output while the display has the screen.
         std::printf("terminal test app: printed while attached\n");
         std::fflush(stdout);
+        // As the simulator runs a display: it sleeps in its waiter and commits before each wait.
         Platform::RunLoop::main().setWaiter(display.waiter());
-        Platform::RunLoop::main().run();
+        {
+            Device::DisplayCommit commit(display);
+            Platform::RunLoop::main().run();
+        }
         Platform::RunLoop::main().setWaiter(nullptr);
         display.detach();
     } catch (const Device::LaunchArgumentError& error) {

@@ -259,3 +259,54 @@ TEST(EditableTextTest, TheHistoryIsBoundedByItsBytes)
 }
 
 } // namespace
+
+// The observer hears once of each call that changed something, as what it changed, and of nothing
+// else: the field it shows refreshes from these alone.
+TEST(EditableTextUpdates, EachCallThatChangesSomethingIsToldOnceAsWhatItChanged)
+{
+    using Update = EditableText::Update;
+    struct Case
+    {
+        const char* what;
+        std::function<void(EditableText&)> call;
+        std::vector<Update> heard;
+    };
+    const Case cases[] = {
+        {"set text", [](EditableText& e) { e.setText("x y"); }, {Update::Text}},
+        {"move",
+         [](EditableText& e) { e.move(Direction::Backward, Extent::Word, true); },
+         {Update::Selection}},
+        {"caret", [](EditableText& e) { e.setCaret(1, false); }, {Update::Selection}},
+        {"select all", [](EditableText& e) { e.selectAll(); }, {Update::Selection}},
+        {"select word", [](EditableText& e) { e.selectWord(0); }, {Update::Selection}},
+        {"type", [](EditableText& e) { e.insert("z"); }, {Update::Edit}},
+        {"type nothing", [](EditableText& e) { e.insert(""); }, {}},
+        {"erase", [](EditableText& e) { e.erase(Direction::Backward, Extent::Character); }, {Update::Edit}},
+        {"erase at the end", [](EditableText& e) { e.erase(Direction::Forward, Extent::Character); }, {}},
+        {"undo nothing", [](EditableText& e) { e.undo(); }, {}},
+        {"redo nothing", [](EditableText& e) { e.redo(); }, {}},
+        {"replace a range",
+         [](EditableText& e) { e.replaceRange(0, 2, "", EditableText::Input::Paste); },
+         {Update::Edit}},
+        {"replace an empty range with nothing",
+         [](EditableText& e) { e.replaceRange(1, 1, "", EditableText::Input::Paste); },
+         {Update::Selection}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditableText editing;
+        editing.setText("ab cd");
+        std::vector<Update> heard;
+        editing.setObserver([&heard](Update update) { heard.push_back(update); });
+        c.call(editing);
+        EXPECT_EQ(heard, c.heard);
+    }
+    // An undone and a redone edit are edits too.
+    EditableText editing;
+    editing.insert("ab");
+    std::vector<Update> heard;
+    editing.setObserver([&heard](Update update) { heard.push_back(update); });
+    editing.undo();
+    editing.redo();
+    EXPECT_EQ(heard, (std::vector<Update>{Update::Edit, Update::Edit}));
+}

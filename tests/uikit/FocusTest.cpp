@@ -108,6 +108,43 @@ TEST_F(FocusTest, ATouchGivesTheFocusToTheControlItOperates)
     EXPECT_EQ(window.firstResponder(), &button);
 }
 
+// Each control takes the focus at its own phase of a touch: the slider as the touch begins, the
+// field and the button as it ends on them, none of them as it ends elsewhere.
+TEST_F(FocusTest, EachControlTakesTheFocusAtItsPhaseOfATouch)
+{
+    struct Case
+    {
+        const char* what;
+        UIKit::UIView* view;
+        bool atBegin;
+        bool endedInside;
+        bool endedOutside;
+    };
+    const Case cases[] = {
+        {"field", &field, false, true, false},
+        {"slider", &slider, true, true, true},
+        {"button", &button, false, true, false},
+        {"label", &label, false, false, false},
+    };
+    const Device::Point elsewhere{187, 600};
+    for (const Case& c : cases) {
+        for (bool inside : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (inside ? ", ended inside" : ", ended elsewhere"));
+            if (UIKit::UIView* responder = window.firstResponder()) {
+                responder->resignFirstResponder();
+            }
+            const Device::Point centre = c.view->frameOnScreen().center();
+            scene.touchBegan(centre);
+            EXPECT_EQ(window.firstResponder() == c.view, c.atBegin);
+            scene.touchEnded(inside ? centre : elsewhere);
+            EXPECT_EQ(window.firstResponder() == c.view, inside ? c.endedInside : c.endedOutside);
+            if (window.visibleAlert() != nullptr) {
+                window.dismissAlert();
+            }
+        }
+    }
+}
+
 struct SliderKeyCase
 {
     KeyPress press;

@@ -2,6 +2,8 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/RunLoop.h"
+#include "core/Timer.h"
+#include "device/DisplayCommit.h"
 #include "device/LaunchArgumentError.h"
 #include "device/window/WindowDisplay.h"
 #include "support/RecordingScene.h"
@@ -45,11 +47,17 @@ protected:
 
     void SetUp() override { display->attach(scene); }
 
-    // One turn of the run loop's idle wait, with a wake queued so that it returns.
-    void turn()
+    // The run loop's wait, with a wake queued so that it returns.
+    void turnWithoutCommit()
     {
         display->waiter()->wake();
         display->waiter()->wait(Platform::RunLoopWaiter::forever);
+    }
+    // One turn of the run loop going idle: the commit, then the wait.
+    void turn()
+    {
+        display->commit();
+        turnWithoutCommit();
     }
 
     std::vector<std::string> deliver(const std::vector<SDL_Event>& events)
@@ -640,12 +648,45 @@ TEST_F(WindowDisplayTest, TheMainRunLoopSleepsInItAndWakesForPostedWork)
     EXPECT_EQ(scene.draws(), 1) << "the idle loop drew the attached scene before it slept";
 }
 
+// The frame is drawn where the platform draws it: the waiter only waits, and the commit draws the
+// changes of the turns before, once, when the loop has done their work and is about to wait.
+TEST_F(WindowDisplayTest, TheCommitDrawsATurnsChangesOnceBeforeTheLoopWaitsAndTheWaitDrawsNothing)
+{
+    Platform::RunLoop& loop = Platform::RunLoop::main();
+    loop.setWaiter(display->waiter());
+    const int attached = scene.draws();
+    // Without a commit, the wait draws nothing of a change.
+    display->setNeedsDisplay();
+    turnWithoutCommit();
+    EXPECT_EQ(scene.draws(), attached);
+    {
+        Device::DisplayCommit commit(*display);
+        int drawnDuringTheTurn = -1;
+        loop.post([&] {
+            display->setNeedsDisplay();
+            display->setNeedsDisplay({{10, 10}, {20, 20}});
+        });
+        loop.post([&] { drawnDuringTheTurn = scene.draws(); });
+        // Ends the run once the loop has waited for it.
+        Platform::Timer stop = Platform::Timer::once(std::chrono::milliseconds(20), [&] { loop.stop(); });
+        loop.run();
+        EXPECT_EQ(drawnDuringTheTurn, attached) << "nothing is drawn while the turn's work runs";
+        EXPECT_EQ(scene.draws(), attached + 1) << "the changes are drawn once, before the wait";
+        // Nothing changed since: the next commit draws nothing.
+        Platform::Timer again = Platform::Timer::once(std::chrono::milliseconds(20), [&] { loop.stop(); });
+        loop.run();
+        EXPECT_EQ(scene.draws(), attached + 1);
+    }
+    loop.setWaiter(nullptr);
+}
+
 // A script's steps run as idle work one after another, without the loop sleeping between them:
 // each step's change is drawn before the next step runs, so that every step is seen.
 TEST_F(WindowDisplayTest, EachStepOfIdleWorkIsDrawnBeforeTheNextRuns)
 {
     Platform::RunLoop& loop = Platform::RunLoop::main();
     loop.setWaiter(display->waiter());
+    Device::DisplayCommit commit(*display);
     std::vector<int> drawsBefore;
     for (int step = 0; step < 3; ++step) {
         loop.postWhenIdle([&] {

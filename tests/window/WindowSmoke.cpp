@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::size_t said = 0;
     for (;;) {
+        display.commit();
         display.waiter()->wait(Platform::RunLoopWaiter::forever);
         const std::vector<std::string>& events = scene.events();
         for (; said < events.size(); ++said) {

@@ -22,7 +22,7 @@ namespace {
 // The screen takes the rows that the key line leaves.
 CellMapping mappingFor(TerminalSession::Cells cells, Size screen)
 {
-    bool keyLine = TerminalPainter::fitsKeyLine(cells.columns, cells.rows);
+    bool keyLine = TerminalPresenter::fitsKeyLine(cells.columns, cells.rows);
     return CellMapping(cells.columns, cells.rows - (keyLine ? 1 : 0), screen);
 }
 
@@ -97,7 +97,7 @@ void TerminalDisplay::resize()
 
 void TerminalDisplay::remap()
 {
-    painter_.setKeyLine(TerminalPainter::fitsKeyLine(cells_.columns, cells_.rows));
+    painter_.setKeyLine(TerminalPresenter::fitsKeyLine(cells_.columns, cells_.rows));
     needsDisplay_ = true;
     fit();
 }
@@ -110,7 +110,7 @@ void TerminalDisplay::wake()
     errno = saved;
 }
 
-void TerminalDisplay::idle()
+void TerminalDisplay::commit()
 {
     if (session_.isEntered()) {
         catchUp();
@@ -138,7 +138,6 @@ void TerminalDisplay::catchUp()
 
 void TerminalDisplay::wait(Clock::time_point deadline)
 {
-    idle();
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {session_.inputFd(), POLLIN, 0}};
     bool readsInput = session_.isEntered() && !inputClosed_;
     // Until the next timer, or until a half-read escape sequence is taken as it stands, whichever

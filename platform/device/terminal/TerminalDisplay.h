@@ -6,7 +6,7 @@
 #include "device/terminal/CellMapping.h"
 #include "device/terminal/TerminalInput.h"
 #include "device/terminal/TerminalInputDecoder.h"
-#include "device/terminal/TerminalPainter.h"
+#include "device/terminal/TerminalPresenter.h"
 #include "device/terminal/TerminalSession.h"
 #include "device/terminal/TerminalTextMetrics.h"
 
@@ -17,10 +17,10 @@
 
 namespace Device {
 
-// The simulated screen drawn in the terminal, scaled onto its cells (TerminalPainter), and
+// The simulated screen drawn in the terminal, scaled onto its cells (TerminalPresenter), and
 // operated with the keyboard or the mouse (TerminalInputDecoder, TerminalInput), while the display
-// has the terminal (TerminalSession). It is also the run loop's waiter: it
-// redraws when something changed, then sleeps until input, a resize or a wake-up.
+// has the terminal (TerminalSession). It is also the run loop's waiter: it sleeps until input, a
+// resize or a wake-up.
 class TerminalDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
@@ -38,8 +38,11 @@ public:
     std::string name() const override { return "terminal"; }
     void attach(Scene& scene) override;
     void detach() override;
+    // Takes in a new size or a continue, and redraws if something changed.
+    void commit() override;
     void setNeedsDisplay() override { needsDisplay_ = true; }
     Platform::RunLoopWaiter* waiter() override { return this; }
+    bool takesInput() const override { return true; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return metrics_; }
     // The terminal's cursor stands at the caret.
@@ -48,10 +51,8 @@ public:
     void setClipboard(const std::string& text) override { clipboard_ = text; }
 
 private:
-    // Redraws if asked to, then sleeps until input, a resize or wake().
+    // Sleeps until input, a resize or wake().
     void wait(Clock::time_point deadline) override;
-    // Redraws if asked to, so that each step of a script shows.
-    void idle() override;
     // Async-signal-safe: one byte into the self-pipe.
     void wake() override;
 
@@ -88,7 +89,7 @@ private:
     TerminalSession::Cells cells_;
     CellMapping mapping_;
     TerminalTextMetrics metrics_{mapping_};
-    TerminalPainter painter_{mapping_, metrics_};
+    TerminalPresenter painter_{mapping_, metrics_};
     // Keys decoded from the bytes, rather than by curses.
     TerminalInputDecoder decoder_;
     std::string clipboard_;

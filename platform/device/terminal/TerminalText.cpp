@@ -13,11 +13,6 @@ namespace Device {
 
 namespace {
 
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
-
 // The C library's widths of a UTF-8 locale, for this thread only while it measures.
 int utf8Width(char32_t c)
 {
@@ -35,7 +30,7 @@ int utf8Width(char32_t c)
 
 int TerminalText::width(char32_t c)
 {
-    if (isControl(c)) {
+    if (Platform::Utf8::isControl(c)) {
         return 0;
     }
     int cells = utf8Width(c);

@@ -1,6 +1,7 @@
 #include "device/window/ShapedLine.h"
 
 #include "core/TextBoundaries.h"
+#include "core/Utf8.h"
 #include "device/window/WindowFonts.h"
 
 #include <hb.h>
@@ -139,8 +140,8 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
         utf16.append(pair, units);
         byteOf.insert(byteOf.end(), units, start);
         characterAt[start] = static_cast<unsigned>(characters32.size());
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-        characters32 += control ? U'\u200B' : static_cast<char32_t>(c);
+        characters32 +=
+            Platform::Utf8::isControl(static_cast<char32_t>(c)) ? U'\u200B' : static_cast<char32_t>(c);
         byteOfCharacter.push_back(start);
     }
     byteOf.push_back(utf8.size());

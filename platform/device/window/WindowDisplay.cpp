@@ -61,14 +61,14 @@ WindowDisplay::~WindowDisplay()
 
 bool WindowDisplay::isReachable()
 {
-    return WindowVideo::startIfReachable() != nullptr;
+    return WindowSession::startIfReachable() != nullptr;
 }
 
 std::unique_ptr<WindowDisplay> WindowDisplay::openIfReachable()
 {
     // The window's own start of the video is then only a count, and the probe's is given back
     // once the window is open, so the video starts once.
-    std::unique_ptr<WindowVideo::Start> probe = WindowVideo::startIfReachable();
+    std::unique_ptr<WindowSession::Start> probe = WindowSession::startIfReachable();
     if (!probe) {
         return nullptr;
     }
@@ -108,11 +108,9 @@ std::optional<Display::DesktopArea> WindowDisplay::onDesktop(Rect area) const
     SDL_Window& window = *video_.window();
     const ScreenPlacement placement = WindowPresenter::placement(window, scene_->screenSize());
     // The placement is in the window's pixels, which a high-density output has more of than units.
-    int width = 0, pixelWidth = 0, height = 0, pixelHeight = 0, x = 0, y = 0;
-    SDL_GetWindowSize(&window, &width, &height);
-    SDL_GetWindowSizeInPixels(&window, &pixelWidth, &pixelHeight);
+    int x = 0, y = 0;
     SDL_GetWindowPosition(&window, &x, &y);
-    const double density = width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1;
+    const double density = WindowSession::density(window);
     const double perPoint = placement.scale() / density;
     return DesktopArea{
         {{placement.x() / density + area.minX() * perPoint, placement.y() / density + area.minY() * perPoint},
@@ -185,11 +183,7 @@ void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
     inputRect_ = caret;
     // In the window's coordinates (its pixels over its density), which SDL hands on to the input
     // method's candidate window.
-    SDL_Window* window = video_.window();
-    int width = 1, height = 1, pixelWidth = 1, pixelHeight = 1;
-    SDL_GetWindowSize(window, &width, &height);
-    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
-    const double density = std::max(1, pixelWidth) / static_cast<double>(std::max(1, width));
+    const double density = WindowSession::density(*video_.window());
     const ScreenPlacement::Box pixels = placement.pixelsOf(*caret);
     SDL_Rect rect{static_cast<int>(pixels.x0 / density), static_cast<int>(pixels.y0 / density),
                   std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),
@@ -284,13 +278,10 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
     }
 }
 
-void WindowDisplay::idle()
+void WindowDisplay::commit()
 {
-    if (XServer::lost()) {
-        return;
-    }
     // A turned screen is drawn anew whoever turned it.
-    if (scene_ && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
+    if (scene_ && !XServer::lost() && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
@@ -302,7 +293,6 @@ void WindowDisplay::wait(Clock::time_point deadline)
         lose();
         return;
     }
-    idle();
     if (polling_) {
         waitPolling(deadline);
         return;
@@ -458,16 +448,16 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         return;
     }
     switch (events_.deliver(event)) {
-    case WindowEvents::Need::ShowAgain:
+    case WindowInput::Need::ShowAgain:
         presenter_.presentAgain();
         break;
-    case WindowEvents::Need::DrawAll:
+    case WindowInput::Need::DrawAll:
         // Not when this frame is already of the window's new size (the display resized it).
         if (!presenter_.fits()) {
             setNeedsDisplay();
         }
         break;
-    case WindowEvents::Need::Nothing:
+    case WindowInput::Need::Nothing:
         break;
     }
 }

@@ -3,10 +3,10 @@
 #include "core/WaitSource.h"
 #include "device/DamageRegion.h"
 #include "device/Display.h"
-#include "device/window/WindowEvents.h"
 #include "device/window/WindowFonts.h"
+#include "device/window/WindowInput.h"
 #include "device/window/WindowPresenter.h"
-#include "device/window/WindowVideo.h"
+#include "device/window/WindowSession.h"
 #include "device/window/XClipboard.h"
 #include "device/window/XServer.h"
 
@@ -22,11 +22,11 @@ namespace Device {
 
 // The simulated screen in a resizable SDL2 window, drawn at the window's pixel density
 // (WindowPresenter), where only what changed is drawn again: the areas of the screen that were
-// said to need display, or all of it when the window or the screen's turn changed. It is also the
-// run loop's waiter: it draws what changed, then sleeps in SDL's event wait and hands the events
-// to the scene (WindowEvents); with a wait source (the accessibility bridge's) it polls the
-// window's connection and the source's descriptors in one sleep instead. Screenshots are drawn
-// apart, at scale 2.
+// said to need display, or all of it when the window or the screen's turn changed, at each commit.
+// It is also the run loop's waiter: it sleeps in SDL's event wait and hands the events to the
+// scene (WindowInput); with a wait source (the accessibility bridge's) it polls the window's
+// connection and the source's descriptors in one sleep instead. Screenshots are drawn apart, at
+// scale 2.
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
@@ -49,10 +49,14 @@ public:
     std::optional<DesktopArea> onDesktop(Rect area) const override;
     void attach(Scene& scene) override;
     void detach() override;
+    // Draws and shows what changed, the whole screen when it turned.
+    void commit() override;
     void setNeedsDisplay() override;
     void setNeedsDisplay(Rect area) override;
     Platform::RunLoopWaiter* waiter() override { return this; }
     // The screen drawn anew at scale 2 (750 x 1334 upright), whatever the window's size.
+    bool takesInput() const override { return true; }
+    bool hasPixels() const override { return true; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return fonts_; }
     std::string clipboard() const override;
@@ -64,8 +68,6 @@ public:
 private:
     void wait(Clock::time_point deadline) override;
     void wake() override;
-    // Draws what changed before a script's next step, so that each step is seen.
-    void idle() override;
     bool setSource(Platform::WaitSource* source) override;
     // From now on wait in poll() and wake through an eventfd; false where the window's connection
     // has no descriptor (SDL's offscreen driver).
@@ -88,9 +90,9 @@ private:
     void lose();
 
     WindowFonts fonts_;
-    WindowVideo video_;
+    WindowSession video_;
     WindowPresenter presenter_;
-    WindowEvents events_;
+    WindowInput events_;
     // On X11, the CLIPBOARD this program offers; elsewhere SDL's.
     std::unique_ptr<XClipboard> xClipboard_;
     Scene* scene_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
 #include "core/TextBoundaries.h"
+#include "core/Utf8.h"
 #include "device/LaunchArgumentError.h"
 #include "device/window/FontLookup.h"
 
@@ -240,7 +241,7 @@ const FontFace& WindowFonts::faceFor(char32_t character, Font font, bool emojiPr
 {
     const FontFace& main = primary(font);
     // Controls and joiners belong to whatever they join; the main font stands for them.
-    if (character < 0x20 || (character >= 0x7F && character < 0xA0) || character == 0x200D ||
+    if (Platform::Utf8::isControl(character) || character == 0x200D ||
         (character >= 0xFE00 && character <= 0xFE0F)) {
         return main;
     }

@@ -11,7 +11,7 @@ namespace Device {
 // SDL's video on a graphical display and the device's window on it: the environment's display
 // found (X11 or Wayland, never the offscreen or dummy driver SDL falls back to on its own), SDL's
 // video started and the window opened, hidden until it is shown.
-class WindowVideo
+class WindowSession
 {
 public:
     // One start of SDL's video on a graphical display, given back when it goes.
@@ -23,7 +23,7 @@ public:
         ~Start();
 
     private:
-        friend class WindowVideo;
+        friend class WindowSession;
         Start() = default;
     };
 
@@ -36,12 +36,15 @@ public:
     // scale the output's settings ask for, or smaller with the same aspect where the desktop's
     // usable area (the output less its panels) is smaller than that; raises LaunchArgumentError with SDL's
     // reason when there is no display to open it on.
-    explicit WindowVideo(Size screen);
-    ~WindowVideo();
-    WindowVideo(const WindowVideo&) = delete;
-    WindowVideo& operator=(const WindowVideo&) = delete;
+    explicit WindowSession(Size screen);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
 
     SDL_Window* window() const { return window_; }
+    // The window's pixels per unit of its size, as SDL counts positions (more than 1 on a
+    // high-density Wayland output); 1 while either is unknown.
+    static double density(SDL_Window& window);
     // Resizes the window to show a screen of that size (turned) at that many pixels a point.
     void fit(Size screen, double pixelsPerPoint);
 

@@ -12,11 +12,11 @@ namespace Device {
 // Puts the scene on the terminal's screen through curses: drawn onto character cells
 // (TerminalCanvas), and each cell written with the nearest of the terminal's colours; below the
 // screen, on the terminal's last row, a line of the keys while there is room for it.
-class TerminalPainter
+class TerminalPresenter
 {
 public:
     // Both outlive the painter; the mapping follows the terminal's size.
-    TerminalPainter(const CellMapping& mapping, const TextMetrics& metrics)
+    TerminalPresenter(const CellMapping& mapping, const TextMetrics& metrics)
         : mapping_(mapping), metrics_(metrics)
     {
     }

@@ -1,4 +1,4 @@
-#include "device/terminal/TerminalPainter.h"
+#include "device/terminal/TerminalPresenter.h"
 
 #include "core/Utf8.h"
 #include "device/terminal/TerminalCanvas.h"
@@ -44,12 +44,12 @@ const StandIn* find(std::span<const StandIn> table, char32_t c)
 
 } // namespace
 
-bool TerminalPainter::fitsKeyLine(int columns, int rows)
+bool TerminalPresenter::fitsKeyLine(int columns, int rows)
 {
     return rows >= keyLineMinimumRows && columns >= TerminalText::columns(keyLine);
 }
 
-void TerminalPainter::paint(const Scene& scene)
+void TerminalPresenter::paint(const Scene& scene)
 {
     grid_ = CellGrid(mapping_.terminalColumns(), mapping_.terminalRows() + (keyLineShown_ ? 1 : 0));
     TerminalCanvas canvas(grid_, mapping_, metrics_);
@@ -63,7 +63,7 @@ void TerminalPainter::paint(const Scene& scene)
     show();
 }
 
-void TerminalPainter::paintTooSmall(int columns, int rows, int neededColumns, int neededRows)
+void TerminalPresenter::paintTooSmall(int columns, int rows, int neededColumns, int neededRows)
 {
     grid_ = CellGrid(columns, rows);
     const std::string needed = std::to_string(neededColumns) + "x" + std::to_string(neededRows);
@@ -97,7 +97,7 @@ void TerminalPainter::paintTooSmall(int columns, int rows, int neededColumns, in
     show();
 }
 
-void TerminalPainter::show()
+void TerminalPresenter::show()
 {
     for (int row = 0; row < grid_.rows(); ++row) {
         for (int column = 0; column < grid_.columns(); ++column) {
@@ -116,7 +116,7 @@ void TerminalPainter::show()
     doupdate();
 }
 
-void TerminalPainter::put(int column, int row, const Cell& cell) const
+void TerminalPresenter::put(int column, int row, const Cell& cell) const
 {
     if (cell.text.empty()) {
         return; // the right half of a wide character

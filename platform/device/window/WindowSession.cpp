@@ -1,4 +1,4 @@
-#include "device/window/WindowVideo.h"
+#include "device/window/WindowSession.h"
 
 #include "core/Log.h"
 #include "core/QuotedText.h"
@@ -131,14 +131,14 @@ std::string describeEnvironment()
 
 } // namespace
 
-WindowVideo::Start::~Start()
+WindowSession::Start::~Start()
 {
     if (!XServer::lost()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
-std::unique_ptr<WindowVideo::Start> WindowVideo::startIfReachable()
+std::unique_ptr<WindowSession::Start> WindowSession::startIfReachable()
 {
     if (!variable("WAYLAND_DISPLAY") && !variable("DISPLAY")) {
         return nullptr;
@@ -154,7 +154,7 @@ std::unique_ptr<WindowVideo::Start> WindowVideo::startIfReachable()
     return start;
 }
 
-WindowVideo::WindowVideo(Size screen)
+WindowSession::WindowSession(Size screen)
 {
     if (!startVideo()) {
         throw LaunchArgumentError("window display: cannot open a graphical display (" +
@@ -178,7 +178,7 @@ WindowVideo::WindowVideo(Size screen)
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-double WindowVideo::fittingUsableArea(Size screen, double unitsPerPoint) const
+double WindowSession::fittingUsableArea(Size screen, double unitsPerPoint) const
 {
     SDL_Rect usable{};
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -188,7 +188,7 @@ double WindowVideo::fittingUsableArea(Size screen, double unitsPerPoint) const
     return std::min({unitsPerPoint, usable.w / screen.width, usable.h / screen.height});
 }
 
-WindowVideo::~WindowVideo()
+WindowSession::~WindowSession()
 {
     // After the X server went away, SDL would wait forever for it to confirm the window's end.
     if (!XServer::lost()) {
@@ -197,15 +197,20 @@ WindowVideo::~WindowVideo()
     }
 }
 
-void WindowVideo::fit(Size screen, double pixelsPerPoint)
+double WindowSession::density(SDL_Window& window)
 {
     int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
-    resize(screen, pixelsPerPoint * (pixelWidth > 0 ? static_cast<double>(width) / pixelWidth : 1));
+    SDL_GetWindowSize(&window, &width, &height);
+    SDL_GetWindowSizeInPixels(&window, &pixelWidth, &pixelHeight);
+    return width > 0 && pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1;
 }
 
-void WindowVideo::resize(Size screen, double unitsPerPoint)
+void WindowSession::fit(Size screen, double pixelsPerPoint)
+{
+    resize(screen, pixelsPerPoint / density(*window_));
+}
+
+void WindowSession::resize(Size screen, double unitsPerPoint)
 {
     // The smallest a person may make it: a quarter of the screen each way, at the output's scale.
     // First, so that the old minimum does not hold the new size back.

@@ -1,7 +1,8 @@
-#include "device/window/WindowEvents.h"
+#include "device/window/WindowInput.h"
 
 #include "device/window/WindowKeys.h"
 #include "device/window/WindowPresenter.h"
+#include "device/window/WindowSession.h"
 #include "device/window/XServer.h"
 
 #include <SDL.h>
@@ -26,19 +27,19 @@ void freeCursor(SDL_Cursor* cursor)
 
 } // namespace
 
-WindowEvents::WindowEvents(SDL_Window& window)
+WindowInput::WindowInput(SDL_Window& window)
     : window_(window), arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), freeCursor),
       ibeam_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), freeCursor)
 {
 }
 
-void WindowEvents::setScene(Scene* scene)
+void WindowInput::setScene(Scene* scene)
 {
     scene_ = scene;
     touching_ = false;
 }
 
-WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
+WindowInput::Need WindowInput::deliver(const SDL_Event& event)
 {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         return Need::ShowAgain;
@@ -49,17 +50,17 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
     if (!scene_) {
         return Need::Nothing;
     }
-    static const std::pair<Uint32, void (WindowEvents::*)(const SDL_Event&)> handlers[] = {
-        {SDL_MOUSEBUTTONDOWN, &WindowEvents::pressed},
-        {SDL_MOUSEMOTION, &WindowEvents::moved},
-        {SDL_MOUSEBUTTONUP, &WindowEvents::released},
-        {SDL_MOUSEWHEEL, &WindowEvents::wheeled},
-        {SDL_TEXTINPUT, &WindowEvents::typed},
-        {SDL_TEXTEDITING, &WindowEvents::composed},
-        {SDL_KEYDOWN, &WindowEvents::keyDown},
-        {SDL_KEYUP, &WindowEvents::keyUp},
-        {SDL_QUIT, &WindowEvents::closed},
-        {SDL_WINDOWEVENT, &WindowEvents::windowChanged},
+    static const std::pair<Uint32, void (WindowInput::*)(const SDL_Event&)> handlers[] = {
+        {SDL_MOUSEBUTTONDOWN, &WindowInput::pressed},
+        {SDL_MOUSEMOTION, &WindowInput::moved},
+        {SDL_MOUSEBUTTONUP, &WindowInput::released},
+        {SDL_MOUSEWHEEL, &WindowInput::wheeled},
+        {SDL_TEXTINPUT, &WindowInput::typed},
+        {SDL_TEXTEDITING, &WindowInput::composed},
+        {SDL_KEYDOWN, &WindowInput::keyDown},
+        {SDL_KEYUP, &WindowInput::keyUp},
+        {SDL_QUIT, &WindowInput::closed},
+        {SDL_WINDOWEVENT, &WindowInput::windowChanged},
     };
     for (const auto& [type, handler] : handlers) {
         if (type == event.type) {
@@ -70,7 +71,7 @@ WindowEvents::Need WindowEvents::deliver(const SDL_Event& event)
     return Need::Nothing;
 }
 
-void WindowEvents::pressed(const SDL_Event& event)
+void WindowInput::pressed(const SDL_Event& event)
 {
     const bool left = event.button.button == SDL_BUTTON_LEFT;
     if ((!left && event.button.button != SDL_BUTTON_MIDDLE) || touching_) {
@@ -94,7 +95,7 @@ void WindowEvents::pressed(const SDL_Event& event)
     }
 }
 
-void WindowEvents::moved(const SDL_Event& event)
+void WindowInput::moved(const SDL_Event& event)
 {
     if (touching_) {
         scene_->touchMoved(toPoints(event.motion.x, event.motion.y));
@@ -104,7 +105,7 @@ void WindowEvents::moved(const SDL_Event& event)
     }
 }
 
-void WindowEvents::released(const SDL_Event& event)
+void WindowInput::released(const SDL_Event& event)
 {
     if (event.button.button == SDL_BUTTON_LEFT && touching_) {
         touching_ = false;
@@ -112,7 +113,7 @@ void WindowEvents::released(const SDL_Event& event)
     }
 }
 
-void WindowEvents::wheeled(const SDL_Event& event)
+void WindowInput::wheeled(const SDL_Event& event)
 {
     // Up and right are positive unless the system turns the wheel round.
     const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
@@ -125,7 +126,7 @@ void WindowEvents::wheeled(const SDL_Event& event)
     }
 }
 
-void WindowEvents::typed(const SDL_Event& event)
+void WindowInput::typed(const SDL_Event& event)
 {
     if (std::exchange(textTaken_, false)) {
         return;
@@ -133,22 +134,22 @@ void WindowEvents::typed(const SDL_Event& event)
     scene_->textInput(event.text.text);
 }
 
-bool WindowEvents::snooped(const SDL_Event& event)
+bool WindowInput::snooped(const SDL_Event& event)
 {
     return snooper_ && snooper_(WindowKeys::stroke(event.key, window_));
 }
 
-void WindowEvents::keyUp(const SDL_Event& event)
+void WindowInput::keyUp(const SDL_Event& event)
 {
     snooped(event);
 }
 
-void WindowEvents::composed(const SDL_Event& event)
+void WindowInput::composed(const SDL_Event& event)
 {
     scene_->markedText(event.edit.text);
 }
 
-void WindowEvents::keyDown(const SDL_Event& event)
+void WindowInput::keyDown(const SDL_Event& event)
 {
     textTaken_ = snooped(event);
     if (textTaken_) {
@@ -172,12 +173,12 @@ void WindowEvents::keyDown(const SDL_Event& event)
     scene_->keyPressed(*press);
 }
 
-void WindowEvents::closed(const SDL_Event&)
+void WindowInput::closed(const SDL_Event&)
 {
     scene_->lifecycle(LifecycleRequest::Terminate);
 }
 
-void WindowEvents::windowChanged(const SDL_Event& event)
+void WindowInput::windowChanged(const SDL_Event& event)
 {
     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touching_) {
         // The finger is lifted elsewhere, where the window does not see it.
@@ -197,7 +198,7 @@ void WindowEvents::windowChanged(const SDL_Event& event)
     }
 }
 
-std::optional<Point> WindowEvents::onScreen(int x, int y) const
+std::optional<Point> WindowInput::onScreen(int x, int y) const
 {
     // The margins around the screen are no part of the device.
     const Point point = toPoints(x, y);
@@ -208,7 +209,7 @@ std::optional<Point> WindowEvents::onScreen(int x, int y) const
     return point;
 }
 
-void WindowEvents::showPointer(int x, int y)
+void WindowInput::showPointer(int x, int y)
 {
     const std::optional<Point> point = onScreen(x, y);
     SDL_Cursor* wanted = (point && scene_->editsTextAt(*point) ? ibeam_ : arrow_).get();
@@ -218,17 +219,12 @@ void WindowEvents::showPointer(int x, int y)
     }
 }
 
-Point WindowEvents::toPoints(int x, int y) const
+Point WindowInput::toPoints(int x, int y) const
 {
     // SDL gives positions in the window's coordinates, which a high-density output draws with
     // more pixels each.
-    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
-    SDL_GetWindowSize(&window_, &width, &height);
-    SDL_GetWindowSizeInPixels(&window_, &pixelWidth, &pixelHeight);
-    const double density = width > 0 ? static_cast<double>(pixelWidth) / width : 1;
-    const double verticalDensity = height > 0 ? static_cast<double>(pixelHeight) / height : 1;
-    return WindowPresenter::placement(window_, scene_->screenSize())
-        .toPoints(x * density, y * verticalDensity);
+    const double density = WindowSession::density(window_);
+    return WindowPresenter::placement(window_, scene_->screenSize()).toPoints(x * density, y * density);
 }
 
 } // namespace Device

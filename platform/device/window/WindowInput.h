@@ -20,7 +20,7 @@ namespace Device {
 // typed text, an input method's composition and keys (WindowKeys) go to the keyboard focus
 // except Alt+Left and Alt+Right, which turn the device, focus and minimising are lifecycle
 // requests, and closing the window terminates the app.
-class WindowEvents
+class WindowInput
 {
 public:
     // What the window needs after an event, with or without a scene.
@@ -31,7 +31,7 @@ public:
         DrawAll,   // resized: its pixels are new
     };
 
-    explicit WindowEvents(SDL_Window& window);
+    explicit WindowInput(SDL_Window& window);
 
     // From now on events go to the scene, or to none (nullptr); a touch going on is forgotten.
     void setScene(Scene* scene);
