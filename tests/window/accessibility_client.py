@@ -75,6 +75,11 @@ def click(accessible):
                     "click", "1"], check=True)
 
 
+def focus_changes():
+    """The focus changes heard so far: (name, 1 for focused or 0), in order."""
+    return [(name, on) for (kind, name, on) in events if kind == "object:state-changed:focused"]
+
+
 def record(event):
     try:
         source = event.source.name if event.source else None
@@ -156,7 +161,10 @@ key("Tab")
 until("the focus on the slider", lambda: pyatspi.STATE_FOCUSED in states(slider))
 key("Tab")
 until("the focus on the button", lambda: pyatspi.STATE_FOCUSED in states(button))
-focus_events = [(name, on) for (kind, name, on) in events if kind == "object:state-changed:focused"]
+
+# The state is answered as asked; its events come over the bus in their own time.
+until("the button's focus event", lambda: ("Show alert", 1) in focus_changes())
+focus_events = focus_changes()
 expect(focus_events[-9:] == [("First", 1), ("First", 0), ("Second", 1), ("Second", 0), ("Third", 1), ("Third", 0),
                              ("", 1), ("", 0), ("Show alert", 1)],
        "the focus events were %r" % focus_events)

@@ -2,7 +2,6 @@
 
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
-#include "core/QuotedText.h"
 #include "device/Simulator.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
@@ -299,12 +298,18 @@ void WindowDisplay::wait(Clock::time_point deadline)
         return;
     }
     SDL_Event event;
+    int got = 0;
     if (deadline != forever) {
+        const int timeout = millisecondsUntil(deadline);
         // Zero is a timeout or an error alike; the loop comes back either way.
-        if (!SDL_WaitEventTimeout(&event, millisecondsUntil(deadline))) {
+        if (!XServer::guarded([&] { got = SDL_WaitEventTimeout(&event, timeout); }) || !got) {
+            dispatchQueued();
             return;
         }
-    } else if (!SDL_WaitEvent(&event)) {
+    } else if (!XServer::guarded([&] { got = SDL_WaitEvent(&event); })) {
+        dispatchQueued();
+        return;
+    } else if (!got) {
         throw Platform::InvalidOperationError(std::string("window display: waiting for events failed: ") +
                                               SDL_GetError());
     }
@@ -315,7 +320,8 @@ void WindowDisplay::wait(Clock::time_point deadline)
 void WindowDisplay::dispatchQueued()
 {
     SDL_Event event;
-    while (!XServer::lost() && SDL_PollEvent(&event)) {
+    int got = 0;
+    while (XServer::guarded([&] { got = SDL_PollEvent(&event); }) && got) {
         dispatch(event);
     }
     if (XServer::lost()) {
@@ -331,7 +337,7 @@ void WindowDisplay::waitPolling(Clock::time_point deadline)
     }
     // What the connection already brought is in SDL's queue after a pump, and a poll would not
     // see it; the pump also sends what was drawn.
-    SDL_PumpEvents();
+    XServer::guarded(SDL_PumpEvents);
     const bool queued = XServer::lost() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     pollFds_.assign({{wakeFd_, POLLIN, 0}, {connection_, POLLIN, 0}});
     Clock::time_point wakeBy = deadline;
@@ -355,7 +361,7 @@ void WindowDisplay::waitPolling(Clock::time_point deadline)
         source_->dispatch(pollFds_, 2);
     }
     if (!hungUp(pollFds_[1].revents)) {
-        SDL_PumpEvents();
+        XServer::guarded(SDL_PumpEvents);
     }
     dispatchQueued();
 }
@@ -462,8 +468,7 @@ void WindowDisplay::lose()
         return;
     }
     lost_ = true;
-    Platform::Log::error("window display: the X server " + Platform::QuotedText::excerpt(XServer::name()) +
-                         " went away; the app ends (status " + std::to_string(lostDisplayStatus) + ")");
+    XServer::sayLoss();
     if (scene_) {
         scene_->lifecycle(LifecycleRequest::Terminate);
     }

@@ -8,6 +8,7 @@
 #include "device/window/WindowPresenter.h"
 #include "device/window/WindowSession.h"
 #include "device/window/XClipboard.h"
+#include "device/window/XServer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,9 +30,6 @@ namespace Device {
 class WindowDisplay : public Display, private Platform::RunLoopWaiter
 {
 public:
-    // The status the app exits with when the X server went away under it.
-    static constexpr int lostDisplayStatus = 3;
-
     // Opens the (hidden until attached) window; raises LaunchArgumentError with SDL's reason when
     // there is no display to open it on.
     WindowDisplay();
@@ -65,7 +63,7 @@ public:
     void setClipboard(const std::string& text) override;
     void setPrimarySelection(const std::string& text) override;
     void setKeySnooper(KeySnooper snooper) override;
-    int exitStatus() const override { return lost_ ? lostDisplayStatus : 0; }
+    int exitStatus() const override { return lost_ ? XServer::lossStatus : 0; }
 
 private:
     void wait(Clock::time_point deadline) override;

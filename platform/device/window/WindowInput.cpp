@@ -15,9 +15,21 @@
 
 namespace Device {
 
+namespace {
+
+// Freeing a cursor asks the X server to; without the server it is left to the process's end.
+void freeCursor(SDL_Cursor* cursor)
+{
+    if (!XServer::lost()) {
+        SDL_FreeCursor(cursor);
+    }
+}
+
+} // namespace
+
 WindowInput::WindowInput(SDL_Window& window)
-    : window_(window), arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), SDL_FreeCursor),
-      ibeam_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), SDL_FreeCursor)
+    : window_(window), arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), freeCursor),
+      ibeam_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), freeCursor)
 {
 }
 

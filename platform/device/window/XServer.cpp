@@ -7,11 +7,14 @@
 #include <X11/Xresource.h>
 
 #include "core/Log.h"
+#include "core/QuotedText.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
@@ -44,11 +47,20 @@ int quietly(Display*)
     return 0;
 }
 
-// Returning, unlike Xlib's default, leaves the process to the app: every Xlib call on the display
-// fails from now on.
+// Where the loss found inside guarded() returns to, on the thread that makes the call.
+thread_local std::jmp_buf* lossReturn = nullptr;
+
+// Never returns into the Xlib call that found the loss, nor so into SDL: back to the guard, which
+// leaves the app to end through its lifecycle, else the process ends here (with what it wrote).
 void noteLoss(Display*, void*)
 {
     connectionLost = true;
+    if (lossReturn != nullptr) {
+        std::longjmp(*lossReturn, 1);
+    }
+    XServer::sayLoss();
+    std::fflush(nullptr);
+    std::_Exit(XServer::lossStatus);
 }
 
 std::atomic<XID> watchedWindow{0};
@@ -171,6 +183,32 @@ bool XServer::watch(SDL_Window& window)
 void XServer::sayProtocolErrors()
 {
     XSetErrorHandler(reportProtocolError);
+}
+
+bool XServer::guardedCall(void (*call)(void*), void* context)
+{
+    if (connectionLost) {
+        return false;
+    }
+    std::jmp_buf here;
+    std::jmp_buf* const outer = lossReturn;
+    if (setjmp(here) != 0) {
+        lossReturn = outer;
+        return false;
+    }
+    lossReturn = &here;
+    call(context);
+    lossReturn = outer;
+    return true;
+}
+
+void XServer::sayLoss()
+{
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) {
+        Platform::Log::error("window display: the X server " + Platform::QuotedText::excerpt(displayName()) +
+                             " went away; the app ends (status " + std::to_string(lossStatus) + ")");
+    }
 }
 
 bool XServer::lost()

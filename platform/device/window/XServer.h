@@ -16,11 +16,23 @@ namespace Device {
 class XServer
 {
 public:
-    // Watches the window's connection when it is an X11 one. The loss is only noted: it is found
-    // inside an SDL call on the display's thread, which then returns (a wait with nothing), and a
-    // wake posted to SDL then would write to SDL's second connection, whose loss ends the process.
-    // Whether it is.
+    // The status the app ends with once the connection broke.
+    static constexpr int lossStatus = 3;
+
+    // Watches the window's connection when it is an X11 one. The loss is found inside an Xlib call,
+    // which is never returned into: SDL, going on inside the call that found it, reads through null
+    // pointers. Inside guarded(), the guard returns false; anywhere else, the loss is said and the
+    // process ends at once with lossStatus. Whether it is.
     static bool watch(SDL_Window& window);
+    // Makes an SDL call that may read from the connection, which must leave nothing to destroy
+    // (it is left midway should the loss be found inside it). False when the connection broke,
+    // before or inside the call.
+    template <typename Call> static bool guarded(Call call)
+    {
+        return guardedCall([](void* context) { (*static_cast<Call*>(context))(); }, &call);
+    }
+    // Says the loss on standard error, in one line however often it is found.
+    static void sayLoss();
     // A refused request is said instead of ending the process. Before SDL's video starts: SDL
     // hands errors on to the handler it found, and puts that one back when its video ends.
     static void sayProtocolErrors();
@@ -45,6 +57,9 @@ public:
     // Pixels per point that the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96,
     // else 1; 1 for a window that is not X11's.
     static double scale(SDL_Window& window);
+
+private:
+    static bool guardedCall(void (*call)(void*), void* context);
 };
 
 } // namespace Device
