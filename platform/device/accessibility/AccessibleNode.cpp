@@ -7,15 +7,6 @@
 
 namespace Device {
 
-namespace {
-
-bool startsCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-} // namespace
-
 AccessibleNode::AccessibleNode(AccessibleTree& tree, Part part, AtkRole role, unsigned interfaces,
                                const ExposedView* view)
     : tree_(tree), part_(part), role_(role), interfaces_(interfaces), view_(view),
@@ -126,7 +117,8 @@ void AccessibleNode::tellTextChange(const AccessibleText& before, const Accessib
     while (prefix < shorter && old[prefix] == now[prefix]) {
         ++prefix;
     }
-    while (prefix > 0 && !(startsCharacter(old[prefix]) && startsCharacter(now[prefix]))) {
+    while (prefix > 0 &&
+           !(AccessibleText::startsCharacter(old[prefix]) && AccessibleText::startsCharacter(now[prefix]))) {
         --prefix;
     }
     std::size_t suffix = 0;
@@ -134,20 +126,19 @@ void AccessibleNode::tellTextChange(const AccessibleText& before, const Accessib
         ++suffix;
     }
     // The shared end starts on a character in both.
-    while (suffix > 0 && !startsCharacter(old[old.size() - suffix])) {
+    while (suffix > 0 && !AccessibleText::startsCharacter(old[old.size() - suffix])) {
         --suffix;
     }
     const long at = before.offsetOf(prefix);
     const std::string removed = old.substr(prefix, old.size() - prefix - suffix);
     const std::string inserted = now.substr(prefix, now.size() - prefix - suffix);
-    const auto characters = [](const std::string& text) { return AccessibleText(text).length(); };
     if (!removed.empty()) {
         g_signal_emit_by_name(atk_, "text-remove", static_cast<gint>(at),
-                              static_cast<gint>(characters(removed)), removed.c_str());
+                              static_cast<gint>(AccessibleText::characterCount(removed)), removed.c_str());
     }
     if (!inserted.empty()) {
         g_signal_emit_by_name(atk_, "text-insert", static_cast<gint>(at),
-                              static_cast<gint>(characters(inserted)), inserted.c_str());
+                              static_cast<gint>(AccessibleText::characterCount(inserted)), inserted.c_str());
     }
 }
 

@@ -12,15 +12,10 @@ namespace {
 using Platform::TextBoundaries;
 using Unit = TextBoundaries::Unit;
 
-bool startsCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
 // The start of the code point before byte `at` (0 at the start).
 std::size_t previousCodePoint(std::string_view text, std::size_t at)
 {
-    while (at > 0 && !startsCharacter(text[--at])) {
+    while (at > 0 && !AccessibleText::startsCharacter(text[--at])) {
     }
     return at;
 }
@@ -145,17 +140,30 @@ private:
     std::string_view text_;
 };
 
-long count(std::string_view text)
+// The byte where the character `characters` on from byte `from` starts (the text's size past its end).
+std::size_t byteAfter(std::string_view text, std::size_t from, long characters)
 {
-    return static_cast<long>(std::count_if(text.begin(), text.end(), startsCharacter));
+    std::size_t at = from;
+    for (; at < text.size(); ++at) {
+        if (AccessibleText::startsCharacter(text[at]) && characters-- == 0) {
+            break;
+        }
+    }
+    return at;
 }
 
 } // namespace
 
+long AccessibleText::characterCount(std::string_view utf8)
+{
+    return static_cast<long>(std::count_if(utf8.begin(), utf8.end(), startsCharacter));
+}
+
 AccessibleText::AccessibleText() : utf8_(std::make_shared<const std::string>()) {}
 
 AccessibleText::AccessibleText(std::string utf8, std::uint64_t revision)
-    : utf8_(std::make_shared<const std::string>(std::move(utf8))), revision_(revision), length_(count(*utf8_))
+    : utf8_(std::make_shared<const std::string>(std::move(utf8))), revision_(revision),
+      length_(characterCount(*utf8_))
 {
 }
 
@@ -186,31 +194,18 @@ std::string AccessibleText::slice(Run run) const
     const Run within = range(run.start, std::max(run.end, run.start));
     const std::size_t from = byteAt(within.start);
     // The end counted on from the start: one pass over the text, not two.
-    std::size_t to = from;
-    for (long left = within.end - within.start; to < utf8_->size(); ++to) {
-        if (startsCharacter((*utf8_)[to]) && left-- == 0) {
-            break;
-        }
-    }
+    const std::size_t to = byteAfter(*utf8_, from, within.end - within.start);
     return utf8_->substr(from, to - from);
 }
 
 std::size_t AccessibleText::byteAt(long offset) const
 {
-    long left = clamp(offset);
-    const std::string& text = *utf8_;
-    std::size_t at = 0;
-    for (; at < text.size(); ++at) {
-        if (startsCharacter(text[at]) && left-- == 0) {
-            break;
-        }
-    }
-    return at;
+    return byteAfter(*utf8_, 0, clamp(offset));
 }
 
 long AccessibleText::offsetOf(std::size_t byte) const
 {
-    return count(std::string_view(*utf8_).substr(0, std::min(byte, utf8_->size())));
+    return characterCount(std::string_view(*utf8_).substr(0, std::min(byte, utf8_->size())));
 }
 
 AccessibleText::Run AccessibleText::character(long offset) const
@@ -239,7 +234,7 @@ AccessibleText::Run AccessibleText::segment(AtkTextBoundary boundary, long offse
     }
     // One count for both ends.
     const long first = offsetOf(start);
-    return {first, first + count(text.substr(start, end - start))};
+    return {first, first + characterCount(text.substr(start, end - start))};
 }
 
 AccessibleText::Run AccessibleText::granule(AtkTextGranularity granularity, long offset) const

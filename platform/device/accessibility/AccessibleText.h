@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Device {
 
@@ -30,6 +31,11 @@ public:
         At,
         After,
     };
+
+    // Whether a UTF-8 byte begins a character, as offsets count them: any but a continuation byte.
+    static bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+    // How many characters (code points) a UTF-8 text holds, as offsets count them.
+    static long characterCount(std::string_view utf8);
 
     AccessibleText();
     // The revision is the view's count of its text's changes, by which an unchanged text is known

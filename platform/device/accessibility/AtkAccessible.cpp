@@ -478,7 +478,7 @@ void editInsert(AtkEditableText* text, const gchar* string, gint length, gint* p
     const AccessibleText& now = node->snapshot().text;
     const long at = now.clamp(*position);
     node->tree().replaceText(*node, at, at, inserted);
-    *position = offsetTo(at + AccessibleText(inserted).length());
+    *position = offsetTo(at + AccessibleText::characterCount(inserted));
 }
 
 void editDelete(AtkEditableText* text, gint start, gint end)
