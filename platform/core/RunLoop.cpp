@@ -192,17 +192,16 @@ void RunLoop::removeObserver(ObserverId id)
 
 void RunLoop::beforeWaiting()
 {
-    // In the order they were added; one removed by another before its call is not called.
-    std::vector<ObserverId> ids;
-    for (const auto& [id, observer] : observers_) {
-        ids.push_back(id);
-    }
-    for (ObserverId id : ids) {
-        auto found = observers_.find(id);
-        if (found != observers_.end()) {
-            std::shared_ptr<Work> observer = found->second;
-            perform(*observer);
-        }
+    // In the order they were added; one removed by another before its call is not called, one
+    // added during the pass waits for the next. Found again after each call, which may change the
+    // map: no copy of the ids on every wake.
+    const ObserverId last = lastObserver_;
+    for (auto it = observers_.begin(); it != observers_.end() && it->first <= last;) {
+        const ObserverId id = it->first;
+        // Kept alive through its call, in which it may remove itself.
+        std::shared_ptr<Work> observer = it->second;
+        perform(*observer);
+        it = observers_.upper_bound(id);
     }
 }
 

@@ -252,6 +252,34 @@ TEST_F(RunLoopTest, BeforeWaitingObserversRunBeforeEachIdleItemAndEachWait)
                                                 "second step", "commit", "wait"}));
 }
 
+TEST_F(RunLoopTest, AnObserverThatChangesTheObserversChangesOnlyWhatComesAfterIt)
+{
+    // In one pass: one removed by an earlier one is not called, one added is called from the next
+    // pass on, and one that removes itself is not cut short.
+    std::vector<std::string> events;
+    Platform::RunLoop::ObserverId removed = 0;
+    Platform::RunLoop::ObserverId added = 0;
+    Platform::RunLoop::ObserverId self = 0;
+    self = loop_.addBeforeWaitingObserver([&] {
+        loop_.removeObserver(self);
+        events.push_back("self");
+    });
+    const auto changer = loop_.addBeforeWaitingObserver([&] {
+        events.push_back("changer");
+        if (added == 0) {
+            loop_.removeObserver(removed);
+            added = loop_.addBeforeWaitingObserver([&] { events.push_back("added"); });
+        }
+    });
+    removed = loop_.addBeforeWaitingObserver([&] { events.push_back("removed"); });
+    loop_.postWhenIdle([&] { events.push_back("step"); });
+    loop_.postWhenIdle([&] { loop_.stop(); });
+    loop_.run();
+    loop_.removeObserver(changer);
+    loop_.removeObserver(added);
+    EXPECT_EQ(events, (std::vector<std::string>{"self", "changer", "step", "changer", "added"}));
+}
+
 namespace {
 
 using Platform::Timer;
