@@ -99,56 +99,63 @@ std::vector<std::string> UIAlertController::messageLines(const Device::TextMetri
     return lines;
 }
 
-Device::Rect UIAlertController::frame(Device::Rect screen, const Device::TextMetrics& metrics) const
+UIAlertController::Layout UIAlertController::layout(Device::Rect screen,
+                                                    const Device::TextMetrics& metrics) const
 {
-    double messageHeight = message_.empty() ? 0
-                                            : static_cast<double>(messageLines(metrics).size()) *
-                                                  metrics.lineHeight(messageFont);
-    double height =
-        topMargin + metrics.lineHeight(titleFont) + titleGap + messageHeight + topMargin + buttonHeight;
-    return {
+    Layout parts;
+    if (!message_.empty()) {
+        parts.lines = messageLines(metrics);
+    }
+    const double titleHeight = metrics.lineHeight(titleFont);
+    const double messageHeight = static_cast<double>(parts.lines.size()) * metrics.lineHeight(messageFont);
+    const double height = topMargin + titleHeight + titleGap + messageHeight + topMargin + buttonHeight;
+    parts.box = {
         {screen.minX() + (screen.size.width - width) / 2, screen.minY() + (screen.size.height - height) / 2},
         {width, height}};
+    parts.title = {{parts.box.minX(), parts.box.minY() + topMargin}, {width, titleHeight}};
+    parts.message = {{parts.title.minX(), parts.title.maxY() + titleGap}, {width, messageHeight}};
+    parts.cancel = {{parts.box.minX(), parts.box.maxY() - buttonHeight}, {width, buttonHeight}};
+    return parts;
+}
+
+Device::Rect UIAlertController::frame(Device::Rect screen, const Device::TextMetrics& metrics) const
+{
+    return layout(screen, metrics).box;
 }
 
 Device::Rect UIAlertController::cancelButtonFrame(Device::Rect screen,
                                                   const Device::TextMetrics& metrics) const
 {
-    Device::Rect box = frame(screen, metrics);
-    return {{box.minX(), box.maxY() - buttonHeight}, {width, buttonHeight}};
+    return layout(screen, metrics).cancel;
 }
 
 Device::Rect UIAlertController::titleFrame(Device::Rect screen, const Device::TextMetrics& metrics) const
 {
-    const Device::Rect box = frame(screen, metrics);
-    return {{box.minX(), box.minY() + topMargin}, {width, metrics.lineHeight(titleFont)}};
+    return layout(screen, metrics).title;
 }
 
 Device::Rect UIAlertController::messageFrame(Device::Rect screen, const Device::TextMetrics& metrics) const
 {
-    const Device::Rect title = titleFrame(screen, metrics);
-    const double lines = message_.empty() ? 0 : static_cast<double>(messageLines(metrics).size());
-    return {{title.minX(), title.maxY() + titleGap}, {width, lines * metrics.lineHeight(messageFont)}};
+    return layout(screen, metrics).message;
 }
 
 void UIAlertController::draw(Device::Canvas& canvas, Device::Rect screen) const
 {
     const Device::TextMetrics& metrics = canvas.metrics();
     canvas.fillRect(screen, Palette::dimming);
-    Device::Rect box = frame(screen, metrics);
+    const Layout parts = layout(screen, metrics);
+    const Device::Rect& box = parts.box;
     canvas.fillRoundedRect(box, cornerRadius, Palette::alertBackground);
 
-    canvas.drawText(title_, {centredX(metrics, title_, titleFont, box), titleFrame(screen, metrics).minY()},
-                    titleFont, Palette::text);
-    double y = messageFrame(screen, metrics).minY();
-    if (!message_.empty()) {
-        for (const std::string& line : messageLines(metrics)) {
-            canvas.drawText(line, {centredX(metrics, line, messageFont, box), y}, messageFont, Palette::text);
-            y += metrics.lineHeight(messageFont);
-        }
+    canvas.drawText(title_, {centredX(metrics, title_, titleFont, box), parts.title.minY()}, titleFont,
+                    Palette::text);
+    double y = parts.message.minY();
+    for (const std::string& line : parts.lines) {
+        canvas.drawText(line, {centredX(metrics, line, messageFont, box), y}, messageFont, Palette::text);
+        y += metrics.lineHeight(messageFont);
     }
 
-    Device::Rect button = cancelButtonFrame(screen, metrics);
+    const Device::Rect& button = parts.cancel;
     canvas.fillRect({button.origin, {width, hairline}}, Palette::separator);
     double textTop = button.minY() + (buttonHeight - metrics.lineHeight(buttonFont)) / 2;
     const Device::Point caption{centredX(metrics, cancelTitle_, buttonFont, button), textTop};

@@ -40,6 +40,17 @@ public:
     std::vector<std::string> messageLines(const Device::TextMetrics& metrics) const;
 
 private:
+    // The alert's parts as one layout, so that the message is broken into lines once for all.
+    struct Layout
+    {
+        std::vector<std::string> lines;
+        Device::Rect box;
+        Device::Rect title;
+        Device::Rect message;
+        Device::Rect cancel;
+    };
+    Layout layout(Device::Rect screen, const Device::TextMetrics& metrics) const;
+
     std::string title_;
     std::string message_;
     std::string cancelTitle_ = "OK";
