@@ -1,15 +1,12 @@
 #include "device/AccessibilityBusWatch.h"
 
+#include "device/Dbus.h"
 #include "device/SessionBus.h"
-
-#include <dbus/dbus.h>
 
 #include <chrono>
 #include <cstring>
-#include <dlfcn.h>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 namespace Device {
 
@@ -18,82 +15,6 @@ namespace {
 constexpr const char* busName = "org.a11y.Bus";
 // The longest any call waits for the session bus's answer.
 constexpr int answerTimeoutMs = 1000;
-
-// The calls of libdbus the watch makes, from the library loaded on demand.
-struct Dbus
-{
-    decltype(&dbus_error_init) errorInit;
-    decltype(&dbus_error_free) errorFree;
-    decltype(&dbus_connection_open_private) open;
-    decltype(&dbus_connection_set_exit_on_disconnect) setExitOnDisconnect;
-    decltype(&dbus_connection_close) close;
-    decltype(&dbus_connection_unref) unref;
-    decltype(&dbus_connection_get_unix_fd) unixFd;
-    decltype(&dbus_connection_read_write) readWrite;
-    decltype(&dbus_connection_pop_message) pop;
-    decltype(&dbus_connection_send) send;
-    decltype(&dbus_connection_send_with_reply_and_block) call;
-    decltype(&dbus_connection_has_messages_to_send) hasOutgoing;
-    decltype(&dbus_connection_get_is_connected) isConnected;
-    decltype(&dbus_connection_get_is_authenticated) isAuthenticated;
-    decltype(&dbus_bus_set_unique_name) setUniqueName;
-    decltype(&dbus_message_new_method_call) newCall;
-    decltype(&dbus_message_append_args) appendArguments;
-    decltype(&dbus_message_get_args) arguments;
-    decltype(&dbus_message_set_no_reply) setNoReply;
-    decltype(&dbus_message_is_signal) isSignal;
-    decltype(&dbus_message_iter_init) iterInit;
-    decltype(&dbus_message_iter_next) iterNext;
-    decltype(&dbus_message_iter_get_arg_type) iterType;
-    decltype(&dbus_message_iter_get_basic) iterBasic;
-    decltype(&dbus_message_iter_recurse) iterRecurse;
-    decltype(&dbus_message_unref) unrefMessage;
-
-    // nullptr when the library or one of its calls is not there.
-    static const Dbus* load()
-    {
-        static const Dbus* loaded = []() -> const Dbus* {
-            void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr) {
-                return nullptr;
-            }
-            static Dbus dbus;
-            bool complete = true;
-            const auto bind = [&](auto& call, const char* name) {
-                call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-                complete = complete && call != nullptr;
-            };
-            bind(dbus.errorInit, "dbus_error_init");
-            bind(dbus.errorFree, "dbus_error_free");
-            bind(dbus.open, "dbus_connection_open_private");
-            bind(dbus.setExitOnDisconnect, "dbus_connection_set_exit_on_disconnect");
-            bind(dbus.close, "dbus_connection_close");
-            bind(dbus.unref, "dbus_connection_unref");
-            bind(dbus.unixFd, "dbus_connection_get_unix_fd");
-            bind(dbus.readWrite, "dbus_connection_read_write");
-            bind(dbus.pop, "dbus_connection_pop_message");
-            bind(dbus.send, "dbus_connection_send");
-            bind(dbus.call, "dbus_connection_send_with_reply_and_block");
-            bind(dbus.hasOutgoing, "dbus_connection_has_messages_to_send");
-            bind(dbus.isConnected, "dbus_connection_get_is_connected");
-            bind(dbus.isAuthenticated, "dbus_connection_get_is_authenticated");
-            bind(dbus.setUniqueName, "dbus_bus_set_unique_name");
-            bind(dbus.newCall, "dbus_message_new_method_call");
-            bind(dbus.appendArguments, "dbus_message_append_args");
-            bind(dbus.arguments, "dbus_message_get_args");
-            bind(dbus.setNoReply, "dbus_message_set_no_reply");
-            bind(dbus.isSignal, "dbus_message_is_signal");
-            bind(dbus.iterInit, "dbus_message_iter_init");
-            bind(dbus.iterNext, "dbus_message_iter_next");
-            bind(dbus.iterType, "dbus_message_iter_get_arg_type");
-            bind(dbus.iterBasic, "dbus_message_iter_get_basic");
-            bind(dbus.iterRecurse, "dbus_message_iter_recurse");
-            bind(dbus.unrefMessage, "dbus_message_unref");
-            return complete ? &dbus : nullptr;
-        }();
-        return loaded;
-    }
-};
 
 // A call to the bus daemon itself.
 DBusMessage* busCall(const Dbus& dbus, const char* member)
