@@ -34,7 +34,6 @@ const Dbus* Dbus::load()
         bind(dbus.isAuthenticated, "dbus_connection_get_is_authenticated");
         bind(dbus.registerOn, "dbus_bus_register");
         bind(dbus.setUniqueName, "dbus_bus_set_unique_name");
-        bind(dbus.nameHasOwner, "dbus_bus_name_has_owner");
         bind(dbus.newCall, "dbus_message_new_method_call");
         bind(dbus.setAutoStart, "dbus_message_set_auto_start");
         bind(dbus.appendArguments, "dbus_message_append_args");

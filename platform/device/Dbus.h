@@ -24,7 +24,6 @@ struct Dbus
     decltype(&dbus_connection_get_is_authenticated) isAuthenticated;
     decltype(&dbus_bus_register) registerOn;
     decltype(&dbus_bus_set_unique_name) setUniqueName;
-    decltype(&dbus_bus_name_has_owner) nameHasOwner;
     decltype(&dbus_message_new_method_call) newCall;
     decltype(&dbus_message_set_auto_start) setAutoStart;
     decltype(&dbus_message_append_args) appendArguments;

@@ -101,13 +101,11 @@ std::optional<std::string> SessionBus::askForString(const std::string& name, con
     return onPrivateConnection(
         std::optional<std::string>(),
         [&](const Dbus& dbus, DBusConnection* connection, DBusError& error) -> std::optional<std::string> {
-            if (!dbus.nameHasOwner(connection, name.c_str(), &error)) {
-                return std::nullopt;
-            }
             DBusMessage* call = dbus.newCall(name.c_str(), path.c_str(), interface.c_str(), method.c_str());
             if (call == nullptr) {
                 return std::nullopt;
             }
+            // Without auto-start, the bus answers a name that has no owner with an error at once.
             dbus.setAutoStart(call, false);
             DBusMessage* reply = dbus.call(connection, call, timeoutMs, &error);
             dbus.unrefMessage(call);
