@@ -3,7 +3,6 @@
 #include "device/Dbus.h"
 #include "device/SessionBus.h"
 
-#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,30 +15,10 @@ constexpr const char* busName = "org.a11y.Bus";
 // The longest any call waits for the session bus's answer.
 constexpr int answerTimeoutMs = 1000;
 
-// A call to the bus daemon itself.
-DBusMessage* busCall(const Dbus& dbus, const char* member)
-{
-    return dbus.newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", member);
-}
-
-// Sends the call and waits for its answer, at most the timeout; nullptr without one.
-DBusMessage* answer(const Dbus& dbus, DBusConnection* connection, DBusMessage* call)
-{
-    if (call == nullptr) {
-        return nullptr;
-    }
-    DBusError error;
-    dbus.errorInit(&error);
-    DBusMessage* reply = dbus.call(connection, call, answerTimeoutMs, &error);
-    dbus.errorFree(&error);
-    dbus.unrefMessage(call);
-    return reply;
-}
-
 // Asks the bus to send the signals the rule names, without waiting for its answer.
 void addMatch(const Dbus& dbus, DBusConnection* connection, const char* rule)
 {
-    if (DBusMessage* call = busCall(dbus, "AddMatch")) {
+    if (DBusMessage* call = dbus.busCall("AddMatch")) {
         dbus.appendArguments(call, DBUS_TYPE_STRING, &rule, DBUS_TYPE_INVALID);
         dbus.setNoReply(call, true);
         dbus.send(connection, call, nullptr);
@@ -47,44 +26,13 @@ void addMatch(const Dbus& dbus, DBusConnection* connection, const char* rule)
     }
 }
 
-// The authentication done within the timeout: libdbus's blocking calls wait for it without one.
-bool authenticated(const Dbus& dbus, DBusConnection* connection)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerTimeoutMs);
-    while (!dbus.isAuthenticated(connection)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !dbus.readWrite(connection, static_cast<int>(left.count()))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Registers on the bus (its Hello, with the timeout the library's own registration lacks).
-bool registered(const Dbus& dbus, DBusConnection* connection)
-{
-    if (!authenticated(dbus, connection)) {
-        return false;
-    }
-    DBusMessage* reply = answer(dbus, connection, busCall(dbus, "Hello"));
-    const char* name = nullptr;
-    const bool named = reply != nullptr &&
-                       dbus.arguments(reply, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) &&
-                       dbus.setUniqueName(connection, name);
-    if (reply != nullptr) {
-        dbus.unrefMessage(reply);
-    }
-    return named;
-}
-
 bool hasOwner(const Dbus& dbus, DBusConnection* connection)
 {
-    DBusMessage* call = busCall(dbus, "NameHasOwner");
+    DBusMessage* call = dbus.busCall("NameHasOwner");
     if (call != nullptr) {
         dbus.appendArguments(call, DBUS_TYPE_STRING, &busName, DBUS_TYPE_INVALID);
     }
-    DBusMessage* reply = answer(dbus, connection, call);
+    DBusMessage* reply = dbus.answer(connection, call, answerTimeoutMs);
     dbus_bool_t owned = false;
     if (reply != nullptr) {
         if (!dbus.arguments(reply, nullptr, DBUS_TYPE_BOOLEAN, &owned, DBUS_TYPE_INVALID)) {
@@ -141,17 +89,8 @@ std::unique_ptr<AccessibilityBusWatch> AccessibilityBusWatch::open(Changed chang
     if (dbus == nullptr) {
         return nullptr;
     }
-    DBusError error;
-    dbus->errorInit(&error);
-    DBusConnection* connection = dbus->open(address->c_str(), &error);
-    dbus->errorFree(&error);
+    DBusConnection* connection = dbus->connect(*address, answerTimeoutMs);
     if (connection == nullptr) {
-        return nullptr;
-    }
-    dbus->setExitOnDisconnect(connection, false);
-    if (!registered(*dbus, connection)) {
-        dbus->close(connection);
-        dbus->unref(connection);
         return nullptr;
     }
     // The rules go before the question, so that no change between them is missed.
@@ -173,9 +112,7 @@ AccessibilityBusWatch::AccessibilityBusWatch(DBusConnection* connection, Changed
 
 AccessibilityBusWatch::~AccessibilityBusWatch()
 {
-    const Dbus& dbus = *Dbus::load();
-    dbus.close(connection_);
-    dbus.unref(connection_);
+    Dbus::load()->closeAndUnref(connection_);
 }
 
 void AccessibilityBusWatch::prepare(std::vector<pollfd>& fds, std::size_t first, Clock::time_point&)

@@ -1,5 +1,6 @@
 #include "device/Dbus.h"
 
+#include <chrono>
 #include <dlfcn.h>
 #include <type_traits>
 
@@ -32,7 +33,6 @@ const Dbus* Dbus::load()
         bind(dbus.hasOutgoing, "dbus_connection_has_messages_to_send");
         bind(dbus.isConnected, "dbus_connection_get_is_connected");
         bind(dbus.isAuthenticated, "dbus_connection_get_is_authenticated");
-        bind(dbus.registerOn, "dbus_bus_register");
         bind(dbus.setUniqueName, "dbus_bus_set_unique_name");
         bind(dbus.newCall, "dbus_message_new_method_call");
         bind(dbus.setAutoStart, "dbus_message_set_auto_start");
@@ -49,6 +49,63 @@ const Dbus* Dbus::load()
         return complete ? &dbus : nullptr;
     }();
     return loaded;
+}
+
+DBusMessage* Dbus::busCall(const char* member) const
+{
+    return newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", member);
+}
+
+DBusMessage* Dbus::answer(DBusConnection* connection, DBusMessage* message, int timeoutMs) const
+{
+    if (message == nullptr) {
+        return nullptr;
+    }
+    DBusError error;
+    errorInit(&error);
+    DBusMessage* reply = call(connection, message, timeoutMs, &error);
+    errorFree(&error);
+    unrefMessage(message);
+    return reply;
+}
+
+void Dbus::closeAndUnref(DBusConnection* connection) const
+{
+    close(connection);
+    unref(connection);
+}
+
+DBusConnection* Dbus::connect(const std::string& address, int timeoutMs) const
+{
+    DBusError error;
+    errorInit(&error);
+    DBusConnection* connection = open(address.c_str(), &error);
+    errorFree(&error);
+    if (connection == nullptr) {
+        return nullptr;
+    }
+    setExitOnDisconnect(connection, false);
+    // The authentication first: the library's blocking calls wait for it without a timeout.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool authenticated = true;
+    while (authenticated && !isAuthenticated(connection)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        authenticated = left.count() > 0 && readWrite(connection, static_cast<int>(left.count()));
+    }
+    DBusMessage* reply = authenticated ? answer(connection, busCall("Hello"), timeoutMs) : nullptr;
+    const char* name = nullptr;
+    const bool named = reply != nullptr &&
+                       arguments(reply, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) &&
+                       setUniqueName(connection, name);
+    if (reply != nullptr) {
+        unrefMessage(reply);
+    }
+    if (!named) {
+        closeAndUnref(connection);
+        return nullptr;
+    }
+    return connection;
 }
 
 } // namespace Device

@@ -2,10 +2,13 @@
 
 #include <dbus/dbus.h>
 
+#include <string>
+
 namespace Device {
 
 // The calls of libdbus that this layer makes, from the library loaded the first time one is
-// needed (the window display's SDL has it loaded already): a headless launch never maps it.
+// needed (the window display's SDL has it loaded already): a headless launch never maps it. Its
+// own connection and registration wait without end for a silent bus; `connect` bounds them.
 struct Dbus
 {
     decltype(&dbus_error_init) errorInit;
@@ -22,7 +25,6 @@ struct Dbus
     decltype(&dbus_connection_has_messages_to_send) hasOutgoing;
     decltype(&dbus_connection_get_is_connected) isConnected;
     decltype(&dbus_connection_get_is_authenticated) isAuthenticated;
-    decltype(&dbus_bus_register) registerOn;
     decltype(&dbus_bus_set_unique_name) setUniqueName;
     decltype(&dbus_message_new_method_call) newCall;
     decltype(&dbus_message_set_auto_start) setAutoStart;
@@ -39,6 +41,16 @@ struct Dbus
 
     // nullptr when the library or one of its calls is not there.
     static const Dbus* load();
+
+    // A private connection to the bus at `address`, authenticated and registered (its Hello), each
+    // within `timeoutMs`; nullptr where it cannot be had in time. The caller closes it.
+    DBusConnection* connect(const std::string& address, int timeoutMs) const;
+    // A call to the bus daemon itself.
+    DBusMessage* busCall(const char* member) const;
+    // Sends the call and waits for its answer, at most `timeoutMs`; nullptr without one. Takes the
+    // call.
+    DBusMessage* answer(DBusConnection* connection, DBusMessage* call, int timeoutMs) const;
+    void closeAndUnref(DBusConnection* connection) const;
 };
 
 } // namespace Device

@@ -65,62 +65,34 @@ void SessionBus::settleForLibraries()
     });
 }
 
-namespace {
-
-// Runs `ask` on a private connection to the session bus, registered: SDL's shared one is none of
-// these questions' business. `fallback` where there is no bus to ask.
-template <typename Answer, typename Ask> Answer onPrivateConnection(Answer fallback, Ask ask)
-{
-    const std::optional<std::string> bus = SessionBus::address();
-    const Dbus* dbus = bus ? Dbus::load() : nullptr;
-    if (dbus == nullptr) {
-        return fallback;
-    }
-    DBusError error;
-    dbus->errorInit(&error);
-    DBusConnection* connection = dbus->open(bus->c_str(), &error);
-    Answer answer = fallback;
-    if (connection != nullptr) {
-        dbus->setExitOnDisconnect(connection, false);
-        if (dbus->registerOn(connection, &error)) {
-            answer = ask(*dbus, connection, error);
-        }
-        dbus->close(connection);
-        dbus->unref(connection);
-    }
-    dbus->errorFree(&error);
-    return answer;
-}
-
-} // namespace
-
 std::optional<std::string> SessionBus::askForString(const std::string& name, const std::string& path,
                                                     const std::string& interface, const std::string& method,
                                                     int timeoutMs)
 {
-    return onPrivateConnection(
-        std::optional<std::string>(),
-        [&](const Dbus& dbus, DBusConnection* connection, DBusError& error) -> std::optional<std::string> {
-            DBusMessage* call = dbus.newCall(name.c_str(), path.c_str(), interface.c_str(), method.c_str());
-            if (call == nullptr) {
-                return std::nullopt;
-            }
-            // Without auto-start, the bus answers a name that has no owner with an error at once.
-            dbus.setAutoStart(call, false);
-            DBusMessage* reply = dbus.call(connection, call, timeoutMs, &error);
-            dbus.unrefMessage(call);
-            if (reply == nullptr) {
-                return std::nullopt;
-            }
-            const char* text = nullptr;
-            std::optional<std::string> answer;
-            if (dbus.arguments(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) &&
-                text != nullptr) {
-                answer = text;
-            }
-            dbus.unrefMessage(reply);
-            return answer;
-        });
+    // A private connection: SDL's shared one is none of this question's business.
+    const std::optional<std::string> bus = address();
+    const Dbus* dbus = bus ? Dbus::load() : nullptr;
+    DBusConnection* connection = dbus ? dbus->connect(*bus, timeoutMs) : nullptr;
+    if (connection == nullptr) {
+        return std::nullopt;
+    }
+    DBusMessage* call = dbus->newCall(name.c_str(), path.c_str(), interface.c_str(), method.c_str());
+    if (call != nullptr) {
+        // Without auto-start, the bus answers a name that has no owner with an error at once.
+        dbus->setAutoStart(call, false);
+    }
+    DBusMessage* reply = dbus->answer(connection, call, timeoutMs);
+    const char* text = nullptr;
+    std::optional<std::string> answer;
+    if (reply != nullptr && dbus->arguments(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) &&
+        text != nullptr) {
+        answer = text;
+    }
+    if (reply != nullptr) {
+        dbus->unrefMessage(reply);
+    }
+    dbus->closeAndUnref(connection);
+    return answer;
 }
 
 } // namespace Device
