@@ -1,7 +1,8 @@
 #include "device/window/WindowKeys.h"
 
+#include "device/window/XServer.h"
+
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -120,16 +121,6 @@ constexpr std::pair<Uint16, std::uint32_t> masks[] = {
     {KMOD_ALT, Mod1Mask},    {KMOD_NUM, Mod2Mask},  {KMOD_GUI, Mod4Mask},
 };
 
-::Display* xDisplayOf(SDL_Window& window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(&window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
-}
-
 // The character a keysym stands for (Latin-1 and the Unicode keysyms), or 0.
 std::uint32_t characterOf(KeySym keysym)
 {
@@ -215,7 +206,7 @@ KeyStroke WindowKeys::stroke(const SDL_KeyboardEvent& event, SDL_Window& window)
             keysym = sym;
         }
     }
-    if (::Display* x = xDisplayOf(window); x != nullptr && keysym != NoSymbol) {
+    if (::Display* x = XServer::x11Display(window); x != nullptr && keysym != NoSymbol) {
         stroke.keycode = XKeysymToKeycode(x, keysym);
         // The level the modifiers choose, as X's own key event would name it.
         if (stroke.keycode != 0 && (stroke.modifiers & ShiftMask) != 0) {
