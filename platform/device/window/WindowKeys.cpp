@@ -1,5 +1,6 @@
 #include "device/window/WindowKeys.h"
 
+#include "core/Utf8.h"
 #include "device/window/XServer.h"
 
 #include <SDL.h>
@@ -133,27 +134,6 @@ std::uint32_t characterOf(KeySym keysym)
     return 0;
 }
 
-std::string utf8Of(std::uint32_t character)
-{
-    char buffer[5] = {};
-    if (character < 0x80) {
-        buffer[0] = static_cast<char>(character);
-    } else if (character < 0x800) {
-        buffer[0] = static_cast<char>(0xC0 | character >> 6);
-        buffer[1] = static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        buffer[0] = static_cast<char>(0xE0 | character >> 12);
-        buffer[1] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        buffer[2] = static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        buffer[0] = static_cast<char>(0xF0 | character >> 18);
-        buffer[1] = static_cast<char>(0x80 | (character >> 12 & 0x3F));
-        buffer[2] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        buffer[3] = static_cast<char>(0x80 | (character & 0x3F));
-    }
-    return buffer;
-}
-
 bool typesText(const KeyPress& press)
 {
     return (press.isLetter() || press.key == Key::Space) && !press.has(Modifiers::Ctrl) &&
@@ -218,7 +198,7 @@ KeyStroke WindowKeys::stroke(const SDL_KeyboardEvent& event, SDL_Window& window)
     }
     stroke.keysym = static_cast<std::uint32_t>(keysym);
     if (const std::uint32_t character = characterOf(keysym); character != 0) {
-        stroke.text = utf8Of(character);
+        stroke.text = Platform::Utf8::encode(character);
     } else if (const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr) {
         stroke.text = name;
     }
