@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,27 @@ void redrawAndPresentRealPage(benchmark::State& state)
 }
 BENCHMARK(redrawAndPresentRealPage)->Unit(benchmark::kMicrosecond);
 
+// A turn of the run loop: its wait hands SDL's queued events to the scene, then the commit draws
+// and shows what they changed, as before the loop's next sleep.
+void deliverAndShow(const std::vector<SDL_Event>& events)
+{
+    Device::Display& display = Device::Simulator::shared().display();
+    for (SDL_Event event : events) {
+        SDL_PushEvent(&event);
+    }
+    display.waiter()->wake();
+    display.waiter()->wait(Platform::RunLoopWaiter::forever);
+    display.commit();
+}
+
+// What was shown between two counts, per iteration of the benchmark.
+void countPresents(benchmark::State& state, const Bench::Presents& shown)
+{
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["presents"] = static_cast<double>(shown.count) / iterations;
+    state.counters["pixels"] = static_cast<double>(shown.pixels) / iterations;
+}
+
 SDL_Event mouse(Uint32 type, Device::Point at)
 {
     SDL_Event event{};
@@ -95,13 +117,7 @@ SDL_Event mouse(Uint32 type, Device::Point at)
 void dragMotion(benchmark::State& state)
 {
     UIKit::WindowScene& scene = launchedScene();
-    Device::Display& display = Device::Simulator::shared().display();
-    const auto turn = [&](SDL_Event event) {
-        SDL_PushEvent(&event);
-        display.waiter()->wake();
-        display.waiter()->wait(Platform::RunLoopWaiter::forever);
-        display.commit();
-    };
+    const auto turn = [](SDL_Event event) { deliverAndShow({event}); };
     const Device::ExposedView* slider = Device::Person(scene).find({Device::ViewKind::Slider, 0});
     if (slider == nullptr) {
         state.SkipWithError("the page has no slider");
@@ -118,42 +134,31 @@ void dragMotion(benchmark::State& state)
         next = 1 - next;
     }
     const Bench::Presents after = Bench::presents();
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["presents"] = static_cast<double>(after.count - before.count) / iterations;
-    state.counters["pixels"] = static_cast<double>(after.pixels - before.pixels) / iterations;
+    countPresents(state, {after.count - before.count, after.pixels - before.pixels});
     turn(mouse(SDL_MOUSEBUTTONUP, places[next]));
 }
 BENCHMARK(dragMotion)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-
-namespace {
+// A tap at the centre of the view (a second soon after another would be a double click).
+void tapCentre(const Device::ExposedView& view)
+{
+    Device::Person(launchedScene()).tap(view.frameOnScreen().center());
+}
 
 // The page's entry of that index (in depth-first order), tapped and given the text when it has
 // none yet.
 const Device::ExposedView& filledEntry(std::size_t index, const std::string& text)
 {
     UIKit::WindowScene& scene = launchedScene();
-    std::vector<const Device::ExposedView*> entries;
-    std::vector<const Device::ExposedView*> pending{scene.rootView()};
-    while (!pending.empty()) {
-        const Device::ExposedView* view = pending.back();
-        pending.pop_back();
-        if (view->kind() == Device::ViewKind::Entry) {
-            entries.push_back(view);
-        }
-        for (std::size_t i = view->subviewCount(); i > 0; --i) {
-            pending.push_back(&view->subview(i - 1));
-        }
+    const Device::ExposedView* entry = Device::Person(scene).find({Device::ViewKind::Entry, index});
+    if (entry == nullptr) {
+        throw std::out_of_range("the page has no entry " + std::to_string(index));
     }
-    const Device::ExposedView& entry = *entries.at(index);
-    if (entry.text().empty()) {
-        const Device::Point centre = entry.frameOnScreen().center();
-        scene.touchBegan(centre);
-        scene.touchEnded(centre);
+    if (entry->text().empty()) {
+        tapCentre(*entry);
         scene.textInput(text);
     }
-    return entry;
+    return *entry;
 }
 
 // The first entry of the page holding 1,000 characters of accented Latin.
@@ -181,19 +186,6 @@ void redraw()
     Device::Simulator::shared().display().commit();
 }
 
-// A turn of the run loop: its wait hands SDL's queued events to the scene, then the commit draws
-// and shows what they changed, as before the loop's next sleep.
-void deliverAndShow(const std::vector<SDL_Event>& events)
-{
-    Device::Display& display = Device::Simulator::shared().display();
-    for (SDL_Event event : events) {
-        SDL_PushEvent(&event);
-    }
-    display.waiter()->wake();
-    display.waiter()->wait(Platform::RunLoopWaiter::forever);
-    display.commit();
-}
-
 SDL_Event keyDown(SDL_Keycode key, SDL_Scancode scancode)
 {
     SDL_Event event{};
@@ -208,13 +200,9 @@ SDL_Event keyDown(SDL_Keycode key, SDL_Scancode scancode)
 // types), to the frame that shows it; the key that takes the character out again is not timed.
 void keyToFrame(benchmark::State& state, const Device::ExposedView& entry, std::size_t caret)
 {
-    UIKit::WindowScene& scene = launchedScene();
     const std::string original = entry.text();
-    // A tap gives the entry the focus; keys place the caret (a second tap soon after another
-    // would be a double click, selecting a word).
-    const Device::Point centre = entry.frameOnScreen().center();
-    scene.touchBegan(centre);
-    scene.touchEnded(centre);
+    // A tap gives the entry the focus; keys place the caret (a second tap would select a word).
+    tapCentre(entry);
     std::vector<SDL_Event> place{keyDown(SDLK_HOME, SDL_SCANCODE_HOME)};
     place.insert(place.end(), caret, keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT));
     deliverAndShow(place);
@@ -234,9 +222,7 @@ void keyToFrame(benchmark::State& state, const Device::ExposedView& entry, std::
         deliverAndShow(backSpace);
         state.ResumeTiming();
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["presents"] = static_cast<double>(shown.count) / iterations;
-    state.counters["pixels"] = static_cast<double>(shown.pixels) / iterations;
+    countPresents(state, shown);
     if (entry.text() != original) {
         state.SkipWithError("the typed characters were not all taken out again");
     }
@@ -264,24 +250,17 @@ BENCHMARK(keyToFrameLongEntry)->Unit(benchmark::kMicrosecond);
 // The entry being edited and scrolled to its start, so that its first characters show.
 const Device::ExposedView& showingItsStart(const Device::ExposedView& entry)
 {
-    UIKit::WindowScene& scene = launchedScene();
-    const Device::Point centre = entry.frameOnScreen().center();
-    scene.touchBegan(centre);
-    scene.touchEnded(centre);
-    scene.keyPressed(Device::Key::Home);
+    tapCentre(entry);
+    launchedScene().keyPressed(Device::Key::Home);
     redraw();
     return entry;
 }
 
-// One character typed after the 10th of the long entry, and the frame that shows it.
-void typeIntoLongEntry(benchmark::State& state)
+// One character typed where the caret is, and the frame that shows it; taking it out again, and
+// that frame, is not timed.
+void typeAndTakeOut(benchmark::State& state)
 {
-    const Device::ExposedView& entry = showingItsStart(longEntry());
     UIKit::WindowScene& scene = launchedScene();
-    const Device::Point middle = *entry.pointForCharacter(10);
-    scene.touchBegan(middle);
-    scene.touchEnded(middle);
-    redraw();
     for (auto _ : state) {
         scene.textInput("x");
         redraw();
@@ -290,6 +269,15 @@ void typeIntoLongEntry(benchmark::State& state)
         redraw();
         state.ResumeTiming();
     }
+}
+
+// One character typed after the 10th of the long entry, and the frame that shows it.
+void typeIntoLongEntry(benchmark::State& state)
+{
+    const Device::ExposedView& entry = showingItsStart(longEntry());
+    Device::Person(launchedScene()).tap(*entry.pointForCharacter(10));
+    redraw();
+    typeAndTakeOut(state);
 }
 BENCHMARK(typeIntoLongEntry)->Unit(benchmark::kMicrosecond);
 
@@ -297,15 +285,7 @@ BENCHMARK(typeIntoLongEntry)->Unit(benchmark::kMicrosecond);
 void typeIntoMegabyteEntry(benchmark::State& state)
 {
     showingItsStart(megabyteEntry());
-    UIKit::WindowScene& scene = launchedScene();
-    for (auto _ : state) {
-        scene.textInput("x");
-        redraw();
-        state.PauseTiming();
-        scene.keyPressed(Device::Key::BackSpace);
-        redraw();
-        state.ResumeTiming();
-    }
+    typeAndTakeOut(state);
 }
 BENCHMARK(typeIntoMegabyteEntry)->Unit(benchmark::kMillisecond);
 
@@ -313,13 +293,11 @@ BENCHMARK(typeIntoMegabyteEntry)->Unit(benchmark::kMillisecond);
 void clickIntoLongEntry(benchmark::State& state)
 {
     const Device::ExposedView& entry = showingItsStart(longEntry());
-    UIKit::WindowScene& scene = launchedScene();
+    Device::Person person(launchedScene());
     const Device::Point points[] = {*entry.pointForCharacter(3), *entry.pointForCharacter(20)};
     std::size_t i = 0;
     for (auto _ : state) {
-        const Device::Point at = points[i++ % 2];
-        scene.touchBegan(at);
-        scene.touchEnded(at);
+        person.tap(points[i++ % 2]);
         redraw();
     }
     // The clicks placed the caret among the first characters, where they were aimed.

@@ -1,15 +1,11 @@
 #include "device/AccessibilityBusWatch.h"
 
+#include "device/Dbus.h"
 #include "device/SessionBus.h"
 
-#include <dbus/dbus.h>
-
-#include <chrono>
 #include <cstring>
-#include <dlfcn.h>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 namespace Device {
 
@@ -19,106 +15,10 @@ constexpr const char* busName = "org.a11y.Bus";
 // The longest any call waits for the session bus's answer.
 constexpr int answerTimeoutMs = 1000;
 
-// The calls of libdbus the watch makes, from the library loaded on demand.
-struct Dbus
-{
-    decltype(&dbus_error_init) errorInit;
-    decltype(&dbus_error_free) errorFree;
-    decltype(&dbus_connection_open_private) open;
-    decltype(&dbus_connection_set_exit_on_disconnect) setExitOnDisconnect;
-    decltype(&dbus_connection_close) close;
-    decltype(&dbus_connection_unref) unref;
-    decltype(&dbus_connection_get_unix_fd) unixFd;
-    decltype(&dbus_connection_read_write) readWrite;
-    decltype(&dbus_connection_pop_message) pop;
-    decltype(&dbus_connection_send) send;
-    decltype(&dbus_connection_send_with_reply_and_block) call;
-    decltype(&dbus_connection_has_messages_to_send) hasOutgoing;
-    decltype(&dbus_connection_get_is_connected) isConnected;
-    decltype(&dbus_connection_get_is_authenticated) isAuthenticated;
-    decltype(&dbus_bus_set_unique_name) setUniqueName;
-    decltype(&dbus_message_new_method_call) newCall;
-    decltype(&dbus_message_append_args) appendArguments;
-    decltype(&dbus_message_get_args) arguments;
-    decltype(&dbus_message_set_no_reply) setNoReply;
-    decltype(&dbus_message_is_signal) isSignal;
-    decltype(&dbus_message_iter_init) iterInit;
-    decltype(&dbus_message_iter_next) iterNext;
-    decltype(&dbus_message_iter_get_arg_type) iterType;
-    decltype(&dbus_message_iter_get_basic) iterBasic;
-    decltype(&dbus_message_iter_recurse) iterRecurse;
-    decltype(&dbus_message_unref) unrefMessage;
-
-    // nullptr when the library or one of its calls is not there.
-    static const Dbus* load()
-    {
-        static const Dbus* loaded = []() -> const Dbus* {
-            void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr) {
-                return nullptr;
-            }
-            static Dbus dbus;
-            bool complete = true;
-            const auto bind = [&](auto& call, const char* name) {
-                call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-                complete = complete && call != nullptr;
-            };
-            bind(dbus.errorInit, "dbus_error_init");
-            bind(dbus.errorFree, "dbus_error_free");
-            bind(dbus.open, "dbus_connection_open_private");
-            bind(dbus.setExitOnDisconnect, "dbus_connection_set_exit_on_disconnect");
-            bind(dbus.close, "dbus_connection_close");
-            bind(dbus.unref, "dbus_connection_unref");
-            bind(dbus.unixFd, "dbus_connection_get_unix_fd");
-            bind(dbus.readWrite, "dbus_connection_read_write");
-            bind(dbus.pop, "dbus_connection_pop_message");
-            bind(dbus.send, "dbus_connection_send");
-            bind(dbus.call, "dbus_connection_send_with_reply_and_block");
-            bind(dbus.hasOutgoing, "dbus_connection_has_messages_to_send");
-            bind(dbus.isConnected, "dbus_connection_get_is_connected");
-            bind(dbus.isAuthenticated, "dbus_connection_get_is_authenticated");
-            bind(dbus.setUniqueName, "dbus_bus_set_unique_name");
-            bind(dbus.newCall, "dbus_message_new_method_call");
-            bind(dbus.appendArguments, "dbus_message_append_args");
-            bind(dbus.arguments, "dbus_message_get_args");
-            bind(dbus.setNoReply, "dbus_message_set_no_reply");
-            bind(dbus.isSignal, "dbus_message_is_signal");
-            bind(dbus.iterInit, "dbus_message_iter_init");
-            bind(dbus.iterNext, "dbus_message_iter_next");
-            bind(dbus.iterType, "dbus_message_iter_get_arg_type");
-            bind(dbus.iterBasic, "dbus_message_iter_get_basic");
-            bind(dbus.iterRecurse, "dbus_message_iter_recurse");
-            bind(dbus.unrefMessage, "dbus_message_unref");
-            return complete ? &dbus : nullptr;
-        }();
-        return loaded;
-    }
-};
-
-// A call to the bus daemon itself.
-DBusMessage* busCall(const Dbus& dbus, const char* member)
-{
-    return dbus.newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", member);
-}
-
-// Sends the call and waits for its answer, at most the timeout; nullptr without one.
-DBusMessage* answer(const Dbus& dbus, DBusConnection* connection, DBusMessage* call)
-{
-    if (call == nullptr) {
-        return nullptr;
-    }
-    DBusError error;
-    dbus.errorInit(&error);
-    DBusMessage* reply = dbus.call(connection, call, answerTimeoutMs, &error);
-    dbus.errorFree(&error);
-    dbus.unrefMessage(call);
-    return reply;
-}
-
 // Asks the bus to send the signals the rule names, without waiting for its answer.
 void addMatch(const Dbus& dbus, DBusConnection* connection, const char* rule)
 {
-    if (DBusMessage* call = busCall(dbus, "AddMatch")) {
+    if (DBusMessage* call = dbus.busCall("AddMatch")) {
         dbus.appendArguments(call, DBUS_TYPE_STRING, &rule, DBUS_TYPE_INVALID);
         dbus.setNoReply(call, true);
         dbus.send(connection, call, nullptr);
@@ -126,44 +26,13 @@ void addMatch(const Dbus& dbus, DBusConnection* connection, const char* rule)
     }
 }
 
-// The authentication done within the timeout: libdbus's blocking calls wait for it without one.
-bool authenticated(const Dbus& dbus, DBusConnection* connection)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerTimeoutMs);
-    while (!dbus.isAuthenticated(connection)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !dbus.readWrite(connection, static_cast<int>(left.count()))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Registers on the bus (its Hello, with the timeout the library's own registration lacks).
-bool registered(const Dbus& dbus, DBusConnection* connection)
-{
-    if (!authenticated(dbus, connection)) {
-        return false;
-    }
-    DBusMessage* reply = answer(dbus, connection, busCall(dbus, "Hello"));
-    const char* name = nullptr;
-    const bool named = reply != nullptr &&
-                       dbus.arguments(reply, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) &&
-                       dbus.setUniqueName(connection, name);
-    if (reply != nullptr) {
-        dbus.unrefMessage(reply);
-    }
-    return named;
-}
-
 bool hasOwner(const Dbus& dbus, DBusConnection* connection)
 {
-    DBusMessage* call = busCall(dbus, "NameHasOwner");
+    DBusMessage* call = dbus.busCall("NameHasOwner");
     if (call != nullptr) {
         dbus.appendArguments(call, DBUS_TYPE_STRING, &busName, DBUS_TYPE_INVALID);
     }
-    DBusMessage* reply = answer(dbus, connection, call);
+    DBusMessage* reply = dbus.answer(connection, call, answerTimeoutMs);
     dbus_bool_t owned = false;
     if (reply != nullptr) {
         if (!dbus.arguments(reply, nullptr, DBUS_TYPE_BOOLEAN, &owned, DBUS_TYPE_INVALID)) {
@@ -220,17 +89,8 @@ std::unique_ptr<AccessibilityBusWatch> AccessibilityBusWatch::open(Changed chang
     if (dbus == nullptr) {
         return nullptr;
     }
-    DBusError error;
-    dbus->errorInit(&error);
-    DBusConnection* connection = dbus->open(address->c_str(), &error);
-    dbus->errorFree(&error);
+    DBusConnection* connection = dbus->connect(*address, answerTimeoutMs);
     if (connection == nullptr) {
-        return nullptr;
-    }
-    dbus->setExitOnDisconnect(connection, false);
-    if (!registered(*dbus, connection)) {
-        dbus->close(connection);
-        dbus->unref(connection);
         return nullptr;
     }
     // The rules go before the question, so that no change between them is missed.
@@ -252,9 +112,7 @@ AccessibilityBusWatch::AccessibilityBusWatch(DBusConnection* connection, Changed
 
 AccessibilityBusWatch::~AccessibilityBusWatch()
 {
-    const Dbus& dbus = *Dbus::load();
-    dbus.close(connection_);
-    dbus.unref(connection_);
+    Dbus::load()->closeAndUnref(connection_);
 }
 
 void AccessibilityBusWatch::prepare(std::vector<pollfd>& fds, std::size_t first, Clock::time_point&)

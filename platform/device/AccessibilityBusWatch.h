@@ -14,8 +14,7 @@ namespace Device {
 // org.a11y.Bus has an owner (at-spi's launcher, which a session bus starts on demand when a screen
 // reader asks for it), and org.a11y.Status's IsEnabled and ScreenReaderEnabled as the launcher
 // announces them. Each change is told; the connection's messages are read in the run loop's one
-// wait. Every call it makes has a timeout: a silent bus is no bus. libdbus is loaded only here
-// (the window display's SDL has it loaded already).
+// wait. Every call it makes has a timeout: a silent bus is no bus.
 class AccessibilityBusWatch : public Platform::WaitSource
 {
 public:

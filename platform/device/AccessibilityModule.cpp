@@ -63,9 +63,15 @@ std::unique_ptr<AccessibilityBridge> AccessibilityModule::open(std::optional<boo
     }
 }
 
+std::optional<std::string> AccessibilityModule::namedBus()
+{
+    const char* named = std::getenv("AT_SPI_BUS_ADDRESS");
+    return named != nullptr && *named != '\0' ? std::optional<std::string>(named) : std::nullopt;
+}
+
 std::optional<std::string> AccessibilityModule::busAddress()
 {
-    if (const char* named = std::getenv("AT_SPI_BUS_ADDRESS"); named != nullptr && *named != '\0') {
+    if (std::optional<std::string> named = namedBus()) {
         return named;
     }
     return SessionBus::askForString(launcherName, "/org/a11y/bus", launcherName, "GetAddress",

@@ -23,6 +23,8 @@ public:
     // org.a11y.Bus on the session bus, where one is announced, gives (within DbusProbe::patience).
     // Never starts a bus.
     static std::optional<std::string> busAddress();
+    // The accessibility bus that AT_SPI_BUS_ADDRESS names, when it names one; nothing is asked.
+    static std::optional<std::string> namedBus();
 };
 
 } // namespace Device

@@ -2,13 +2,11 @@
 
 #include "core/Log.h"
 #include "core/QuotedText.h"
+#include "device/Dbus.h"
 #include "device/DbusProbe.h"
-
-#include <dbus/dbus.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -23,56 +21,6 @@ const char* variable(const char* name)
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
 }
-
-// The few calls of libdbus the question needs, from the library loaded on demand.
-struct Dbus
-{
-    decltype(&dbus_error_init) errorInit;
-    decltype(&dbus_error_free) errorFree;
-    decltype(&dbus_connection_open_private) open;
-    decltype(&dbus_bus_register) registerOn;
-    decltype(&dbus_connection_set_exit_on_disconnect) setExitOnDisconnect;
-    decltype(&dbus_bus_name_has_owner) nameHasOwner;
-    decltype(&dbus_connection_close) close;
-    decltype(&dbus_connection_unref) unref;
-    decltype(&dbus_message_new_method_call) newMethodCall;
-    decltype(&dbus_message_set_auto_start) setAutoStart;
-    decltype(&dbus_connection_send_with_reply_and_block) sendAndWait;
-    decltype(&dbus_message_get_args) getArguments;
-    decltype(&dbus_message_unref) unrefMessage;
-
-    // nullptr when the library or one of its calls is not there.
-    static const Dbus* load()
-    {
-        static const Dbus* loaded = []() -> const Dbus* {
-            void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr) {
-                return nullptr;
-            }
-            static Dbus dbus;
-            bool complete = true;
-            const auto bind = [&](auto& call, const char* name) {
-                call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-                complete = complete && call != nullptr;
-            };
-            bind(dbus.errorInit, "dbus_error_init");
-            bind(dbus.errorFree, "dbus_error_free");
-            bind(dbus.open, "dbus_connection_open_private");
-            bind(dbus.registerOn, "dbus_bus_register");
-            bind(dbus.setExitOnDisconnect, "dbus_connection_set_exit_on_disconnect");
-            bind(dbus.nameHasOwner, "dbus_bus_name_has_owner");
-            bind(dbus.close, "dbus_connection_close");
-            bind(dbus.unref, "dbus_connection_unref");
-            bind(dbus.newMethodCall, "dbus_message_new_method_call");
-            bind(dbus.setAutoStart, "dbus_message_set_auto_start");
-            bind(dbus.sendAndWait, "dbus_connection_send_with_reply_and_block");
-            bind(dbus.getArguments, "dbus_message_get_args");
-            bind(dbus.unrefMessage, "dbus_message_unref");
-            return complete ? &dbus : nullptr;
-        }();
-        return loaded;
-    }
-};
 
 } // namespace
 
@@ -117,65 +65,34 @@ void SessionBus::settleForLibraries()
     });
 }
 
-namespace {
-
-// Runs `ask` on a private connection to the session bus, registered: SDL's shared one is none of
-// these questions' business. `fallback` where there is no bus to ask.
-template <typename Answer, typename Ask> Answer onPrivateConnection(Answer fallback, Ask ask)
-{
-    const std::optional<std::string> bus = SessionBus::address();
-    const Dbus* dbus = bus ? Dbus::load() : nullptr;
-    if (dbus == nullptr) {
-        return fallback;
-    }
-    DBusError error;
-    dbus->errorInit(&error);
-    DBusConnection* connection = dbus->open(bus->c_str(), &error);
-    Answer answer = fallback;
-    if (connection != nullptr) {
-        dbus->setExitOnDisconnect(connection, false);
-        if (dbus->registerOn(connection, &error)) {
-            answer = ask(*dbus, connection, error);
-        }
-        dbus->close(connection);
-        dbus->unref(connection);
-    }
-    dbus->errorFree(&error);
-    return answer;
-}
-
-} // namespace
-
 std::optional<std::string> SessionBus::askForString(const std::string& name, const std::string& path,
                                                     const std::string& interface, const std::string& method,
                                                     int timeoutMs)
 {
-    return onPrivateConnection(
-        std::optional<std::string>(),
-        [&](const Dbus& dbus, DBusConnection* connection, DBusError& error) -> std::optional<std::string> {
-            if (!dbus.nameHasOwner(connection, name.c_str(), &error)) {
-                return std::nullopt;
-            }
-            DBusMessage* call =
-                dbus.newMethodCall(name.c_str(), path.c_str(), interface.c_str(), method.c_str());
-            if (call == nullptr) {
-                return std::nullopt;
-            }
-            dbus.setAutoStart(call, false);
-            DBusMessage* reply = dbus.sendAndWait(connection, call, timeoutMs, &error);
-            dbus.unrefMessage(call);
-            if (reply == nullptr) {
-                return std::nullopt;
-            }
-            const char* text = nullptr;
-            std::optional<std::string> answer;
-            if (dbus.getArguments(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) &&
-                text != nullptr) {
-                answer = text;
-            }
-            dbus.unrefMessage(reply);
-            return answer;
-        });
+    // A private connection: SDL's shared one is none of this question's business.
+    const std::optional<std::string> bus = address();
+    const Dbus* dbus = bus ? Dbus::load() : nullptr;
+    DBusConnection* connection = dbus ? dbus->connect(*bus, timeoutMs) : nullptr;
+    if (connection == nullptr) {
+        return std::nullopt;
+    }
+    DBusMessage* call = dbus->newCall(name.c_str(), path.c_str(), interface.c_str(), method.c_str());
+    if (call != nullptr) {
+        // Without auto-start, the bus answers a name that has no owner with an error at once.
+        dbus->setAutoStart(call, false);
+    }
+    DBusMessage* reply = dbus->answer(connection, call, timeoutMs);
+    const char* text = nullptr;
+    std::optional<std::string> answer;
+    if (reply != nullptr && dbus->arguments(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) &&
+        text != nullptr) {
+        answer = text;
+    }
+    if (reply != nullptr) {
+        dbus->unrefMessage(reply);
+    }
+    dbus->closeAndUnref(connection);
+    return answer;
 }
 
 } // namespace Device

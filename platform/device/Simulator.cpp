@@ -270,9 +270,8 @@ void Simulator::publish(Scene& scene)
             }
         });
     });
-    const char* announced = std::getenv("AT_SPI_BUS_ADDRESS");
     const bool there =
-        (announced != nullptr && *announced != '\0') || (state_->busWatch && state_->busWatch->isThere());
+        AccessibilityModule::namedBus().has_value() || (state_->busWatch && state_->busWatch->isThere());
     if (state_->busWatch) {
         state_->busSources.add(*state_->busWatch);
     }

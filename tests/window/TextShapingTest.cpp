@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,11 @@ protected:
         FT_Library library = nullptr;
         FT_Face face = nullptr;
         FT_Init_FreeType(&library);
-        FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face);
+        const char* const file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (FT_New_Face(library, file, 0, &face) != 0) {
+            // A failure of the test, not a crash in the shaper.
+            throw std::runtime_error(std::string("cannot open the reference font ") + file);
+        }
         FT_Set_Pixel_Sizes(face, 0, 34);
         hb_font_t* shaper = hb_ft_font_create_referenced(face);
         hb_buffer_t* buffer = hb_buffer_create();

@@ -264,7 +264,6 @@ void WindowDisplay::setClipboard(const std::string& text)
         throw Platform::InvalidOperationError(std::string("window display: cannot set the clipboard: ") +
                                               (XServer::lost() ? "the X server went away" : SDL_GetError()));
     }
-    XServer::ownsSelection(*video_.window(), false);
 }
 
 void WindowDisplay::setPrimarySelection(const std::string& text)

@@ -111,10 +111,12 @@ WindowFonts::WindowFonts(double scale)
         bold_.path = knownBold;
         return;
     }
+    // Kept for the fallbacks, whose first lookup would otherwise read fontconfig's configuration
+    // again.
     try {
-        const FontLookup lookup;
-        regular_.path = dejaVu(lookup, "DejaVu Sans:regular");
-        bold_.path = dejaVu(lookup, "DejaVu Sans:bold");
+        lookup_ = std::make_unique<FontLookup>();
+        regular_.path = dejaVu(*lookup_, "DejaVu Sans:regular");
+        bold_.path = dejaVu(*lookup_, "DejaVu Sans:bold");
     } catch (const Platform::InvalidOperationError& error) {
         FT_Done_FreeType(library_);
         throw LaunchArgumentError(error.what());

@@ -115,7 +115,8 @@ private:
     // The file of a fallback font that has the character (in colour, if asked), asking fontconfig
     // on the first miss; nullptr when none has it.
     File* fallbackFor(char32_t character, bool color) const;
-    // fontconfig, loaded at the first call; nullptr (said once in the log) when it cannot be.
+    // fontconfig, loaded at the first call unless finding DejaVu Sans needed it; nullptr (said once
+    // in the log) when it cannot be.
     const FontLookup* fontLookup() const;
     static bool has(const FontFace& face, char32_t character);
     // Approximate metrics while the main font cannot be opened; what went wrong is logged once.

@@ -1,7 +1,9 @@
 #include "device/window/WindowKeys.h"
 
+#include "core/Utf8.h"
+#include "device/window/XServer.h"
+
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -120,16 +122,6 @@ constexpr std::pair<Uint16, std::uint32_t> masks[] = {
     {KMOD_ALT, Mod1Mask},    {KMOD_NUM, Mod2Mask},  {KMOD_GUI, Mod4Mask},
 };
 
-::Display* xDisplayOf(SDL_Window& window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(&window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
-}
-
 // The character a keysym stands for (Latin-1 and the Unicode keysyms), or 0.
 std::uint32_t characterOf(KeySym keysym)
 {
@@ -140,27 +132,6 @@ std::uint32_t characterOf(KeySym keysym)
         return static_cast<std::uint32_t>(keysym - 0x1000000);
     }
     return 0;
-}
-
-std::string utf8Of(std::uint32_t character)
-{
-    char buffer[5] = {};
-    if (character < 0x80) {
-        buffer[0] = static_cast<char>(character);
-    } else if (character < 0x800) {
-        buffer[0] = static_cast<char>(0xC0 | character >> 6);
-        buffer[1] = static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        buffer[0] = static_cast<char>(0xE0 | character >> 12);
-        buffer[1] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        buffer[2] = static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        buffer[0] = static_cast<char>(0xF0 | character >> 18);
-        buffer[1] = static_cast<char>(0x80 | (character >> 12 & 0x3F));
-        buffer[2] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        buffer[3] = static_cast<char>(0x80 | (character & 0x3F));
-    }
-    return buffer;
 }
 
 bool typesText(const KeyPress& press)
@@ -215,7 +186,7 @@ KeyStroke WindowKeys::stroke(const SDL_KeyboardEvent& event, SDL_Window& window)
             keysym = sym;
         }
     }
-    if (::Display* x = xDisplayOf(window); x != nullptr && keysym != NoSymbol) {
+    if (::Display* x = XServer::x11Display(window); x != nullptr && keysym != NoSymbol) {
         stroke.keycode = XKeysymToKeycode(x, keysym);
         // The level the modifiers choose, as X's own key event would name it.
         if (stroke.keycode != 0 && (stroke.modifiers & ShiftMask) != 0) {
@@ -227,7 +198,7 @@ KeyStroke WindowKeys::stroke(const SDL_KeyboardEvent& event, SDL_Window& window)
     }
     stroke.keysym = static_cast<std::uint32_t>(keysym);
     if (const std::uint32_t character = characterOf(keysym); character != 0) {
-        stroke.text = utf8Of(character);
+        stroke.text = Platform::Utf8::encode(character);
     } else if (const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr) {
         stroke.text = name;
     }

@@ -94,13 +94,18 @@ void setHints(const std::string& drivers)
 // Raises LaunchArgumentError when every display named is silent.
 bool startVideo()
 {
-    const Drivers& drivers = graphicalDrivers();
+    // Another start while the video runs (the window opened after the launch's probe) is only
+    // SDL's count: the displays were asked and the hints set before its first.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    Drivers& drivers = graphicalDrivers();
     if (drivers.names.empty() && !drivers.silence.empty()) {
         throw LaunchArgumentError("window display: " + drivers.silence);
     }
     setHints(drivers.names);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    graphicalDrivers().probes.clear();
+    drivers.probes.clear();
     return started;
 }
 

@@ -1,9 +1,9 @@
 #include "device/window/XClipboard.h"
 
+#include "core/Utf8.h"
 #include "device/window/XServer.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -19,18 +19,8 @@ std::string latin1(const std::string& utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (length == 1) {
-            out += static_cast<char>(lead);
-        } else if (length == 2 && i + 1 < utf8.size()) {
-            const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-            out += code < 0x100 ? static_cast<char>(code) : '?';
-        } else {
-            out += '?';
-        }
-        i += length;
+    for (const char32_t character : Platform::Utf8::decode(utf8)) {
+        out += character < 0x100 ? static_cast<char>(character) : '?';
     }
     return out;
 }
@@ -46,13 +36,12 @@ struct XClipboard::Connection
 
 std::unique_ptr<XClipboard> XClipboard::open(SDL_Window& window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(&window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = XServer::x11Display(window);
+    if (display == nullptr) {
         return nullptr;
     }
     auto connection = std::make_unique<Connection>();
-    Display* display = connection->display = info.info.x11.display;
+    connection->display = display;
     connection->window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent,
                                        InputOnly, CopyFromParent, 0, nullptr);
     connection->clipboard = XInternAtom(display, "CLIPBOARD", False);

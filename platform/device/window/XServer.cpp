@@ -35,12 +35,6 @@ const SDL_SysWMinfo* x11Info(SDL_Window& window, SDL_SysWMinfo& info)
     return &info;
 }
 
-Display* x11Display(SDL_Window& window)
-{
-    SDL_SysWMinfo info;
-    return x11Info(window, info) ? info.info.x11.display : nullptr;
-}
-
 // Xlib's own handler writes two lines of its own; the display says one instead.
 int quietly(Display*)
 {
@@ -296,6 +290,12 @@ std::string XServer::selectionText(SDL_Window& window, bool primary)
     std::unique_ptr<char, decltype(&SDL_free)> text(
         primary ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText(), SDL_free);
     return text ? std::string(text.get()) : std::string();
+}
+
+Display* XServer::x11Display(SDL_Window& window)
+{
+    SDL_SysWMinfo info;
+    return x11Info(window, info) ? info.info.x11.display : nullptr;
 }
 
 double XServer::scale(SDL_Window& window)

@@ -4,6 +4,7 @@
 #include <string>
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace Device {
 
@@ -54,6 +55,8 @@ public:
     static void ownsSelection(SDL_Window& window, bool primary);
     // The selection's text from selection(), else from SDL.
     static std::string selectionText(SDL_Window& window, bool primary);
+    // The X connection under SDL's window; nullptr for a window that is not X11's.
+    static _XDisplay* x11Display(SDL_Window& window);
     // Pixels per point that the X settings ask for: GDK_SCALE, else the Xft.dpi resource over 96,
     // else 1; 1 for a window that is not X11's.
     static double scale(SDL_Window& window);
