@@ -1,7 +1,7 @@
 #include "device/LaunchArguments.h"
 
+#include "core/QuotedText.h"
 #include "device/LaunchArgumentError.h"
-#include "device/ScriptFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +110,7 @@ bool isLocaleIdentifier(std::string_view id)
 
 std::string checkedValue(std::string_view key, const std::string& value)
 {
-    std::string named = std::string(key) + " " + ScriptFormat::excerpt(value);
+    std::string named = std::string(key) + " " + Platform::QuotedText::excerpt(value);
     if (key == localeKey && !isLocaleIdentifier(value)) {
         throw LaunchArgumentError(named + ": not a locale identifier (e.g. de_DE, en_US)");
     }
@@ -144,7 +144,7 @@ int clockMinutes(const std::string& value)
             return hour * 60 + minute;
         }
     }
-    throw LaunchArgumentError(std::string(clockKey) + " " + ScriptFormat::excerpt(value) +
+    throw LaunchArgumentError(std::string(clockKey) + " " + Platform::QuotedText::excerpt(value) +
                               ": the time of day is HH:MM from 00:00 to 23:59");
 }
 

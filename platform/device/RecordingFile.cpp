@@ -1,8 +1,8 @@
 #include "device/RecordingFile.h"
 
 #include "core/Log.h"
+#include "core/QuotedText.h"
 #include "device/LaunchArgumentError.h"
-#include "device/ScriptFormat.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,11 +20,12 @@ RecordingFile::RecordingFile(const std::string& path) : path_(path)
     {
     };
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        throw LaunchArgumentError("-SimulatorRecord " + ScriptFormat::quoted(path) + ": not a regular file");
+        throw LaunchArgumentError("-SimulatorRecord " + Platform::QuotedText::quoted(path) +
+                                  ": not a regular file");
     }
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-        throw LaunchArgumentError("-SimulatorRecord " + ScriptFormat::quoted(path) +
+        throw LaunchArgumentError("-SimulatorRecord " + Platform::QuotedText::quoted(path) +
                                   ": cannot write: " + std::strerror(errno));
     }
 }
@@ -60,8 +61,9 @@ void RecordingFile::writeAt(off_t offset, const std::string& line)
         }
         if (n <= 0) {
             failed_ = true;
-            Platform::Log::error("-SimulatorRecord " + ScriptFormat::quoted(path_) + ": cannot write: " +
-                                 (n < 0 ? std::strerror(errno) : "no space") + "; the recording ends there");
+            Platform::Log::error("-SimulatorRecord " + Platform::QuotedText::quoted(path_) +
+                                 ": cannot write: " + (n < 0 ? std::strerror(errno) : "no space") +
+                                 "; the recording ends there");
             return;
         }
         written += static_cast<std::size_t>(n);

@@ -1,7 +1,7 @@
 #include "device/ReplacingFile.h"
 
 #include "core/InvalidOperationError.h"
-#include "device/ScriptFormat.h"
+#include "core/QuotedText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,7 +18,7 @@ namespace {
 
 Platform::InvalidOperationError failure(const std::string& path, const std::string& what)
 {
-    return Platform::InvalidOperationError(ScriptFormat::quoted(path) + ": " + what);
+    return Platform::InvalidOperationError(Platform::QuotedText::quoted(path) + ": " + what);
 }
 
 // The regular file the path names (through links), or the path itself when nothing is there yet;

@@ -4,16 +4,6 @@
 
 namespace Device {
 
-std::string ScriptFormat::quoted(std::string_view text)
-{
-    return Platform::QuotedText::quoted(text);
-}
-
-std::string ScriptFormat::excerpt(std::string_view text)
-{
-    return Platform::QuotedText::excerpt(text);
-}
-
 std::string ScriptFormat::number(double value)
 {
     // to_chars without a precision is the shortest round-trip form and ignores the locale.

@@ -1,5 +1,6 @@
 #include "device/ScriptLine.h"
 
+#include "core/QuotedText.h"
 #include "device/ScriptFormat.h"
 #include "device/ScriptVerb.h"
 
@@ -20,8 +21,8 @@ bool isBlankCharacter(char c)
 
 std::string shownToken(const ScriptLine::Token& token)
 {
-    return token.quoted ? "the string " + ScriptFormat::excerpt(token.text)
-                        : ScriptFormat::excerpt(token.text);
+    return token.quoted ? "the string " + Platform::QuotedText::excerpt(token.text)
+                        : Platform::QuotedText::excerpt(token.text);
 }
 
 // A day: longer is surely a mistake, and it keeps the deadline far from overflowing the clock.
@@ -109,7 +110,7 @@ void escape(std::string_view line, std::size_t& i, std::string& text)
         throw ScriptLineError{"unknown escape " +
                               (escaped > ' ' && escaped < 0x7F
                                    ? std::string("\\") + escaped
-                                   : "\\ before " + ScriptFormat::quoted(std::string(1, escaped))) +
+                                   : "\\ before " + Platform::QuotedText::quoted(std::string(1, escaped))) +
                               " in a string (known: \\\" \\\\ \\n \\t \\r \\e \\u{HEX} \\xHH)"};
     }
 }

@@ -1,8 +1,8 @@
 #include "device/ScriptReport.h"
 
+#include "core/QuotedText.h"
 #include "core/Utf8.h"
 #include "device/ReplacingFile.h"
-#include "device/ScriptFormat.h"
 
 #include <cstdio>
 
@@ -71,7 +71,7 @@ std::string ScriptReport::xml() const
         total += testCase.seconds;
     }
     // A file name as the script's messages quote it, without the quotes: any byte reads back.
-    const std::string quotedName = ScriptFormat::quoted(scriptName_);
+    const std::string quotedName = Platform::QuotedText::quoted(scriptName_);
     const std::string suite = xmlText(std::string_view(quotedName).substr(1, quotedName.size() - 2));
     const std::string counts = " tests=\"" + std::to_string(cases_.size()) + "\" failures=\"" +
                                std::to_string(failures) + "\" errors=\"0\" skipped=\"" +

@@ -1,6 +1,7 @@
 #include "device/ScriptRunner.h"
 
 #include "core/Log.h"
+#include "core/QuotedText.h"
 #include "core/RunLoop.h"
 #include "device/ScriptFormat.h"
 #include "device/ScriptVerb.h"
@@ -174,7 +175,7 @@ std::string ScriptRunner::failureScreenshot(const ScriptCommand& command)
     } catch (const std::exception& error) {
         return std::string(" (no screenshot: ") + error.what() + ")";
     }
-    return " (screenshot " + ScriptFormat::quoted(path) + ")";
+    return " (screenshot " + Platform::QuotedText::quoted(path) + ")";
 }
 
 void ScriptRunner::report(const ScriptCommand& command, ScriptReport::Outcome outcome,

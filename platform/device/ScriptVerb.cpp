@@ -1,5 +1,6 @@
 #include "device/ScriptVerb.h"
 
+#include "core/QuotedText.h"
 #include "device/ScriptFormat.h"
 #include "device/ScriptLine.h"
 
@@ -103,7 +104,7 @@ void readScreenshot(ScriptLine& line, ScriptCommand& command)
     }
     if (!isPngName(file)) {
         // A file name in whole, as the other errors about files name them.
-        throw ScriptLineError{"screenshot: " + ScriptFormat::quoted(file) +
+        throw ScriptLineError{"screenshot: " + Platform::QuotedText::quoted(file) +
                               ": screenshots are PNG files, so the name must end in .png"};
     }
     command.strings.push_back(file);
@@ -165,16 +166,16 @@ ScriptFailure notOnScreen(const ScriptCommand& command)
 
 std::string alertText(const ExposedAlert& alert)
 {
-    return "alert " + ScriptFormat::excerpt(alert.title) + " " + ScriptFormat::excerpt(alert.message) + " " +
-           ScriptFormat::excerpt(alert.cancel);
+    return "alert " + Platform::QuotedText::excerpt(alert.title) + " " +
+           Platform::QuotedText::excerpt(alert.message) + " " + Platform::QuotedText::excerpt(alert.cancel);
 }
 
 // Raises ScriptFailure unless what was read is the text the script expects.
 void requireText(const std::string& what, const std::string& expected, const std::string& actual)
 {
     if (actual != expected) {
-        throw ScriptFailure{"expected " + what + " " + ScriptFormat::excerpt(expected) + ", got " +
-                            ScriptFormat::excerpt(actual)};
+        throw ScriptFailure{"expected " + what + " " + Platform::QuotedText::excerpt(expected) + ", got " +
+                            Platform::QuotedText::excerpt(actual)};
     }
 }
 
@@ -193,7 +194,7 @@ void tap(ScriptStage& stage, const ScriptCommand& command)
     case Person::CharacterTap::PastTheEnd:
         throw ScriptFailure{"tap: " + command.view.name() + " has no character offset " +
                             std::to_string(*command.offset) + " (its text is " +
-                            ScriptFormat::excerpt(tapped.text()) + ")"};
+                            Platform::QuotedText::excerpt(tapped.text()) + ")"};
     case Person::CharacterTap::OutOfReach:
         throw notOnScreen(command);
     }
@@ -322,21 +323,21 @@ void dump(ScriptStage& stage, const ScriptCommand&)
     for (const auto& [reference, counted] : stage.person.countedViews()) {
         text += "  " + reference.name();
         if (counted->kind() == ViewKind::Entry) {
-            text += " text=" + ScriptFormat::quoted(counted->text()) +
-                    " placeholder=" + ScriptFormat::quoted(counted->placeholder());
+            text += " text=" + Platform::QuotedText::quoted(counted->text()) +
+                    " placeholder=" + Platform::QuotedText::quoted(counted->placeholder());
         } else if (counted->kind() == ViewKind::Slider) {
             text += " value=" + ScriptFormat::number(counted->value()) +
                     " min=" + ScriptFormat::number(counted->minimumValue()) +
                     " max=" + ScriptFormat::number(counted->maximumValue());
         } else {
-            text += " text=" + ScriptFormat::quoted(counted->text());
+            text += " text=" + Platform::QuotedText::quoted(counted->text());
         }
         text += "\n";
     }
     for (const ExposedAlert& alert : stage.scene.alerts()) {
-        text += "alert title=" + ScriptFormat::quoted(alert.title) +
-                " message=" + ScriptFormat::quoted(alert.message) +
-                " cancel=" + ScriptFormat::quoted(alert.cancel) + "\n";
+        text += "alert title=" + Platform::QuotedText::quoted(alert.title) +
+                " message=" + Platform::QuotedText::quoted(alert.message) +
+                " cancel=" + Platform::QuotedText::quoted(alert.cancel) + "\n";
     }
     errno = 0;
     if (!stage.output(text)) {

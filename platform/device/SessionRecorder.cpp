@@ -1,5 +1,6 @@
 #include "device/SessionRecorder.h"
 
+#include "core/QuotedText.h"
 #include "core/TextBoundaries.h"
 #include "device/ScriptFormat.h"
 
@@ -120,7 +121,7 @@ void SessionRecorder::textInput(std::string_view utf8)
     if (scene_.isActive() && !finished_ && !utf8.empty()) {
         const bool inARow = !typed_.empty();
         typed_ += utf8;
-        const std::string line = "type " + ScriptFormat::quoted(typed_);
+        const std::string line = "type " + Platform::QuotedText::quoted(typed_);
         if (inARow) {
             file_.replaceLast(line);
         } else {
@@ -186,12 +187,13 @@ void SessionRecorder::finish()
         if (counted.view->kind() == ViewKind::Slider) {
             append("expect " + name + " " + ScriptFormat::number(counted.view->value()));
         } else {
-            append("expect " + name + " " + ScriptFormat::quoted(counted.view->text()));
+            append("expect " + name + " " + Platform::QuotedText::quoted(counted.view->text()));
         }
     }
     if (const std::optional<ExposedAlert> front = person_.frontAlert()) {
-        append("expect alert " + ScriptFormat::quoted(front->title) + " " +
-               ScriptFormat::quoted(front->message) + " " + ScriptFormat::quoted(front->cancel));
+        append("expect alert " + Platform::QuotedText::quoted(front->title) + " " +
+               Platform::QuotedText::quoted(front->message) + " " +
+               Platform::QuotedText::quoted(front->cancel));
     } else {
         append("expect no-alert");
     }

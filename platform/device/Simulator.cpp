@@ -2,6 +2,7 @@
 
 #include "core/Locale.h"
 #include "core/Log.h"
+#include "core/QuotedText.h"
 #include "core/RunLoop.h"
 #include "core/WaitSources.h"
 #include "device/AccessibilityBusWatch.h"
@@ -12,7 +13,6 @@
 #include "device/LaunchArgumentError.h"
 #include "device/RecordingFile.h"
 #include "device/Script.h"
-#include "device/ScriptFormat.h"
 #include "device/ScriptReport.h"
 #include "device/ScriptRunner.h"
 #include "device/SessionRecorder.h"
@@ -149,7 +149,7 @@ bool Simulator::configure(const LaunchArguments& arguments, const std::function<
     std::error_code unknown;
     if (arguments.record && arguments.script &&
         std::filesystem::equivalent(*arguments.record, *arguments.script, unknown)) {
-        throw LaunchArgumentError("-SimulatorRecord " + ScriptFormat::quoted(*arguments.record) +
+        throw LaunchArgumentError("-SimulatorRecord " + Platform::QuotedText::quoted(*arguments.record) +
                                   ": that is the script being run; record into another file");
     }
     std::unique_ptr<Display> display = DisplayChoice::make(arguments);

@@ -1,4 +1,5 @@
 #include "device/Script.h"
+#include "core/QuotedText.h"
 #include "device/LaunchArgumentError.h"
 #include "device/ScriptFormat.h"
 #include "device/ScriptVerb.h"
@@ -486,7 +487,7 @@ TEST(ScriptFormat, EveryTextReadsBackAsItWasWrittenAndNoneOfItReachesTheTerminal
             text += random() % 4 == 0 ? std::string(1, static_cast<char>(random() % 256))
                                       : pieces[random() % pieces.size()];
         }
-        const std::string written = ScriptFormat::quoted(text);
+        const std::string written = Platform::QuotedText::quoted(text);
         SCOPED_TRACE(written);
         std::vector<ScriptCommand> commands = Script::parse("type entry[0] " + written, "s").commands();
         ASSERT_EQ(commands.size(), 1u);
@@ -508,16 +509,17 @@ TEST(ScriptFormat, EveryTextReadsBackAsItWasWrittenAndNoneOfItReachesTheTerminal
 
 TEST(ScriptFormat, AnExcerptQuotesTheStartOfALongTextAndSaysHowLongItIs)
 {
-    EXPECT_EQ(ScriptFormat::excerpt("short\x1b"), "\"short\\e\"");
+    EXPECT_EQ(Platform::QuotedText::excerpt("short\x1b"), "\"short\\e\"");
     const std::string longText = std::string(47, 'a') + "日" + std::string(400000, 'b');
-    EXPECT_EQ(ScriptFormat::excerpt(longText), "\"" + std::string(47, 'a') + "\"… (400050 bytes)");
-    EXPECT_EQ(ScriptFormat::excerpt(std::string(49, 'x')), "\"" + std::string(48, 'x') + "\"… (49 bytes)");
+    EXPECT_EQ(Platform::QuotedText::excerpt(longText), "\"" + std::string(47, 'a') + "\"… (400050 bytes)");
+    EXPECT_EQ(Platform::QuotedText::excerpt(std::string(49, 'x')),
+              "\"" + std::string(48, 'x') + "\"… (49 bytes)");
 }
 
 TEST(ScriptFormat, QuotesWithTheScriptsEscapesAndWritesShortestNumbers)
 {
-    EXPECT_EQ(ScriptFormat::quoted(""), "\"\"");
-    EXPECT_EQ(ScriptFormat::quoted("a \"b\" \\ c\nd\tü"), "\"a \\\"b\\\" \\\\ c\\nd\\tü\"");
+    EXPECT_EQ(Platform::QuotedText::quoted(""), "\"\"");
+    EXPECT_EQ(Platform::QuotedText::quoted("a \"b\" \\ c\nd\tü"), "\"a \\\"b\\\" \\\\ c\\nd\\tü\"");
     const std::pair<double, const char*> numbers[] = {
         {0, "0"},     {1, "1"},     {0.5, "0.5"},    {-3, "-3"},
         {0.1, "0.1"}, {375, "375"}, {1e21, "1e+21"}, {1.0 / 3, "0.3333333333333333"},

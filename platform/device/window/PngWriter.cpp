@@ -1,8 +1,8 @@
 #include "device/window/PngWriter.h"
 
 #include "core/InvalidOperationError.h"
+#include "core/QuotedText.h"
 #include "device/ReplacingFile.h"
-#include "device/ScriptFormat.h"
 
 #include <SDL.h>
 #include <png.h>
@@ -17,7 +17,7 @@ void writePng(SDL_Surface& surface, const std::string& path)
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgb(
         SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
     if (!rgb) {
-        throw Platform::InvalidOperationError(ScriptFormat::quoted(path) +
+        throw Platform::InvalidOperationError(Platform::QuotedText::quoted(path) +
                                               ": cannot convert the pixels: " + SDL_GetError());
     }
     png_image image{};
