@@ -87,24 +87,7 @@ within_seconds 60 shows "exit status 0" || fail "the app did not end with status
 value=$(sed -n 's/^slide slider\[0\] //p' "$recording")
 readout=$(sed -n 's/^expect label\[0\] "\(.*\)"$/\1/p' "$recording")
 [ -n "$value" ] && [ -n "$readout" ] || fail "no drag or no readout recorded"
-cat >"$work/expected" <<EXPECTED
-# recorded by TavreliOS $("$program" --version | sed 's/^TavreliOS //') on the terminal display under the locale en_US; replay with -AppleLocale en_US -SimulatorScript FILE
-tap entry[0] at 0
-type "hello"
-key Tab
-type "world"
-slide slider[0] $value
-tap button[0]
-key Return
-expect entry[0] "hello"
-expect entry[1] "world"
-expect entry[2] ""
-expect label[0] "$readout"
-expect slider[0] $value
-expect button[0] "Show alert"
-expect no-alert
-EXPECTED
-diff "$work/expected" "$recording" >"$work/diff" || fail "the recording is not the session: $(cat "$work/diff")"
+check_session "$recording" terminal "$value" "$readout"
 check_replays "$recording"
 # And on the display it was recorded on.
 tm send-keys -t app "clear; '$program' -AppleLocale en_US -SimulatorDisplay terminal -SimulatorScript '$recording'; echo \"replayed with status\" \$?" Enter

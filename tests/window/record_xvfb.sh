@@ -82,24 +82,7 @@ wait_for_end 20 "the app did not end on SIGTERM"
 
 value=$(sed -n 's/^slide slider\[0\] //p' "$recording")
 [ -n "$value" ] || fail "the drag was not recorded: $(cat "$recording")"
-cat >"$work/expected" <<EXPECTED
-# recorded by TavreliOS $("$program" --version | sed 's/^TavreliOS //') on the window display under the locale en_US; replay with -AppleLocale en_US -SimulatorScript FILE
-tap entry[0] at 0
-type "hello"
-key Tab
-type "world"
-slide slider[0] $value
-tap button[0]
-key Return
-expect entry[0] "hello"
-expect entry[1] "world"
-expect entry[2] ""
-expect label[0] "0.50"
-expect slider[0] $value
-expect button[0] "Show alert"
-expect no-alert
-EXPECTED
-diff "$work/expected" "$recording" >"$work/diff" || fail "the recording is not the session: $(cat "$work/diff")"
+check_session "$recording" window "$value" "0.50"
 check_replays "$recording"
 
 # The offscreen window: no server, pixels all the same.
