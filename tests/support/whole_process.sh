@@ -1,8 +1,8 @@
 # Sourced by every shell test of a whole process: what they share, defined once. Before sourcing,
 # set `name` (how the test's lines start) and, where it is not "app", `label` (how the program's
 # output is marked). A test may set `context` (the case at hand, shown in each failure) and define
-# `show_state` (what a failure shows; by default the program's $work/out and $work/err, and the
-# files named in `shown`).
+# `show_state` (what a failure shows; by default the program's $work/out and $work/err, the tmux
+# pane if there is one, and the files named in `shown`).
 #
 # A wait here waits on the program, never on its being quick: each polls for what the program does
 # and gives up only after $patience seconds (30 unless set), a bound that only a fault reaches.
@@ -87,6 +87,11 @@ trap 'exit 143' TERM
 show_state() {
     [ -f "$work/out" ] && sed "s/^/  $label: /" "$work/out"
     [ -f "$work/err" ] && sed "s/^/  $label (stderr): /" "$work/err"
+    if [ -n "$socket" ]; then
+        echo "--- the pane:"
+        pane
+        echo "---"
+    fi
     for file in ${shown:-}; do
         [ -f "$file" ] && sed "s|^|  ${file##*/}: |" "$file"
     done

@@ -10,12 +10,6 @@ name=record_tmux
 . "$(dirname "$0")/../support/whole_process.sh"
 . "$(dirname "$0")/../support/recording.sh"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "--- the recording:"
-    cat "$recording" 2>/dev/null
-}
 recorded() { grep -q "$@" "$recording" 2>/dev/null; }
 # Every wait is for the app: what it shows, what it recorded; bounded only against a hung app.
 waits_for() { within_seconds 60 recorded "$@" || fail "the app never recorded $*"; }
@@ -35,6 +29,7 @@ mouse_byte() { printf "\\$(printf %o $(($1 + 32)))"; }
 mouse() { tm send-keys -t app -l "$(printf '\033[M')$(mouse_byte "$1")$(mouse_byte $(($2 + 1)))$(mouse_byte $(($3 + 1)))"; }
 
 recording="$work/session.script"
+shown=$recording
 cat >"$work/run" <<RUN
 #!/bin/sh
 echo \$\$ >"$work/pid"
