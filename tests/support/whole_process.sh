@@ -27,6 +27,8 @@
 #                            ($xvfb_options adds the server's options)
 #   wait_for_window          waits for the program's window, checks that it is 375x667, leaves its
 #                            id in $window
+#   offer SELECTION FILE     xclip offers the file as the X selection (its pid in $xclip_pid), and
+#                            the test goes on once xclip owns it
 # In tmux:
 #   tmux_session COLUMNS ROWS COMMAND  a tmux server of the test's own (any last one is ended) with
 #                            one pane of that size running the command, its terminal in $tty
@@ -189,6 +191,16 @@ window_shown() {
 wait_for_window() {
     await "$program_pid" "the $label's window shown" window_shown
     [ "$geometry" = 375x667 ] || fail "window geometry is '$geometry', expected 375x667"
+}
+
+# xclip runs in the foreground (-quiet), so that it is the process started here; it owns the
+# selection only once it has read all of the file: a paste before that gets nothing.
+offered() { timeout 10 xclip -selection "$1" -o 2>/dev/null | cmp -s - "$2"; }
+offer() {
+    xclip -quiet -selection "$1" "$2" 2>/dev/null &
+    xclip_pid=$!
+    end_at_exit "$xclip_pid"
+    await "$xclip_pid" "xclip offering $2 as the $1 selection" offered "$1" "$2"
 }
 
 # The server's socket is in the test's folder, which goes with it.
