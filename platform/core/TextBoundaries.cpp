@@ -6,9 +6,12 @@
 #include <unicode/ubidi.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -132,6 +135,51 @@ bool TextBoundaries::isRightToLeft(std::string_view utf8)
     u_strFromUTF8WithSub(utf16.data(), length, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()),
                          0xFFFD, nullptr, &status);
     return U_SUCCESS(status) && ubidi_getBaseDirection(utf16.data(), length) == UBIDI_RTL;
+}
+
+std::vector<TextBoundaries::DirectionRun> TextBoundaries::visualRuns(std::string_view utf8,
+                                                                     Paragraph paragraph)
+{
+    // ICU's bidi works on UTF-16: each unit remembers the byte it came from.
+    std::u16string utf16;
+    std::vector<std::size_t> byteOf;
+    utf16.reserve(utf8.size());
+    byteOf.reserve(utf8.size() + 1);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int32_t>(utf8.size());
+    for (std::int32_t i = 0; i < length;) {
+        const std::size_t start = static_cast<std::size_t>(i);
+        UChar32 c = 0;
+        U8_NEXT_OR_FFFD(bytes, i, length, c);
+        const std::size_t units = U16_LENGTH(c);
+        char16_t pair[2];
+        std::int32_t written = 0;
+        U16_APPEND_UNSAFE(pair, written, c);
+        utf16.append(pair, units);
+        byteOf.insert(byteOf.end(), units, start);
+    }
+    byteOf.push_back(utf8.size());
+
+    const UBiDiLevel level = paragraph == Paragraph::LeftToRight   ? 0
+                             : paragraph == Paragraph::RightToLeft ? 1
+                                                                   : UBIDI_DEFAULT_LTR;
+    std::vector<DirectionRun> runs;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), ubidi_close);
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()),
+                  static_cast<std::int32_t>(utf16.size()), level, nullptr, &status);
+    const std::int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
+    for (std::int32_t r = 0; U_SUCCESS(status) && r < count; ++r) {
+        std::int32_t start = 0;
+        std::int32_t size = 0;
+        const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &size);
+        runs.push_back({byteOf[static_cast<std::size_t>(start)],
+                        byteOf[static_cast<std::size_t>(start + size)], direction == UBIDI_RTL});
+    }
+    if (runs.empty() || U_FAILURE(status)) {
+        runs.assign({{0, utf8.size(), paragraph == Paragraph::RightToLeft}});
+    }
+    return runs;
 }
 
 } // namespace Platform

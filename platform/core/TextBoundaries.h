@@ -37,6 +37,25 @@ public:
     static std::vector<Segment> wordSegments(std::string_view utf8);
     // Whether the text's first strong character is right to left (Arabic, Hebrew).
     static bool isRightToLeft(std::string_view utf8);
+
+    // A stretch of a line that runs one way, as byte offsets.
+    struct DirectionRun
+    {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        bool rightToLeft = false;
+        bool operator==(const DirectionRun&) const = default;
+    };
+    enum class Paragraph
+    {
+        LeftToRight,
+        RightToLeft,
+        FirstStrong, // as its first strong character runs, left to right without one
+    };
+    // The line's runs in visual order, left to right as shown, by ICU's bidi algorithm (a byte that
+    // is not UTF-8 counts as U+FFFD); without ICU's answer, the whole line in the paragraph's
+    // direction.
+    static std::vector<DirectionRun> visualRuns(std::string_view utf8, Paragraph paragraph);
 };
 
 } // namespace Platform

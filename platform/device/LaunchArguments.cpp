@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 
 namespace Device {
 
@@ -13,11 +14,8 @@ namespace {
 
 constexpr std::string_view localeKey = "-AppleLocale";
 constexpr std::string_view displayKey = "-SimulatorDisplay";
-constexpr std::string_view scriptKey = "-SimulatorScript";
 constexpr std::string_view accessibilityKey = "-SimulatorAccessibility";
 constexpr std::string_view clockKey = "-SimulatorClock";
-constexpr std::string_view recordKey = "-SimulatorRecord";
-constexpr std::string_view reportKey = "-SimulatorReport";
 constexpr std::array<std::string_view, 3> helpFlags = {"--help", "-h", "-help"};
 constexpr std::string_view versionFlag = "--version";
 constexpr std::array<std::string_view, 3> displayNames = {"headless", "window", "terminal"};
@@ -27,11 +25,31 @@ bool isHelp(std::string_view argument)
     return std::find(helpFlags.begin(), helpFlags.end(), argument) != helpFlags.end();
 }
 
+// The keys whose value names a file: the field it goes in, and what the file is.
+struct FileKey
+{
+    std::string_view key;
+    std::optional<std::string> LaunchArguments::*field;
+    std::string_view what;
+};
+constexpr FileKey fileKeys[] = {
+    {"-SimulatorScript", &LaunchArguments::script, "script"},
+    {"-SimulatorRecord", &LaunchArguments::record, "recording"},
+    {"-SimulatorReport", &LaunchArguments::report, "report"},
+};
+
+const FileKey* fileKey(std::string_view argument)
+{
+    const auto* found = std::find_if(std::begin(fileKeys), std::end(fileKeys),
+                                     [&](const FileKey& file) { return file.key == argument; });
+    return found != std::end(fileKeys) ? found : nullptr;
+}
+
 bool isKnown(std::string_view argument)
 {
-    return argument == localeKey || argument == displayKey || argument == scriptKey || argument == clockKey ||
-           argument == recordKey || argument == reportKey || argument == accessibilityKey ||
-           isHelp(argument) || argument == versionFlag;
+    return argument == localeKey || argument == displayKey || argument == clockKey ||
+           argument == accessibilityKey || fileKey(argument) != nullptr || isHelp(argument) ||
+           argument == versionFlag;
 }
 
 bool isAlphanumeric(char c)
@@ -107,14 +125,9 @@ std::string checkedValue(std::string_view key, const std::string& value)
     if (key == accessibilityKey && value != "on" && value != "off") {
         throw LaunchArgumentError(named + ": accessibility is on or off");
     }
-    if (key == scriptKey && value.empty()) {
-        throw LaunchArgumentError(std::string(key) + ": the script's file name is empty");
-    }
-    if (key == recordKey && value.empty()) {
-        throw LaunchArgumentError(std::string(key) + ": the recording's file name is empty");
-    }
-    if (key == reportKey && value.empty()) {
-        throw LaunchArgumentError(std::string(key) + ": the report's file name is empty");
+    if (const FileKey* file = fileKey(key); file && value.empty()) {
+        throw LaunchArgumentError(std::string(key) + ": the " + std::string(file->what) +
+                                  "'s file name is empty");
     }
     return value;
 }
@@ -172,12 +185,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
                 result.display = value;
             } else if (argument == accessibilityKey) {
                 result.accessibility = value == "on";
-            } else if (argument == recordKey) {
-                result.record = value;
-            } else if (argument == reportKey) {
-                result.report = value;
             } else {
-                result.script = value;
+                result.*(fileKey(argument)->field) = value;
             }
         } catch (const LaunchArgumentError& error) {
             if (!mistake) {

@@ -50,16 +50,18 @@ void readTapEntry(ScriptLine& line, ScriptCommand& command)
     command.offset = line.wholeNumber(3);
 }
 
-void readSlide(ScriptLine& line, ScriptCommand& command)
+// A slider and a value: where to slide it, or the value it is to have.
+void readSliderValue(ScriptLine& line, ScriptCommand& command)
 {
     line.require(2);
     command.view = line.view(1, ViewKind::Slider);
     command.value = line.number(2);
 }
 
-void readType(ScriptLine& line, ScriptCommand& command)
+// A view of the kind and a text: what to type into it, or the text it is to show.
+template <ViewKind kind> void readViewText(ScriptLine& line, ScriptCommand& command)
 {
-    viewThenText(line, command, 1, ViewKind::Entry);
+    viewThenText(line, command, 1, kind);
 }
 
 void readTypeFocused(ScriptLine& line, ScriptCommand& command)
@@ -105,28 +107,6 @@ void readScreenshot(ScriptLine& line, ScriptCommand& command)
                               ": screenshots are PNG files, so the name must end in .png"};
     }
     command.strings.push_back(file);
-}
-
-void readExpectLabel(ScriptLine& line, ScriptCommand& command)
-{
-    viewThenText(line, command, 1, ViewKind::Label);
-}
-
-void readExpectEntry(ScriptLine& line, ScriptCommand& command)
-{
-    viewThenText(line, command, 1, ViewKind::Entry);
-}
-
-void readExpectButton(ScriptLine& line, ScriptCommand& command)
-{
-    viewThenText(line, command, 1, ViewKind::Button);
-}
-
-void readExpectSlider(ScriptLine& line, ScriptCommand& command)
-{
-    line.require(2);
-    command.view = line.view(1, ViewKind::Slider);
-    command.value = line.number(2);
 }
 
 void readExpectSelection(ScriptLine& line, ScriptCommand& command)
@@ -380,8 +360,8 @@ void screenshot(ScriptStage& stage, const ScriptCommand& command)
 constexpr ScriptVerb verbs[] = {
     {"tap", "", "button[N]", false, true, readTapButton, tap},
     {"tap", "entry", "entry[N] [at OFFSET]", false, true, readTapEntry, tap},
-    {"slide", "", "slider[N] VALUE", false, true, readSlide, slide},
-    {"type", "entry", "entry[N] \"TEXT\"", false, true, readType, type},
+    {"slide", "", "slider[N] VALUE", false, true, readSliderValue, slide},
+    {"type", "entry", "entry[N] \"TEXT\"", false, true, readViewText<ViewKind::Entry>, type},
     {"type", "", "\"TEXT\"", false, true, readTypeFocused, typeFocused},
     {"key", "", "NAME", false, true, readKey, key},
     {"dismiss", "", "", false, true, noArguments, dismiss},
@@ -390,10 +370,10 @@ constexpr ScriptVerb verbs[] = {
     {"foreground", "", "", false, false, noArguments, lifecycle<LifecycleRequest::EnterForeground>},
     {"activate", "", "", false, false, noArguments, lifecycle<LifecycleRequest::BecomeActive>},
     {"rotate", "", "left|right", false, false, readRotate, rotate},
-    {"expect", "label", "label[N] \"TEXT\"", true, false, readExpectLabel, expectText},
-    {"expect", "entry", "entry[N] \"TEXT\"", true, false, readExpectEntry, expectText},
-    {"expect", "button", "button[N] \"TEXT\"", true, false, readExpectButton, expectText},
-    {"expect", "slider", "slider[N] VALUE", true, false, readExpectSlider, expectSliderValue},
+    {"expect", "label", "label[N] \"TEXT\"", true, false, readViewText<ViewKind::Label>, expectText},
+    {"expect", "entry", "entry[N] \"TEXT\"", true, false, readViewText<ViewKind::Entry>, expectText},
+    {"expect", "button", "button[N] \"TEXT\"", true, false, readViewText<ViewKind::Button>, expectText},
+    {"expect", "slider", "slider[N] VALUE", true, false, readSliderValue, expectSliderValue},
     {"expect", "selection", "selection entry[N] \"TEXT\"", true, false, readExpectSelection, expectSelection},
     {"expect", "clipboard", "clipboard \"TEXT\"", true, false, readExpectClipboard, expectClipboard},
     {"expect", "alert", "alert \"TITLE\" \"MESSAGE\" \"CANCEL\"", true, false, readExpectAlert, expectAlert},

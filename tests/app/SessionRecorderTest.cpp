@@ -70,22 +70,31 @@ private:
     Device::Person person_{recorder_};
 };
 
-Lines linesOf(const std::filesystem::path& file)
+// The file a session recorded: the app launched and settled, what `act` does, settled again.
+std::string recorded(const std::function<void(RecordedApp&)>& act)
 {
+    TestSupport::TempFolder folder("recorder");
+    const std::filesystem::path file = folder.path() / "session.script";
+    {
+        RecordedApp app(file);
+        app.settle();
+        act(app);
+        app.settle();
+    }
     std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Lines linesOf(const std::string& text)
+{
+    std::istringstream in(text);
     Lines lines;
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
     return lines;
-}
-
-std::string textOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct InputCase
@@ -211,26 +220,14 @@ TEST(SessionRecorder, EachKindOfInputBecomesTheLineThatDoesItAgain)
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::TempFolder folder("recorder");
-        const std::filesystem::path file = folder.path() / "session.script";
-        {
-            RecordedApp app(file);
-            app.settle();
-            c.act(app);
-            app.settle();
-        }
-        EXPECT_EQ(linesOf(file), c.lines);
+        EXPECT_EQ(linesOf(recorded(c.act)), c.lines);
     }
 }
 
 // The end of a session: what each counted view shows and the alert, in the script's own form.
 TEST(SessionRecorder, TheEndExpectsWhatEveryViewAndTheAlertShow)
 {
-    TestSupport::TempFolder folder("recorder");
-    const std::filesystem::path file = folder.path() / "session.script";
-    {
-        RecordedApp app(file);
-        app.settle();
+    const std::string text = recorded([](RecordedApp& app) {
         app.person().tap(app.view(ViewKind::Entry, 1));
         app.settle();
         app.input().textInput("tab\there");
@@ -243,8 +240,8 @@ TEST(SessionRecorder, TheEndExpectsWhatEveryViewAndTheAlertShow)
         app.input().keyPressed(Device::Key::Return);
         app.settle();
         app.finish();
-    }
-    EXPECT_EQ(linesOf(file), (Lines{
+    });
+    EXPECT_EQ(linesOf(text), (Lines{
                                  "tap entry[1] at 0",
                                  R"(type "tab\there")",
                                  "slide slider[0] 0.25",
@@ -263,11 +260,7 @@ TEST(SessionRecorder, TheEndExpectsWhatEveryViewAndTheAlertShow)
 // the same input.
 TEST(SessionRecorder, ARecordingReplayedReachesTheSameState)
 {
-    TestSupport::TempFolder folder("recorder");
-    const std::filesystem::path file = folder.path() / "session.script";
-    {
-        RecordedApp app(file);
-        app.settle();
+    const std::string script = recorded([](RecordedApp& app) {
         app.person().tap(app.view(ViewKind::Entry, 0));
         app.settle();
         app.input().textInput("héllo");
@@ -286,22 +279,21 @@ TEST(SessionRecorder, ARecordingReplayedReachesTheSameState)
         app.input().keyPressed(Device::Key::Return);
         app.settle();
         app.finish();
-    }
-    const std::string recorded = textOf(file);
-    ASSERT_NE(recorded.find("expect entry[0] \">héllo\""), std::string::npos) << recorded;
+    });
+    ASSERT_NE(script.find("expect entry[0] \">héllo\""), std::string::npos) << script;
 
     TestSupport::TestDisplay display;
     LaunchedApp app;
     UIKit::WindowScene scene{[&app](LifecycleRequest request) { app.application().handle(request); }};
     std::optional<int> exitStatus;
     Device::ScriptRunner runner(
-        Device::Script::parse(recorded, "session.script"), scene, display,
+        Device::Script::parse(script, "session.script"), scene, display,
         [&exitStatus](int status) { exitStatus = status; }, [](std::string_view) { return true; });
     testing::internal::CaptureStderr();
     runner.start();
     LaunchedApp::settle();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(exitStatus, 0) << errors << recorded;
+    EXPECT_EQ(exitStatus, 0) << errors << script;
 }
 
 } // namespace

@@ -77,6 +77,41 @@ TEST(TextBoundariesTest, DirectionIsTheFirstStrongCharacters)
 }
 
 // The controls are C0, DEL and C1, and nothing next to them.
+// "abc " then Arabic (two bytes a letter) then " def": the runs as a line shows them, left to right.
+TEST(TextBoundariesTest, VisualRunsFollowTheBidiAlgorithmInTheParagraphsDirection)
+{
+    using Paragraph = TextBoundaries::Paragraph;
+    using Run = TextBoundaries::DirectionRun;
+    const std::string mixed = "abc \u0645\u0631\u062D\u0628\u0627 def";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        Paragraph paragraph;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"Latin alone", "abc", Paragraph::FirstStrong, {{0, 3, false}}},
+        {"Arabic inside Latin",
+         mixed,
+         Paragraph::FirstStrong,
+         {{0, 4, false}, {4, 14, true}, {14, 18, false}}},
+        {"the same in a right-to-left paragraph",
+         mixed,
+         Paragraph::RightToLeft,
+         {{15, 18, false}, {3, 15, true}, {0, 3, false}}},
+        {"a byte that is not UTF-8 stays in its run",
+         "a\xFF"
+         "b",
+         Paragraph::LeftToRight,
+         {{0, 3, false}}},
+        {"nothing", "", Paragraph::RightToLeft, {{0, 0, true}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextBoundaries::visualRuns(c.text, c.paragraph), c.runs) << c.what;
+    }
+}
+
 TEST(Utf8Test, ControlsAreTheC0AndC1SetsAndDelete)
 {
     const std::pair<char32_t, bool> cases[] = {

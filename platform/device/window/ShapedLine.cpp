@@ -5,9 +5,7 @@
 #include "device/window/WindowFonts.h"
 
 #include <hb.h>
-#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
-#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -115,16 +113,12 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
     if (utf8.empty()) {
         return line;
     }
-    // ICU's bidi works on UTF-16, HarfBuzz here on code points: each unit and code point remembers
-    // the byte it came from, and each code point's start its index. A control is shaped as a zero
-    // width space (it draws nothing and takes no room); a byte that is not UTF-8 as U+FFFD.
-    std::u16string utf16;
-    std::vector<std::size_t> byteOf;
+    // HarfBuzz here works on code points: each remembers the byte it came from, and each code
+    // point's start its index. A control is shaped as a zero width space (it draws nothing and
+    // takes no room); a byte that is not UTF-8 as U+FFFD.
     std::u32string characters32;
     std::vector<std::size_t> byteOfCharacter;
     std::vector<unsigned> characterAt(utf8.size() + 1, 0);
-    utf16.reserve(utf8.size());
-    byteOf.reserve(utf8.size() + 1);
     characters32.reserve(utf8.size());
     byteOfCharacter.reserve(utf8.size() + 1);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
@@ -133,49 +127,23 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
         const std::size_t start = static_cast<std::size_t>(i);
         UChar32 c = 0;
         U8_NEXT_OR_FFFD(bytes, i, length, c);
-        const std::size_t units = U16_LENGTH(c);
-        char16_t pair[2];
-        std::int32_t written = 0;
-        U16_APPEND_UNSAFE(pair, written, c);
-        utf16.append(pair, units);
-        byteOf.insert(byteOf.end(), units, start);
         characterAt[start] = static_cast<unsigned>(characters32.size());
         characters32 +=
             Platform::Utf8::isControl(static_cast<char32_t>(c)) ? U'\u200B' : static_cast<char32_t>(c);
         byteOfCharacter.push_back(start);
     }
-    byteOf.push_back(utf8.size());
     characterAt[utf8.size()] = static_cast<unsigned>(characters32.size());
     byteOfCharacter.push_back(utf8.size());
 
-    struct Run
-    {
-        std::size_t start, end;
-        bool rightToLeft;
-    };
-    std::vector<Run> runs;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), ubidi_close);
-    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(utf16.data()),
-                  static_cast<std::int32_t>(utf16.size()), rightToLeft ? 1 : 0, nullptr, &status);
-    const std::int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
-    if (U_SUCCESS(status) && count > 0) {
-        for (std::int32_t r = 0; r < count; ++r) {
-            std::int32_t start = 0, size = 0;
-            const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &size);
-            runs.push_back({byteOf[static_cast<std::size_t>(start)],
-                            byteOf[static_cast<std::size_t>(start + size)], direction == UBIDI_RTL});
-        }
-    } else {
-        // Without ICU's answer the text is still shown, in the paragraph's direction.
-        runs.push_back({0, utf8.size(), rightToLeft});
-    }
+    using Paragraph = Platform::TextBoundaries::Paragraph;
+    const std::vector<Platform::TextBoundaries::DirectionRun> runs = Platform::TextBoundaries::visualRuns(
+        utf8, rightToLeft ? Paragraph::RightToLeft : Paragraph::LeftToRight);
 
     const std::vector<std::size_t> characters =
         Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, utf8);
     std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
     double pen = 0;
-    for (const Run& run : runs) {
+    for (const Platform::TextBoundaries::DirectionRun& run : runs) {
         std::vector<Piece> inRun = pieces(fonts, utf8, run.start, run.end, characters, font);
         if (run.rightToLeft) {
             std::reverse(inRun.begin(), inRun.end());
