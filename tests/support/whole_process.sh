@@ -1,7 +1,8 @@
 # Sourced by every shell test of a whole process: what they share, defined once. Before sourcing,
 # set `name` (how the test's lines start) and, where it is not "app", `label` (how the program's
 # output is marked). A test may set `context` (the case at hand, shown in each failure) and define
-# `show_state` (what a failure shows; by default the program's $work/out and $work/err).
+# `show_state` (what a failure shows; by default the program's $work/out and $work/err, the tmux
+# pane if there is one, and the files named in `shown`).
 #
 # A wait here waits on the program, never on its being quick: each polls for what the program does
 # and gives up only after $patience seconds (30 unless set), a bound that only a fault reaches.
@@ -26,6 +27,8 @@
 #                            ($xvfb_options adds the server's options)
 #   wait_for_window          waits for the program's window, checks that it is 375x667, leaves its
 #                            id in $window
+#   offer SELECTION FILE     xclip offers the file as the X selection (its pid in $xclip_pid), and
+#                            the test goes on once xclip owns it
 # In tmux:
 #   tmux_session COLUMNS ROWS COMMAND  a tmux server of the test's own (any last one is ended) with
 #                            one pane of that size running the command, its terminal in $tty
@@ -86,6 +89,14 @@ trap 'exit 143' TERM
 show_state() {
     [ -f "$work/out" ] && sed "s/^/  $label: /" "$work/out"
     [ -f "$work/err" ] && sed "s/^/  $label (stderr): /" "$work/err"
+    if [ -n "$socket" ]; then
+        echo "--- the pane:"
+        pane
+        echo "---"
+    fi
+    for file in ${shown:-}; do
+        [ -f "$file" ] && sed "s|^|  ${file##*/}: |" "$file"
+    done
     return 0
 }
 
@@ -180,6 +191,16 @@ window_shown() {
 wait_for_window() {
     await "$program_pid" "the $label's window shown" window_shown
     [ "$geometry" = 375x667 ] || fail "window geometry is '$geometry', expected 375x667"
+}
+
+# xclip runs in the foreground (-quiet), so that it is the process started here; it owns the
+# selection only once it has read all of the file: a paste before that gets nothing.
+offered() { timeout 10 xclip -selection "$1" -o 2>/dev/null | cmp -s - "$2"; }
+offer() {
+    xclip -quiet -selection "$1" "$2" 2>/dev/null &
+    xclip_pid=$!
+    end_at_exit "$xclip_pid"
+    await "$xclip_pid" "xclip offering $2 as the $1 selection" offered "$1" "$2"
 }
 
 # The server's socket is in the test's folder, which goes with it.

@@ -17,11 +17,6 @@ exec "$app" "\$@"
 EOF
 chmod +x "$work/run"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "---"
-}
 # A shell in a tmux server of its own of the given size, with no graphical display to find.
 start_shell() {
     context="$1x$2"

@@ -10,11 +10,6 @@ name=capabilities_tmux keep_going=yes
 . "$(dirname "$0")/../support/whole_process.sh"
 recorded="$work/recorded"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "---"
-}
 # launch COLUMNS ROWS ENVIRONMENT...: the app alone in the pane, what it writes recorded.
 launch() {
     tm resize-window -t app -x "$1" -y "$2"

@@ -8,11 +8,6 @@ app=$1
 name=editing_tmux keep_going=yes
 . "$(dirname "$0")/../support/whole_process.sh"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "---"
-}
 # The pane with its attributes as escape sequences.
 reversed() {
     esc=$(printf '\033')

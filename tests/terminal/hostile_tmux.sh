@@ -9,13 +9,6 @@ app=$1
 name=hostile_tmux keep_going=yes
 . "$(dirname "$0")/../support/whole_process.sh"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "--- standard error:"
-    cat "$work/err" 2>/dev/null
-    echo "---"
-}
 start_shell() {
     context=$case
     tmux_session "$1" "$2" "env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PS1='$ ' $3"

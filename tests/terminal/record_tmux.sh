@@ -10,12 +10,6 @@ name=record_tmux
 . "$(dirname "$0")/../support/whole_process.sh"
 . "$(dirname "$0")/../support/recording.sh"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "--- the recording:"
-    cat "$recording" 2>/dev/null
-}
 recorded() { grep -q "$@" "$recording" 2>/dev/null; }
 # Every wait is for the app: what it shows, what it recorded; bounded only against a hung app.
 waits_for() { within_seconds 60 recorded "$@" || fail "the app never recorded $*"; }
@@ -35,6 +29,7 @@ mouse_byte() { printf "\\$(printf %o $(($1 + 32)))"; }
 mouse() { tm send-keys -t app -l "$(printf '\033[M')$(mouse_byte "$1")$(mouse_byte $(($2 + 1)))$(mouse_byte $(($3 + 1)))"; }
 
 recording="$work/session.script"
+shown=$recording
 cat >"$work/run" <<RUN
 #!/bin/sh
 echo \$\$ >"$work/pid"
@@ -87,24 +82,7 @@ within_seconds 60 shows "exit status 0" || fail "the app did not end with status
 value=$(sed -n 's/^slide slider\[0\] //p' "$recording")
 readout=$(sed -n 's/^expect label\[0\] "\(.*\)"$/\1/p' "$recording")
 [ -n "$value" ] && [ -n "$readout" ] || fail "no drag or no readout recorded"
-cat >"$work/expected" <<EXPECTED
-# recorded by TavreliOS $("$program" --version | sed 's/^TavreliOS //') on the terminal display under the locale en_US; replay with -AppleLocale en_US -SimulatorScript FILE
-tap entry[0] at 0
-type "hello"
-key Tab
-type "world"
-slide slider[0] $value
-tap button[0]
-key Return
-expect entry[0] "hello"
-expect entry[1] "world"
-expect entry[2] ""
-expect label[0] "$readout"
-expect slider[0] $value
-expect button[0] "Show alert"
-expect no-alert
-EXPECTED
-diff "$work/expected" "$recording" >"$work/diff" || fail "the recording is not the session: $(cat "$work/diff")"
+check_session "$recording" terminal "$value" "$readout"
 check_replays "$recording"
 # And on the display it was recorded on.
 tm send-keys -t app "clear; '$program' -AppleLocale en_US -SimulatorDisplay terminal -SimulatorScript '$recording'; echo \"replayed with status\" \$?" Enter

@@ -10,12 +10,6 @@ app=$1
 name=sizes_tmux keep_going=yes
 . "$(dirname "$0")/../support/whole_process.sh"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "---"
-}
-
 # Reads the pane on standard input; "page": each control's text on one row of its own (an entry's
 # placeholder inside both brackets); "alert": the title, the message's words in order, and the
 # button, each on rows of their own, in that order.

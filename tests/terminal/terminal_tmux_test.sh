@@ -8,13 +8,7 @@ name=terminal_tmux keep_going=yes
 . "$(dirname "$0")/../support/whole_process.sh"
 events="$work/events"
 
-show_state() {
-    echo "--- the pane:"
-    pane
-    echo "--- the events:"
-    cat "$events" 2>/dev/null
-    echo "---"
-}
+shown=$events
 received() { grep -qxF -- "$1" "$events" 2>/dev/null; }
 
 expect_event() { within received "$1" || fail "the scene never received \"$1\""; }

@@ -41,15 +41,8 @@ if [ "${2:-}" = "--in-session" ]; then
     }
     # The daemons by their process ids, the app first, then the registry, its bus and the launcher.
     stop_all() {
-        for pid in $app_pid $registry_pid $bus_pid $launcher_pid; do
-            kill "$pid" 2>/dev/null
-        done
-        for pid in $registry_pid $bus_pid $launcher_pid; do
-            for _ in $(seq 100); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.05
-            done
-        done
+        [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+        stop_bus
     }
     trap stop_all EXIT
     owned() {

@@ -65,23 +65,16 @@ dumped 3
 clipboard=$(timeout 5 xclip -selection clipboard -o 2>/dev/null)
 [ "$clipboard" = "$text" ] || fail "the CLIPBOARD holds '$clipboard', not the cut '$text'"
 
-# offer SELECTION TEXT: another program (xclip, in the foreground) offers the text as the
-# selection, and the test goes on once that program owns it.
-offered() { [ "$(timeout 5 xclip -selection "$1" -o 2>/dev/null)" = "$2" ]; }
-offer() {
-    printf '%s' "$2" | xclip -quiet -selection "$1" -i 2>/dev/null &
-    end_at_exit $!
-    within offered "$1" "$2" || fail "xclip did not come to own $1"
-}
-
 # Another program's copy reaches the app: xclip sets the CLIPBOARD, Ctrl+V pastes it.
-offer clipboard copied
+printf copied >"$work/copied"
+offer clipboard "$work/copied"
 xdotool mousemove --window "$window" $text_x $third_y click 1
 xdotool key --window "$window" ctrl+v
 dumped 4
 
 # A middle click in the second entry pastes PRIMARY (what xclip offers now) where it lands.
-offer primary offered
+printf offered >"$work/offered"
+offer primary "$work/offered"
 xdotool mousemove --window "$window" $far_x $second_y click 2
 
 wait_for_end "$patience" "the app did not end once its script had seen every effect"

@@ -71,13 +71,7 @@ ended zero-width
 # A megabyte pasted from the clipboard (a render of its whole width aborted the app); then a word
 # typed into another field tells the script that the paste is in.
 head -c 1000000 /dev/zero | tr '\0' p >"$work/megabyte"
-# In the foreground (-quiet), so that it is the process started here.
-xclip -quiet -selection clipboard "$work/megabyte" 2>/dev/null &
-xclip_pid=$!
-end_at_exit "$xclip_pid"
-# xclip owns the clipboard only once it has read all of it: a paste before that gets nothing.
-offered() { [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 1000000 ]; }
-await "$xclip_pid" "xclip offering the megabyte" offered
+offer clipboard "$work/megabyte"
 launch paste 'expect entry[0] "go" within 600\nscreenshot '"$work"'/paste.png\ndump\nexpect no-alert within 0.3\n'
 click_entry $entry_y1
 xdotool key --window "$window" ctrl+v
@@ -93,11 +87,7 @@ length=$(sed -n 's/^  entry\[1\] text="\(p*\)".*/\1/p' "$work/out" | tr -d '\n' 
 # PRIMARY with a NUL in it, pasted by a middle click (SDL's copy of it ended at the NUL): the text
 # after it comes too, the NUL dropped as any control character.
 printf 'before\000after' >"$work/nul"
-xclip -quiet -selection primary "$work/nul" 2>/dev/null &
-xclip_pid=$!
-end_at_exit "$xclip_pid"
-offered_primary() { [ "$(xclip -selection primary -o 2>/dev/null | wc -c)" -eq 12 ]; }
-await "$xclip_pid" "xclip offering PRIMARY" offered_primary
+offer primary "$work/nul"
 launch primary-nul 'expect entry[0] "beforeafter" within 60\n'
 xdotool mousemove --window "$window" $entry_x $entry_y0 click 2
 ended primary-nul
@@ -106,11 +96,7 @@ end "$xclip_pid"
 # Three megabytes on the clipboard, which its owner sends in pieces (X's INCR transfer; the paste
 # arrived as nothing, without a word): said in one line, nothing pasted, and the app goes on.
 head -c 3000000 /dev/zero | tr '\0' p >"$work/three-megabytes"
-xclip -quiet -selection clipboard "$work/three-megabytes" 2>/dev/null &
-xclip_pid=$!
-end_at_exit "$xclip_pid"
-offered_large() { [ "$(xclip -selection clipboard -o 2>/dev/null | wc -c)" -eq 3000000 ]; }
-await "$xclip_pid" "xclip offering three megabytes" offered_large
+offer clipboard "$work/three-megabytes"
 # A click on the button after the paste tells the script that the paste is in.
 launch large-paste 'expect alert "Alert" "You tapped Show alert." "OK" within 60\nexpect entry[1] ""\ndismiss\n'
 click_entry $entry_y1

@@ -7,7 +7,7 @@
 # Usage: record_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
-name=record_xvfb label=app
+name=record_xvfb label=app patience=60
 . "$(dirname "$0")/../support/whole_process.sh"
 . "$(dirname "$0")/../support/recording.sh"
 counts="$(dirname "$0")/../support/junit_counts.py"
@@ -19,27 +19,17 @@ thumb_x=34 slider_y=233 middle_x=188
 button_x=187 button_y=277
 
 recording="$work/session.script"
+shown=$recording
 # waits_for FILE GREP-ARGUMENTS...: the app has written a line that grep finds into the file (into
 # the recording: what it got has been handed on to the page).
+written() { grep -q "$@" 2>/dev/null; }
 waits_for() {
-    file=$1
+    into=$1
     shift
-    for _ in $(seq 1200); do
-        grep -q "$@" "$file" 2>/dev/null && return 0
-        kill -0 "$program_pid" 2>/dev/null || fail "the app ended before it wrote $* into $file"
-        sleep 0.05
-    done
-    fail "the app never wrote $* into $file: $(cat "$file")"
+    await "$program_pid" "$* written into $into" written "$@" "$into"
 }
 # dumps N: the watching script has dumped the screen N times.
-dumps() {
-    for _ in $(seq 1200); do
-        [ "$(grep -c "^window " "$work/out" 2>/dev/null)" -ge "$1" ] 2>/dev/null && return 0
-        kill -0 "$program_pid" 2>/dev/null || fail "the app ended before its dump $1"
-        sleep 0.05
-    done
-    fail "the watching script did not dump the screen $1 times"
-}
+dumps() { await "$program_pid" "the watching script's dump $1 of the screen" has_lines "$1" "^window "; }
 
 start_xvfb
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
@@ -82,24 +72,7 @@ wait_for_end 20 "the app did not end on SIGTERM"
 
 value=$(sed -n 's/^slide slider\[0\] //p' "$recording")
 [ -n "$value" ] || fail "the drag was not recorded: $(cat "$recording")"
-cat >"$work/expected" <<EXPECTED
-# recorded by TavreliOS $("$program" --version | sed 's/^TavreliOS //') on the window display under the locale en_US; replay with -AppleLocale en_US -SimulatorScript FILE
-tap entry[0] at 0
-type "hello"
-key Tab
-type "world"
-slide slider[0] $value
-tap button[0]
-key Return
-expect entry[0] "hello"
-expect entry[1] "world"
-expect entry[2] ""
-expect label[0] "0.50"
-expect slider[0] $value
-expect button[0] "Show alert"
-expect no-alert
-EXPECTED
-diff "$work/expected" "$recording" >"$work/diff" || fail "the recording is not the session: $(cat "$work/diff")"
+check_session "$recording" window "$value" "0.50"
 check_replays "$recording"
 
 # The offscreen window: no server, pixels all the same.
