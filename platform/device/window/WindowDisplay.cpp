@@ -3,6 +3,7 @@
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
 #include "device/Simulator.h"
+#include "device/window/IBusContext.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
 #include "device/window/WindowConnection.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -48,6 +50,9 @@ WindowDisplay::WindowDisplay()
     if (x11_) {
         startPolling();
         xClipboard_ = XClipboard::open(*video_.window());
+        if (const std::optional<std::string> ibus = IBusContext::address(std::getenv("DISPLAY"))) {
+            events_.setInputMethod(IBusContext::open(*ibus));
+        }
     }
 }
 
@@ -440,11 +445,9 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         wakePending_ = false;
         return;
     }
-    if (event.type == SDL_SYSWMEVENT) {
-        if (xClipboard_ && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-            xClipboard_->handle(event.syswm.msg->msg.x11.event);
-        }
-        return;
+    // X's own events go to the clipboard, and on to the input (its input method's keys).
+    if (event.type == SDL_SYSWMEVENT && xClipboard_ && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        xClipboard_->handle(event.syswm.msg->msg.x11.event);
     }
     switch (events_.deliver(event)) {
     case WindowInput::Need::ShowAgain:

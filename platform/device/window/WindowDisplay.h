@@ -56,6 +56,7 @@ public:
     Platform::RunLoopWaiter* waiter() override { return this; }
     // The screen drawn anew at scale 2 (750 x 1334 upright), whatever the window's size.
     bool takesInput() const override { return true; }
+    void compositionTaken() override { events_.compositionTaken(); }
     bool hasPixels() const override { return true; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return fonts_; }
