@@ -154,8 +154,8 @@ std::unique_ptr<IBusContext> IBusContext::open(const std::string& address)
     }
     DBusMessage* reply = create ? dbus->answer(connection, create, patienceMs) : nullptr;
     const char* path = nullptr;
-    const bool created = reply != nullptr &&
-                         dbus->arguments(reply, nullptr, DBUS_TYPE_OBJECT_PATH, &path, DBUS_TYPE_INVALID);
+    const bool created =
+        reply != nullptr && dbus->arguments(reply, nullptr, DBUS_TYPE_OBJECT_PATH, &path, DBUS_TYPE_INVALID);
     auto context = created ? std::make_unique<IBusContext>(*dbus, connection, path) : nullptr;
     if (reply != nullptr) {
         dbus->unrefMessage(reply);

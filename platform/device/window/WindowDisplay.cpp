@@ -51,7 +51,7 @@ WindowDisplay::WindowDisplay()
         startPolling();
         xClipboard_ = XClipboard::open(*video_.window());
         if (const std::optional<std::string> ibus = IBusContext::address(std::getenv("DISPLAY"))) {
-            events_.setInputMethod(IBusContext::open(*ibus));
+            setInputMethod(IBusContext::open(*ibus));
         }
     }
 }
