@@ -642,6 +642,7 @@ public:
     }
     void focus(bool in) override { told_.push_back(in ? "focus in" : "focus out"); }
     void compositionTaken() override { told_.push_back("composition taken"); }
+    void caretAt(int, int, int, int) override {}
     void pump(const Sink& sink) override
     {
         for (const auto& [output, text] : std::exchange(pending, {})) {

@@ -175,17 +175,13 @@ std::unique_ptr<IBusContext> IBusContext::open(const std::string& address)
     const char* ruleText = rule.c_str();
     if (match != nullptr) {
         dbus->appendArguments(match, DBUS_TYPE_STRING, &ruleText, DBUS_TYPE_INVALID);
-        dbus->setNoReply(match, true);
-        dbus->send(connection, match, nullptr);
-        dbus->unrefMessage(match);
     }
-    if (DBusMessage* capabilities = context->call("SetCapabilities")) {
+    context->send(match);
+    DBusMessage* capabilities = context->call("SetCapabilities");
+    if (capabilities != nullptr) {
         dbus->appendArguments(capabilities, DBUS_TYPE_UINT32, &preeditAndFocus, DBUS_TYPE_INVALID);
-        dbus->setNoReply(capabilities, true);
-        dbus->send(connection, capabilities, nullptr);
-        dbus->unrefMessage(capabilities);
     }
-    dbus->flush(connection);
+    context->send(capabilities);
     return context;
 }
 
@@ -224,7 +220,12 @@ DBusMessage* IBusContext::call(const char* member) const
 
 void IBusContext::send(const char* member) const
 {
-    if (DBusMessage* message = call(member)) {
+    send(call(member));
+}
+
+void IBusContext::send(DBusMessage* message) const
+{
+    if (message != nullptr) {
         dbus_.setNoReply(message, true);
         dbus_.send(connection_, message, nullptr);
         dbus_.unrefMessage(message);
@@ -264,6 +265,17 @@ void IBusContext::compositionTaken()
         taken_ = std::exchange(composition_, {});
         send("Reset");
     }
+}
+
+void IBusContext::caretAt(int x, int y, int width, int height)
+{
+    DBusMessage* message = call("SetCursorLocation");
+    const dbus_int32_t box[] = {x, y, width, height};
+    if (message != nullptr) {
+        dbus_.appendArguments(message, DBUS_TYPE_INT32, &box[0], DBUS_TYPE_INT32, &box[1], DBUS_TYPE_INT32,
+                              &box[2], DBUS_TYPE_INT32, &box[3], DBUS_TYPE_INVALID);
+    }
+    send(message);
 }
 
 void IBusContext::pump(const Sink& sink)

@@ -53,12 +53,15 @@ public:
     bool takesKey(const _XEvent& key, const Sink& sink) override;
     void focus(bool in) override;
     void compositionTaken() override;
+    void caretAt(int x, int y, int width, int height) override;
     void pump(const Sink& sink) override;
 
 private:
     // A call to the input context, answered or not.
     DBusMessage* call(const char* member) const;
     void send(const char* member) const;
+    // Sends the message (taken), wanting no answer.
+    void send(DBusMessage* message) const;
     // The signals that have come, in order; returns whether one of them handed back the key.
     bool readSignals(const Sink& sink, const _XEvent* key);
 

@@ -30,6 +30,8 @@ public:
     // The app has taken the composition into its text itself (the focus moved): the method
     // forgets it, and the commit of it that the method may still send is dropped.
     virtual void compositionTaken() = 0;
+    // Where the caret is on the desktop (X's root window), for the method's candidate window.
+    virtual void caretAt(int x, int y, int width, int height) = 0;
     // What the method sent since it was last asked (a commit after a focus change).
     virtual void pump(const Sink& sink) = 0;
 };

@@ -194,6 +194,7 @@ void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
                   std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),
                   static_cast<int>((pixels.y1 - pixels.y0) / density)};
     SDL_SetTextInputRect(&rect);
+    events_.caretShownAt(rect.x, rect.y, rect.w, rect.h);
 }
 
 bool WindowDisplay::drawn(const std::function<void()>& draw)

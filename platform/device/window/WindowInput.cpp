@@ -200,6 +200,15 @@ void WindowInput::compositionTaken()
     }
 }
 
+void WindowInput::caretShownAt(int x, int y, int width, int height)
+{
+    if (method_) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(&window_, &left, &top);
+        method_->caretAt(left + x, top + y, width, height);
+    }
+}
+
 void WindowInput::rawEvent(const SDL_Event& event)
 {
     const SDL_SysWMmsg* message = event.syswm.msg;

@@ -46,6 +46,8 @@ public:
     void setInputMethod(std::unique_ptr<InputMethod> method);
     // The app took the composition into its text itself.
     void compositionTaken();
+    // The caret shows there, in the window's coordinates.
+    void caretShownAt(int x, int y, int width, int height);
 
 private:
     void pressed(const SDL_Event& event);
