@@ -98,9 +98,10 @@ int main(int argc, char** argv)
         return 1;
     }
     own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    const Atom manager = atom("CLIPBOARD_MANAGER"), clipboard = atom("CLIPBOARD"), saveTargets = atom("SAVE_TARGETS"),
-               targets = atom("TARGETS"), multiple = atom("MULTIPLE"), utf8 = atom("UTF8_STRING"),
-               utf8Kept = atom("KEPT_UTF8_STRING"), stringKept = atom("KEPT_STRING");
+    const Atom manager = atom("CLIPBOARD_MANAGER"), clipboard = atom("CLIPBOARD"),
+               saveTargets = atom("SAVE_TARGETS"), targets = atom("TARGETS"), multiple = atom("MULTIPLE"),
+               utf8 = atom("UTF8_STRING"), utf8Kept = atom("KEPT_UTF8_STRING"),
+               stringKept = atom("KEPT_STRING");
     XSetSelectionOwner(display, manager, own, CurrentTime);
     if (XGetSelectionOwner(display, manager) != own) {
         std::fprintf(stderr, "clipboard_manager: CLIPBOARD_MANAGER is another's\n");
@@ -135,8 +136,8 @@ int main(int argc, char** argv)
             text = read(own, utf8Kept).bytes;
             latin1 = read(own, stringKept).bytes;
             XSetSelectionOwner(display, clipboard, own, CurrentTime);
-            say("kept " + std::to_string(text.size()) + " bytes of UTF8_STRING, " + std::to_string(latin1.size()) +
-                " of STRING");
+            say("kept " + std::to_string(text.size()) + " bytes of UTF8_STRING, " +
+                std::to_string(latin1.size()) + " of STRING");
             notify(saving, saving.property);
         } else if (event.type == SelectionRequest && event.xselectionrequest.selection == clipboard) {
             const XSelectionRequestEvent& request = event.xselectionrequest;
@@ -146,10 +147,12 @@ int main(int argc, char** argv)
                                 reinterpret_cast<const unsigned char*>(offered), 3);
             } else if (request.target == utf8 || request.target == XA_STRING) {
                 const std::string& given = request.target == utf8 ? text : latin1;
-                XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(given.data()), static_cast<int>(given.size()));
+                XChangeProperty(display, request.requestor, request.property, request.target, 8,
+                                PropModeReplace, reinterpret_cast<const unsigned char*>(given.data()),
+                                static_cast<int>(given.size()));
             }
-            const bool served = request.target == targets || request.target == utf8 || request.target == XA_STRING;
+            const bool served =
+                request.target == targets || request.target == utf8 || request.target == XA_STRING;
             notify(request, served ? request.property : None);
         }
     }

@@ -207,12 +207,12 @@ void XClipboard::handOver()
     const auto forWindow = [](Display*, XEvent* candidate, XPointer window) {
         return static_cast<Bool>(candidate->xany.window == *reinterpret_cast<const Window*>(window));
     };
+    const auto ours = reinterpret_cast<XPointer>(&connection_->window);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + managerPatience;
     for (;;) {
         XEvent event;
-        while (
-            XCheckIfEvent(c.display, &event, forWindow, reinterpret_cast<XPointer>(&connection_->window))) {
+        while (XCheckIfEvent(c.display, &event, forWindow, ours)) {
             if (event.type == SelectionNotify && event.xselection.selection == c.manager) {
                 if (event.xselection.property == None) {
                     Platform::Log::warning("window display: the clipboard manager refused to keep the "
@@ -232,9 +232,11 @@ void XClipboard::handOver()
             return;
         }
     }
-    Platform::Log::warning("window display: the clipboard manager did not answer within " +
+    // Some managers own CLIPBOARD_MANAGER but keep copies by watching the CLIPBOARD instead, and
+    // never answer: such a one may have the text all the same.
+    Platform::Log::warning("window display: the clipboard manager did not say within " +
                            std::to_string(managerPatience.count()) +
-                           " s; the clipboard's text goes with the app");
+                           " s that it kept the clipboard; the app ends without waiting longer");
 }
 
 } // namespace Device

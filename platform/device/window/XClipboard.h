@@ -42,7 +42,7 @@ public:
     // While this program owns CLIPBOARD and a clipboard manager owns CLIPBOARD_MANAGER, asks the
     // manager to keep the text (freedesktop's SAVE_TARGETS) and answers its requests until it says
     // it has, for at most managerPatience. A manager that refuses or does not answer is said in a
-    // line, and the text goes with the program, as without one.
+    // line.
     void handOver();
 
 private:
