@@ -1,16 +1,18 @@
 // A clipboard manager of the tests' own, as freedesktop's convention has one. It owns
 // CLIPBOARD_MANAGER; asked for SAVE_TARGETS by the CLIPBOARD's owner, it reads the owner's TARGETS,
-// then UTF8_STRING and STRING together in one MULTIPLE request, owns CLIPBOARD itself with what it
-// read, and only then answers. It prints "ready" once it owns CLIPBOARD_MANAGER, then
-// "asked to keep: ...", "targets: ..." and "kept N bytes of UTF8_STRING, N of STRING", and serves
-// the CLIPBOARD until it is ended. `silent` owns CLIPBOARD_MANAGER and never answers.
-// Usage: clipboard_manager keeps|silent (DISPLAY names the server)
+// then UTF8_STRING, STRING and an image together in one MULTIPLE request, owns CLIPBOARD itself
+// with the text it read, and only then answers. It prints "ready" once it owns CLIPBOARD_MANAGER,
+// then "asked to keep: ...", "targets: ...", "pairs given back: ..." and "kept N bytes of
+// UTF8_STRING, N of STRING", and serves the CLIPBOARD until it is ended. `silent` owns
+// CLIPBOARD_MANAGER and never answers; `refuses` answers at once that it keeps nothing.
+// Usage: clipboard_manager keeps|silent|refuses (DISPLAY names the server)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,9 +89,9 @@ void notify(const XSelectionRequestEvent& request, Atom property)
 
 int main(int argc, char** argv)
 {
-    const bool silent = argc == 2 && std::strcmp(argv[1], "silent") == 0;
-    if (argc != 2 || (!silent && std::strcmp(argv[1], "keeps") != 0)) {
-        std::fprintf(stderr, "usage: clipboard_manager keeps|silent\n");
+    const std::string mode = argc == 2 ? argv[1] : "";
+    if (mode != "keeps" && mode != "silent" && mode != "refuses") {
+        std::fprintf(stderr, "usage: clipboard_manager keeps|silent|refuses\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -113,18 +115,24 @@ int main(int argc, char** argv)
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == SelectionRequest && event.xselectionrequest.selection == manager && !silent &&
-            event.xselectionrequest.target == saveTargets) {
+        if (event.type == SelectionRequest && event.xselectionrequest.selection == manager &&
+            mode != "silent" && event.xselectionrequest.target == saveTargets) {
             saving = event.xselectionrequest;
+            if (mode == "refuses") {
+                notify(saving, None);
+                continue;
+            }
             if (saving.property != None) {
                 say("asked to keep: " + names(read(saving.requestor, saving.property).atoms));
             }
             XConvertSelection(display, clipboard, targets, targets, own, CurrentTime);
         } else if (event.type == SelectionNotify && event.xselection.target == targets) {
             say("targets: " + names(read(own, targets).atoms));
-            const Atom pairs[] = {utf8, utf8Kept, XA_STRING, stringKept};
+            // The image is not offered: its pair is to come back with no property, the others kept.
+            const Atom pairs[] = {utf8,      utf8Kept,  atom("image/png"), atom("KEPT_IMAGE"),
+                                  XA_STRING, stringKept};
             XChangeProperty(display, own, multiple, atom("ATOM_PAIR"), 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(pairs), 4);
+                            reinterpret_cast<const unsigned char*>(pairs), std::size(pairs));
             XConvertSelection(display, clipboard, multiple, multiple, own, CurrentTime);
         } else if (event.type == SelectionNotify && event.xselection.target == multiple) {
             if (event.xselection.property == None) {

@@ -2,9 +2,10 @@
 # The CLIPBOARD after the real app has ended, on a private Xvfb: text typed in an entry and copied
 # there with real keys (xdotool: Ctrl+A, Ctrl+C) is kept by a clipboard manager when one runs
 # (clipboard_manager, freedesktop's SAVE_TARGETS), whichever way the app ends, so that xclip still
-# reads it, in UTF-8 and in Latin-1; without a manager the app ends as before, saying nothing; a
-# manager that never answers holds it only for a bounded wait, said in one line. Each ends with
-# status 0.
+# reads it, in UTF-8 and in Latin-1 (the manager reads them in one MULTIPLE request, with a target
+# that is not offered); without a manager the app ends as before, saying nothing; a manager that
+# refuses, or that never answers and holds it only for a bounded wait, is said in one line. Each
+# ends with status 0.
 # Usage: clipboard_manager_xvfb.sh PATH-TO-TavreliOS PATH-TO-clipboard_manager PATH-TO-close_window
 set -u
 program=$1 manager=$2 close_window=$3
@@ -38,7 +39,7 @@ quit() {
 }
 manager_said() { grep -qx "$1" "$work/manager.out"; }
 
-# manager (keeps, silent or none), how the app is ended
+# manager (keeps, refuses, silent or none), how the app is ended
 while read -r kind how; do
     context="$kind manager, ended by $how"
     manager_pid=""
@@ -66,13 +67,15 @@ while read -r kind how; do
         keeps)
             [ "$said" -eq 0 ] || fail "the app said something of the manager that kept its text"
             grep -q "^kept " "$work/manager.out" || fail "the manager kept nothing"
+            manager_said "pairs given back: UTF8_STRING KEPT_UTF8_STRING image/png None STRING KEPT_STRING" ||
+                fail "MULTIPLE did not give back the pairs converted, the image's with no property"
             kept=$(timeout 10 xclip -selection clipboard -o 2>&1)
             [ "$kept" = "$text" ] || fail "after the app the CLIPBOARD gave '$kept', not '$text'"
             kept=$(timeout 10 xclip -selection clipboard -t STRING -o 2>/dev/null | od -An -tx1 | tr -d ' \n')
             [ "$kept" = "$latin1" ] || fail "after the app the CLIPBOARD as STRING gave $kept, not $latin1"
             ;;
-        silent)
-            [ "$said" -eq 1 ] || fail "the app said $said lines of the manager that never answered, not one"
+        silent | refuses)
+            [ "$said" -eq 1 ] || fail "the app said $said lines of the manager that $kind, not one"
             ;;
         none)
             [ "$said" -eq 0 ] || fail "the app spoke of a clipboard manager where none runs"
@@ -87,6 +90,7 @@ keeps close
 keeps TERM
 none INT
 silent close
+refuses script
 CASES
 context=""
 finish "the copy kept by a clipboard manager after each way out; none and a silent one end the app too"
