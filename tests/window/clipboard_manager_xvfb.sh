@@ -93,4 +93,4 @@ silent close
 refuses script
 CASES
 context=""
-finish "the copy kept by a clipboard manager after each way out; none and a silent one end the app too"
+finish "the copy kept by a clipboard manager after each way out; with none, a refusing or a silent one the app ends too"

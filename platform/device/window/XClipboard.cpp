@@ -170,7 +170,7 @@ void XClipboard::handle(const XEvent& event)
         return;
     }
     const XSelectionRequestEvent& request = event.xselectionrequest;
-    const auto* selection = std::find(c.selections.begin(), c.selections.end(), request.selection);
+    const auto selection = std::find(c.selections.begin(), c.selections.end(), request.selection);
     if (selection == c.selections.end()) {
         return;
     }
