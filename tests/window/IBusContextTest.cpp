@@ -36,7 +36,8 @@ public:
             setenv(name.c_str(), value.c_str(), 1);
         }
     }
-    static constexpr const char* names[] = {"IBUS_ADDRESS", "SDL_IM_MODULE", "XMODIFIERS", "XDG_CONFIG_HOME", "HOME"};
+    static constexpr const char* names[] = {"IBUS_ADDRESS", "SDL_IM_MODULE", "XMODIFIERS", "XDG_CONFIG_HOME",
+                                            "HOME"};
 
 private:
     std::vector<std::pair<std::string, std::string>> saved_;
@@ -67,8 +68,8 @@ TEST(IBusContext, TheAddressComesFromTheVariableOrTheDaemonsFileForTheDisplayUnl
     std::filesystem::create_directories(bus);
     const auto write = [&](const std::string& name, const std::string& pid) {
         std::ofstream(bus / (machine + "-" + name))
-            << "# written by ibus-daemon\nIBUS_ADDRESS=unix:abstract=/tmp/ibus-" << name << "\nIBUS_DAEMON_PID=" << pid
-            << "\n";
+            << "# written by ibus-daemon\nIBUS_ADDRESS=unix:abstract=/tmp/ibus-" << name
+            << "\nIBUS_DAEMON_PID=" << pid << "\n";
     };
     write("unix-7", std::to_string(getpid()));
     write("remote-8", std::to_string(getpid()));
@@ -82,18 +83,25 @@ TEST(IBusContext, TheAddressComesFromTheVariableOrTheDaemonsFileForTheDisplayUnl
         const char* display;
         std::optional<std::string> address;
     } cases[] = {
-        {"the variable wins over the file", {{"IBUS_ADDRESS", "unix:path=/run/ibus"}}, ":7", "unix:path=/run/ibus"},
+        {"the variable wins over the file",
+         {{"IBUS_ADDRESS", "unix:path=/run/ibus"}},
+         ":7",
+         "unix:path=/run/ibus"},
         {"the file of the display, its screen left out", {}, ":7.0", "unix:abstract=/tmp/ibus-unix-7"},
         {"a display on another host", {}, "remote:8", "unix:abstract=/tmp/ibus-remote-8"},
         {"no file for the display", {}, ":3", std::nullopt},
         {"the file of a daemon that has ended", {}, ":9", std::nullopt},
         {"no display and no variable", {}, nullptr, std::nullopt},
         {"SDL_IM_MODULE naming ibus", {{"SDL_IM_MODULE", "ibus"}}, ":7", "unix:abstract=/tmp/ibus-unix-7"},
-        {"SDL_IM_MODULE naming another", {{"SDL_IM_MODULE", "fcitx"}, {"IBUS_ADDRESS", "unix:path=/run/ibus"}}, ":7",
+        {"SDL_IM_MODULE naming another",
+         {{"SDL_IM_MODULE", "fcitx"}, {"IBUS_ADDRESS", "unix:path=/run/ibus"}},
+         ":7",
          std::nullopt},
         {"XMODIFIERS naming ibus", {{"XMODIFIERS", "@im=ibus"}}, ":7", "unix:abstract=/tmp/ibus-unix-7"},
         {"XMODIFIERS naming an XIM server", {{"XMODIFIERS", "@im=kinput2"}}, ":7", std::nullopt},
-        {"SDL_IM_MODULE over XMODIFIERS", {{"SDL_IM_MODULE", "ibus"}, {"XMODIFIERS", "@im=fcitx"}}, ":7",
+        {"SDL_IM_MODULE over XMODIFIERS",
+         {{"SDL_IM_MODULE", "ibus"}, {"XMODIFIERS", "@im=fcitx"}},
+         ":7",
          "unix:abstract=/tmp/ibus-unix-7"},
     };
     for (const auto& c : cases) {
