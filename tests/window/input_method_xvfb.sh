@@ -4,7 +4,7 @@
 # engine starting in Hangul mode, HOME and the XDG folders in the test's folder), for each way a
 # person's session leads the app to ibus. Real key presses (xdotool): the key that ends a syllable
 # (space, period, Tab) is applied after the syllable's commit, and a composition goes into the entry
-# it was typed in when a click moves the focus or the window loses it, once only.
+# it was typed in when a click moves the focus or the window loses it, once only. Then ibus hangs.
 # Usage: input_method_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
@@ -108,5 +108,26 @@ for case in $cases; do
     wait_for_end "$patience" "the app did not end once its script had seen every effect"
     [ "$status" -eq 0 ] || fail "the app exited with status $status"
 done
+
+# ibus hung while the app runs: the key it leaves unanswered, and every key after it, go to the app
+# as they are once the wait is over, said in one line.
+context=hung-ibus
+printf 'expect focus entry[0] within 120\ndump\nexpect entry[0] "\355\225\234 " within 120\ndump\nexpect entry[0] "\355\225\234 ab" within 120\n' \
+    >"$work/hung.script"
+IBUS_ADDRESS="$ibus_address" "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/hung.script" \
+    >"$work/out" 2>"$work/err" &
+program_pid=$!
+wait_for_window
+xdotool windowfocus --sync "$window" 2>/dev/null
+steps=0
+step key Tab
+step key --delay 40 g k s space
+kill -STOP "$ibus_pid"
+xdotool key --delay 40 a b
+wait_for_end "$patience" "the app did not end once its script had seen the keys typed past the hung ibus"
+kill -CONT "$ibus_pid"
+[ "$status" -eq 0 ] || fail "the app exited with status $status"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "input method: ibus did not answer a key within 5 s" "$work/err" ||
+    fail "the hung ibus was not said in one line: $(cat "$work/err")"
 context=""
-finish "syllables ended by space, period and Tab, and compositions kept across a click and a focus loss, through each way to ibus"
+finish "syllables ended by space, period and Tab, and compositions kept across a click and a focus loss, through each way to ibus; keys past a hung ibus"

@@ -235,6 +235,9 @@ void IBusContext::send(DBusMessage* message) const
 
 bool IBusContext::takesKey(const _XEvent& event, const Sink& sink)
 {
+    if (gone_) {
+        return false;
+    }
     const Key key = ibusKey(event.xkey);
     DBusMessage* message = call("ProcessKeyEvent");
     if (message != nullptr) {
@@ -248,6 +251,12 @@ bool IBusContext::takesKey(const _XEvent& event, const Sink& sink)
     if (reply != nullptr) {
         dbus_.arguments(reply, nullptr, DBUS_TYPE_BOOLEAN, &handled, DBUS_TYPE_INVALID);
         dbus_.unrefMessage(reply);
+    } else {
+        // A hung ibus would hold every key for the whole wait.
+        gone_ = true;
+        Platform::Log::warning("input method: ibus did not answer a key within " +
+                               std::to_string(patienceMs / 1000) +
+                               " s; keys go to the app as they are from now on");
     }
     // A commit of the composition the app took would have come before this answer.
     taken_.clear();

@@ -20,7 +20,8 @@ struct Dbus;
 class IBusContext : public InputMethod
 {
 public:
-    // How long ibus may take over one key before the key goes to the app as it is.
+    // How long ibus may take over one key before the key, and every key after it, goes to the app
+    // as it is.
     static constexpr int patienceMs = 5000;
 
     // The address of the ibus-daemon that serves the X display: IBUS_ADDRESS, else the one in the
@@ -73,6 +74,8 @@ private:
     // What a commit that only repeats the composition the app took looks like, until ibus has
     // answered a key after it.
     std::string taken_;
+    // ibus left a key unanswered (hung, or gone): it has no more keys.
+    bool gone_ = false;
 };
 
 } // namespace Device

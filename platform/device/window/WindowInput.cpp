@@ -56,8 +56,7 @@ WindowInput::Need WindowInput::deliver(const SDL_Event& event)
         return Need::Nothing;
     }
     if (method_) {
-        method_->pump(
-            [this](InputMethod::Output output, std::string_view text) { methodSaid(output, text); });
+        method_->pump(toScene());
         if (swallowed(event)) {
             return Need::Nothing;
         }
@@ -220,18 +219,19 @@ void WindowInput::rawEvent(const SDL_Event& event)
     if (raw.type != xKeyPress && raw.type != KeyRelease) {
         return;
     }
-    const bool taken = method_->takesKey(
-        raw, [this](InputMethod::Output output, std::string_view text) { methodSaid(output, text); });
+    const bool taken = method_->takesKey(raw, toScene());
     swallow_ = !taken ? Swallow::Nothing : raw.type == xKeyPress ? Swallow::KeyDown : Swallow::KeyUp;
 }
 
-void WindowInput::methodSaid(InputMethod::Output output, std::string_view text)
+InputMethod::Sink WindowInput::toScene()
 {
-    if (output == InputMethod::Output::Commit) {
-        scene_->textInput(text);
-    } else {
-        scene_->markedText(text);
-    }
+    return [this](InputMethod::Output output, std::string_view text) {
+        if (output == InputMethod::Output::Commit) {
+            scene_->textInput(text);
+        } else {
+            scene_->markedText(text);
+        }
+    };
 }
 
 bool WindowInput::swallowed(const SDL_Event& event)

@@ -64,8 +64,8 @@ private:
     void keyDown(const SDL_Event& event);
     // X's own event, for the input method.
     void rawEvent(const SDL_Event& event);
-    // What the input method committed and composed, to the scene.
-    void methodSaid(InputMethod::Output output, std::string_view text);
+    // What the input method commits and composes, to the scene.
+    InputMethod::Sink toScene();
     // Whether the event is one of those SDL made of a key the input method took.
     bool swallowed(const SDL_Event& event);
     void keyUp(const SDL_Event& event);
