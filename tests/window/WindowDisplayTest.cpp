@@ -714,6 +714,18 @@ TEST_F(WindowDisplayTest, AnInputMethodHasEachKeyFirstAndWhatItCommitsComesBefor
     }
     EXPECT_THAT(told, IsEmpty());
 
+    std::vector<std::string> heard;
+    display->setKeySnooper([&](const Device::KeyStroke& stroke) {
+        heard.push_back(std::string(stroke.pressed ? "press " : "release ") + stroke.text);
+        return false;
+    });
+    used = 0;
+    EXPECT_THAT(deliver({x(g, true), key(SDLK_g), text("g"), x(g, false), release(SDLK_g)}),
+                ElementsAre("marked \u314E"));
+    EXPECT_THAT(heard, ElementsAre("press g", "release g"))
+        << "a screen reader hears the keys the method took";
+    display->setKeySnooper(nullptr);
+
     method.pending = {{Output::Commit, "\uB2A6"}};
     EXPECT_THAT(deliver({mouse(SDL_MOUSEMOTION, 5, 5)}), ElementsAre("text \uB2A6"))
         << "what the method sent meanwhile comes at the next event";

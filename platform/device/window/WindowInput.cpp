@@ -58,6 +58,10 @@ WindowInput::Need WindowInput::deliver(const SDL_Event& event)
     if (method_) {
         method_->pump(toScene());
         if (swallowed(event)) {
+            // A screen reader still hears the key (to echo it) that the input method used.
+            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+                snooped(event);
+            }
             return Need::Nothing;
         }
     }
