@@ -27,7 +27,10 @@ void freeCursor(SDL_Cursor* cursor)
 
 } // namespace
 
-WindowInput::WindowInput(SDL_Window& window) : window_(window) {}
+WindowInput::WindowInput(SDL_Window& window, std::function<std::string()> primarySelection)
+    : window_(window), primarySelection_(std::move(primarySelection))
+{
+}
 
 void WindowInput::setScene(Scene* scene)
 {
@@ -85,7 +88,7 @@ void WindowInput::pressed(const SDL_Event& event)
     // X's middle click: PRIMARY pasted where the pointer is.
     scene_->touchBegan(*point);
     scene_->touchEnded(*point);
-    const std::string primary = XServer::selectionText(window_, true);
+    const std::string primary = primarySelection_();
     if (!primary.empty()) {
         scene_->textInput(primary);
     }
