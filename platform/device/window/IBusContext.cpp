@@ -254,9 +254,11 @@ bool IBusContext::takesKey(const _XEvent& event, const Sink& sink)
     } else {
         // A hung ibus would hold every key for the whole wait.
         gone_ = true;
-        Platform::Log::warning("input method: ibus did not answer a key within " +
-                               std::to_string(patienceMs / 1000) +
-                               " s; keys go to the app as they are from now on");
+        Platform::Log::warning(std::string("input method: ibus ") +
+                               (dbus_.isConnected(connection_) ? "did not answer a key within " +
+                                                                     std::to_string(patienceMs / 1000) + " s"
+                                                               : "went away") +
+                               "; keys go to the app as they are from now on");
     }
     // A commit of the composition the app took would have come before this answer.
     taken_.clear();
