@@ -4,7 +4,8 @@
 # engine starting in Hangul mode, HOME and the XDG folders in the test's folder), for each way a
 # person's session leads the app to ibus. Real key presses (xdotool): the key that ends a syllable
 # (space, period, Tab) is applied after the syllable's commit, and a composition goes into the entry
-# it was typed in when a click moves the focus or the window loses it, once only. Then ibus hangs.
+# it was typed in when a click moves the focus or the window loses it, once only. Then ibus hangs,
+# and is started again.
 # Usage: input_method_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
@@ -127,7 +128,31 @@ xdotool key --delay 40 a b
 wait_for_end "$patience" "the app did not end once its script had seen the keys typed past the hung ibus"
 kill -CONT "$ibus_pid"
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "input method: ibus did not answer a key within 5 s" "$work/err" ||
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "input method: ibus did not answer a key within 5 s; keys go to the app as they are" "$work/err" ||
     fail "the hung ibus was not said in one line: $(cat "$work/err")"
+
+# ibus started again while the app runs (ibus restart): the app finds it at its new address.
+context=restarted-ibus
+printf 'expect focus entry[0] within 120\ndump\nexpect entry[0] "\355\225\234 " within 120\ndump\nexpect entry[0] "\355\225\234 \355\225\234 " within 120\n' \
+    >"$work/restart.script"
+"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/restart.script" >"$work/out" 2>"$work/err" &
+program_pid=$!
+wait_for_window
+xdotool windowfocus --sync "$window" 2>/dev/null
+steps=0
+step key Tab
+step key --delay 40 g k s space
+end "$ibus_pid"
+ibus-daemon --panel disable --emoji-extension disable --config "$memconf" >"$work/ibus.log" 2>&1 &
+ibus_pid=$!
+end_at_exit "$ibus_pid"
+await "$ibus_pid" "ibus-daemon answering again" ibus_answers
+await "$ibus_pid" "ibus's engine set to hangul again" hangul_set
+[ "$(timeout 20 ibus address)" != "$ibus_address" ] || fail "ibus started again at the address it had"
+xdotool key --delay 40 g k s space
+wait_for_end "$patience" "the app did not end once its script had seen the syllable typed through ibus started again"
+[ "$status" -eq 0 ] || fail "the app exited with status $status"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "input method: ibus went away" "$work/err" ||
+    fail "ibus going away was not said in one line: $(cat "$work/err")"
 context=""
-finish "syllables ended by space, period and Tab, and compositions kept across a click and a focus loss, through each way to ibus; keys past a hung ibus"
+finish "syllables ended by space, period and Tab, and compositions kept across a click and a focus loss, through each way to ibus; keys past a hung ibus, and ibus started again"

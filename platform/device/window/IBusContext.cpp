@@ -156,7 +156,7 @@ std::unique_ptr<IBusContext> IBusContext::open(const std::string& address)
     const char* path = nullptr;
     const bool created =
         reply != nullptr && dbus->arguments(reply, nullptr, DBUS_TYPE_OBJECT_PATH, &path, DBUS_TYPE_INVALID);
-    auto context = created ? std::make_unique<IBusContext>(*dbus, connection, path) : nullptr;
+    auto context = created ? std::make_unique<IBusContext>(*dbus, connection, path, address) : nullptr;
     if (reply != nullptr) {
         dbus->unrefMessage(reply);
     }
@@ -202,8 +202,8 @@ IBusContext::HiddenFromSdl::~HiddenFromSdl()
     }
 }
 
-IBusContext::IBusContext(const Dbus& dbus, DBusConnection* connection, std::string path)
-    : dbus_(dbus), connection_(connection), path_(std::move(path))
+IBusContext::IBusContext(const Dbus& dbus, DBusConnection* connection, std::string path, std::string address)
+    : dbus_(dbus), connection_(connection), path_(std::move(path)), address_(std::move(address))
 {
 }
 
@@ -235,7 +235,12 @@ void IBusContext::send(DBusMessage* message) const
 
 bool IBusContext::takesKey(const _XEvent& event, const Sink& sink)
 {
-    if (gone_) {
+    // What came before the key: the connection's end among it.
+    readSignals(sink, nullptr);
+    if (!gone_ && !dbus_.isConnected(connection_)) {
+        lose();
+    }
+    if (gone_ && !reopened()) {
         return false;
     }
     const Key key = ibusKey(event.xkey);
@@ -253,16 +258,43 @@ bool IBusContext::takesKey(const _XEvent& event, const Sink& sink)
         dbus_.unrefMessage(reply);
     } else {
         // A hung ibus would hold every key for the whole wait.
-        gone_ = true;
-        Platform::Log::warning(std::string("input method: ibus ") +
-                               (dbus_.isConnected(connection_) ? "did not answer a key within " +
-                                                                     std::to_string(patienceMs / 1000) + " s"
-                                                               : "went away") +
-                               "; keys go to the app as they are from now on");
+        lose();
     }
     // A commit of the composition the app took would have come before this answer.
     taken_.clear();
     return handled && !handedBack;
+}
+
+void IBusContext::lose()
+{
+    gone_ = true;
+    Platform::Log::warning(std::string("input method: ibus ") +
+                           (dbus_.isConnected(connection_)
+                                ? "did not answer a key within " + std::to_string(patienceMs / 1000) + " s"
+                                : "went away") +
+                           "; keys go to the app as they are until it answers at another address");
+}
+
+bool IBusContext::reopened()
+{
+    // A daemon started again (ibus restart) writes a new address into its file.
+    const std::optional<std::string> address = IBusContext::address(std::getenv("DISPLAY"));
+    if (!address || *address == address_) {
+        return false;
+    }
+    address_ = *address;
+    std::unique_ptr<IBusContext> fresh = open(*address);
+    if (!fresh) {
+        return false;
+    }
+    // The old connection goes with the fresh object.
+    std::swap(connection_, fresh->connection_);
+    std::swap(path_, fresh->path_);
+    composition_.clear();
+    taken_.clear();
+    gone_ = false;
+    focus(true);
+    return true;
 }
 
 void IBusContext::focus(bool in)

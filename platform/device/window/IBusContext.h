@@ -46,7 +46,7 @@ public:
         std::optional<std::string> bus_;
     };
 
-    IBusContext(const Dbus& dbus, DBusConnection* connection, std::string path);
+    IBusContext(const Dbus& dbus, DBusConnection* connection, std::string path, std::string address);
     ~IBusContext() override;
     IBusContext(const IBusContext&) = delete;
     IBusContext& operator=(const IBusContext&) = delete;
@@ -63,18 +63,24 @@ private:
     void send(const char* member) const;
     // Sends the message (taken), wanting no answer.
     void send(DBusMessage* message) const;
+    // ibus left a key unanswered or went away, said in one line.
+    void lose();
+    // After ibus went: whether a daemon now answers at a new address, which this context then uses.
+    bool reopened();
     // The signals that have come, in order; returns whether one of them handed back the key.
     bool readSignals(const Sink& sink, const _XEvent* key);
 
     const Dbus& dbus_;
     DBusConnection* connection_;
     std::string path_;
+    std::string address_;
     // The composition as ibus last showed it.
     std::string composition_;
     // What a commit that only repeats the composition the app took looks like, until ibus has
     // answered a key after it.
     std::string taken_;
-    // ibus left a key unanswered (hung, or gone): it has no more keys.
+    // ibus left a key unanswered (hung, or gone): it has no more keys, until a daemon answers at
+    // another address.
     bool gone_ = false;
 };
 
