@@ -16,20 +16,20 @@ struct Dbus;
 // One input context of ibus-daemon, over its own D-Bus connection. SDL's client of it drops every
 // key that ibus hands back to be applied after a commit (its ForwardKeyEvent, which ibus-hangul
 // sends for the space or period that ends a syllable) and reads IBUS_ADDRESS as a file name, so
-// the window speaks to ibus itself and keeps SDL from it (hideFromSdl).
+// the window speaks to ibus itself and keeps SDL from it (HiddenFromSdl).
 class IBusContext : public InputMethod
 {
 public:
-    // How long ibus may take over one key before the key, and every key after it, goes to the app
-    // as it is.
+    // How long ibus may take over one key before the key, and every key after it until ibus
+    // answers at another address, goes to the app as it is.
     static constexpr int patienceMs = 5000;
 
     // The address of the ibus-daemon that serves the X display: IBUS_ADDRESS, else the one in the
     // daemon's address file for the display (under $XDG_CONFIG_HOME/ibus/bus). nullopt when none
     // is named, or when SDL_IM_MODULE or XMODIFIERS name another input method.
     static std::optional<std::string> address(const char* x11Display);
-    // An input context of the daemon at the address, focused; nullptr (said in one line) where it
-    // does not answer.
+    // An input context of the daemon at the address; nullptr (said in one line) where it does not
+    // answer.
     static std::unique_ptr<IBusContext> open(const std::string& address);
 
     // While one lives, libraries do not see the session bus, through which SDL would start a client
