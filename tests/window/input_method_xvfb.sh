@@ -143,6 +143,8 @@ steps=0
 step key Tab
 step key --delay 40 g k s space
 end "$ibus_pid"
+# Its number may be another process's by the end.
+ended_at_exit=$(echo " $ended_at_exit " | sed "s/ $ibus_pid / /")
 ibus-daemon --panel disable --emoji-extension disable --config "$memconf" >"$work/ibus.log" 2>&1 &
 ibus_pid=$!
 end_at_exit "$ibus_pid"
