@@ -5,7 +5,9 @@
 namespace Device {
 
 // Text sizes without a font file: a fixed advance per code point and a fixed line height. The same
-// text always measures the same, so layouts on displays that draw no glyphs are reproducible.
+// text always measures the same, so layouts on displays that draw no glyphs are reproducible. Text
+// that runs both ways has its carets where the drawing displays put them, so that Left and Right go
+// through it as they do there.
 class ApproximateTextMetrics : public TextMetrics
 {
 public:

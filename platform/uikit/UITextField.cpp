@@ -16,6 +16,8 @@ constexpr double padding = 8;
 constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
+// Carets closer than this, in points, stand at one place.
+constexpr double sameX = 0.01;
 
 Device::Display& display()
 {
@@ -155,8 +157,59 @@ void UITextField::keyPressed(Device::KeyPress press)
 
 void UITextField::moveSideways(bool left, Extent extent, bool extend)
 {
-    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
-    move(left != rightToLeft ? Direction::Backward : Direction::Forward, extent, extend);
+    if (extent != Extent::Character) {
+        // By words the way the paragraph runs: in a right-to-left line, Left moves forward.
+        const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
+        move(left != rightToLeft ? Direction::Backward : Direction::Forward, extent, extend);
+        return;
+    }
+    const std::size_t caret = editing_.caret();
+    if (editing_.hasSelection() && !extend) {
+        // A selection gives way to its end that shows further that way.
+        const std::size_t anchor = editing_.anchor();
+        const double beyond = (caretX(anchor) - caretX(caret)) * (left ? -1 : 1);
+        editing_.setCaret(beyond > 0 ? anchor : caret, false);
+        return;
+    }
+    editing_.setCaret(placeBeside(left), extend);
+}
+
+std::size_t UITextField::placeBeside(bool left) const
+{
+    const std::string& text = editing_.text();
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const std::size_t caret = editing_.caret();
+    const double from = caretX(caret);
+    const double way = left ? -1 : 1;
+    // The nearest of the places beyond the caret's x that way; of places drawn at one x, the one
+    // nearest the caret in the text.
+    const auto nearest = [&](const std::vector<std::size_t>& places) -> std::optional<std::size_t> {
+        const std::vector<double> xs = metrics().caretPositions(text, places, font_);
+        const auto apart = [caret](std::size_t place) {
+            return place > caret ? place - caret : caret - place;
+        };
+        std::optional<std::size_t> best;
+        double bestDistance = 0;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const double distance = (xs[i] - from) * way;
+            if (distance > sameX && (!best || distance < bestDistance - sameX ||
+                                     (distance < bestDistance + sameX && apart(places[i]) < apart(*best)))) {
+                best = places[i];
+                bestDistance = distance;
+            }
+        }
+        return best;
+    };
+    // The next character that way lies within a field's width of the caret, but for a glyph wider
+    // than that: the carets of the stretch of text drawn there, failing that of all of it.
+    const double reach = std::max(textBox().size.width, metrics().lineHeight(font_));
+    const auto [start, end] = metrics().bytesBetween(text, from - reach, from + reach, font_);
+    const std::vector<std::size_t> near(std::lower_bound(boundaries.begin(), boundaries.end(), start),
+                                        std::upper_bound(boundaries.begin(), boundaries.end(), end));
+    if (const std::optional<std::size_t> place = nearest(near)) {
+        return *place;
+    }
+    return near.size() == boundaries.size() ? caret : nearest(boundaries).value_or(caret);
 }
 
 void UITextField::move(Direction direction, Extent extent, bool extend)

@@ -1,5 +1,6 @@
 #include "device/terminal/TerminalTextMetrics.h"
 
+#include "core/TextBoundaries.h"
 #include "device/terminal/TerminalText.h"
 #include "device/terminal/VisualLine.h"
 
@@ -17,7 +18,7 @@ std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
 {
     std::vector<double> positions;
     positions.reserve(offsets.size());
-    if (VisualLine::needsReordering(utf8)) {
+    if (Platform::TextBoundaries::hasRightToLeft(utf8)) {
         // Runs right to left among the rest: each caret where the line shows it.
         const VisualLine line(utf8);
         for (std::size_t offset : offsets) {

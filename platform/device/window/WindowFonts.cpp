@@ -481,8 +481,8 @@ std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
         return approximate_.caretPositions(utf8, offsets, font);
     }
     const LineLayout& line = *laidOut;
-    // Each byte's caret once for each piece that holds an offset, cluster by cluster: offsets in a
-    // piece cost one pass over it, not one each.
+    // Each byte's caret once for each piece that holds an offset: offsets in a piece cost one pass
+    // over it, not one each.
     const LineLayout::Piece* current = nullptr;
     std::vector<double> atByte;
     std::vector<double> positions;
@@ -494,13 +494,7 @@ std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
             current = &piece;
             const ShapedLine& shaped =
                 shape(utf8.substr(piece.start, piece.end - piece.start), font, line.rightToLeft);
-            atByte.assign(shaped.length + 1, 0);
-            for (const ShapedLine::Cluster& cluster : shaped.clusters) {
-                for (std::size_t at = cluster.start; at < cluster.end && at < shaped.length; ++at) {
-                    atByte[at] = shaped.caretX(cluster, at);
-                }
-            }
-            atByte[shaped.length] = shaped.caretX(shaped.length);
+            atByte = shaped.carets();
         }
         positions.push_back((piece.x + atByte[offset - piece.start]) / scale_);
     }
