@@ -34,7 +34,8 @@ CaretPlacement::CaretPlacement(const std::vector<Box>& boxes, std::size_t length
         endingAt[box.end] = i;
         // Within a ligature the caret goes across it in proportion to the bytes.
         for (std::size_t at = box.start + 1; at < box.end; ++at) {
-            const double part = static_cast<double>(at - box.start) / static_cast<double>(box.end - box.start);
+            const double part =
+                static_cast<double>(at - box.start) / static_cast<double>(box.end - box.start);
             carets_[at] = leading(box) + part * (trailing(box) - leading(box));
         }
     }

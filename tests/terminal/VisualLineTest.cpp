@@ -1,5 +1,8 @@
 #include "device/terminal/VisualLine.h"
 
+#include "core/TextBoundaries.h"
+#include "support/BidiLines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,5 +56,25 @@ TEST(VisualLine, ShowsRightToLeftRunsReversedWithTheCaretBesideTheCharacterItFol
         for (const auto& [offset, column] : c.carets) {
             EXPECT_EQ(line.caretColumn(offset), column) << "before byte " << offset;
         }
+    }
+}
+
+// Each column from the line's left end to its right end is the caret's place before one character
+// boundary, in the order every display shows them.
+TEST(VisualLine, GivesEachPlaceOnTheLineOneCharacterBoundary)
+{
+    for (const TestSupport::BidiLine& bidi : TestSupport::bidiLines()) {
+        SCOPED_TRACE(bidi.what);
+        const VisualLine line(bidi.text);
+        const std::vector<std::size_t> boundaries =
+            Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, bidi.text);
+        std::vector<std::size_t> atColumn(boundaries.size(), boundaries.size());
+        for (std::size_t i = 0; i < boundaries.size(); ++i) {
+            const int column = line.caretColumn(boundaries[i]);
+            ASSERT_TRUE(column >= 0 && static_cast<std::size_t>(column) < boundaries.size()) << column;
+            EXPECT_EQ(atColumn[column], boundaries.size()) << "two boundaries at column " << column;
+            atColumn[column] = i;
+        }
+        EXPECT_EQ(atColumn, bidi.leftToRight);
     }
 }

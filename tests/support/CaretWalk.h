@@ -1,0 +1,43 @@
+#pragma once
+
+#include "device/KeyPress.h"
+#include "device/Scene.h"
+#include "uikit/UITextField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace TestSupport {
+
+// The caret's walk through a field that is being edited by one key pressed again and again, from
+// the caret's place until a press leaves it where it was: the index of each place's character
+// boundary in the text. Each press must move the drawn caret that way.
+inline std::vector<std::size_t> caretWalk(UIKit::UITextField& field, Device::Scene& scene, Device::Key key)
+{
+    const std::vector<std::size_t>& boundaries = field.editing().boundaries();
+    const auto index = [&] {
+        return static_cast<std::size_t>(std::lower_bound(boundaries.begin(), boundaries.end(), field.caret()) -
+                                        boundaries.begin());
+    };
+    const auto caretX = [&] { return field.caretRectOnScreen().value().minX(); };
+    std::vector<std::size_t> walk{index()};
+    // More presses than places: a walk that goes round fails below rather than for ever.
+    for (std::size_t press = 0; press <= boundaries.size(); ++press) {
+        const double before = caretX();
+        const std::size_t from = field.caret();
+        scene.keyPressed({key});
+        if (field.caret() == from) {
+            break;
+        }
+        const double moved = caretX() - before;
+        EXPECT_GT(key == Device::Key::Left ? -moved : moved, 0)
+            << "from boundary " << walk.back() << " to " << index() << " the caret went the other way";
+        walk.push_back(index());
+    }
+    return walk;
+}
+
+} // namespace TestSupport
