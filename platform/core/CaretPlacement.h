@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -31,9 +32,16 @@ public:
 
     // The caret's x before each byte offset, 0 to the length: inside a ligature in proportion.
     const std::vector<double>& carets() const { return carets_; }
+    // Where the bytes [start, end) of one character are drawn, left and right: in a ligature the
+    // part of it in proportion, whatever the caret's places at its two ends.
+    std::pair<double, double> extent(std::size_t start, std::size_t end) const;
 
 private:
     std::vector<double> carets_;
+    // The x before each byte offset in the box that holds the byte there, and in the box that
+    // holds the byte before it: the caret takes one of the two.
+    std::vector<double> startOf_;
+    std::vector<double> endOf_;
 };
 
 } // namespace Platform

@@ -20,6 +20,31 @@ double advance(Font font)
            font.size;
 }
 
+// Each code point's advance where the runs in visual order put it, as a display draws them.
+Platform::CaretPlacement placed(std::string_view utf8, Font font)
+{
+    std::vector<Platform::CaretPlacement::Box> boxes;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    double pen = 0;
+    for (const auto& run :
+         Platform::TextBoundaries::visualRuns(utf8, Platform::TextBoundaries::Paragraph::FirstStrong)) {
+        const std::size_t first = boxes.size();
+        for (auto i = static_cast<std::int32_t>(run.start); i < static_cast<std::int32_t>(run.end);) {
+            const auto start = static_cast<std::size_t>(i);
+            U8_FWD_1(bytes, i, static_cast<std::int32_t>(run.end));
+            boxes.push_back({start, static_cast<std::size_t>(i), 0, 0, run.rightToLeft, run.level});
+        }
+        if (run.rightToLeft) {
+            std::reverse(boxes.begin() + static_cast<std::ptrdiff_t>(first), boxes.end());
+        }
+        for (auto box = boxes.begin() + static_cast<std::ptrdiff_t>(first); box != boxes.end(); ++box) {
+            box->left = pen;
+            box->right = pen += advance(font);
+        }
+    }
+    return {boxes, utf8.size()};
+}
+
 } // namespace
 
 Size ApproximateTextMetrics::measure(std::string_view utf8, Font font) const
@@ -40,27 +65,7 @@ std::vector<double> ApproximateTextMetrics::caretPositions(std::string_view utf8
     std::vector<double> positions;
     positions.reserve(offsets.size());
     if (Platform::TextBoundaries::hasRightToLeft(utf8)) {
-        // Each code point's advance where the runs in visual order put it, as a display draws them.
-        std::vector<Platform::CaretPlacement::Box> boxes;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-        double pen = 0;
-        for (const auto& run :
-             Platform::TextBoundaries::visualRuns(utf8, Platform::TextBoundaries::Paragraph::FirstStrong)) {
-            const std::size_t first = boxes.size();
-            for (auto i = static_cast<std::int32_t>(run.start); i < static_cast<std::int32_t>(run.end);) {
-                const auto start = static_cast<std::size_t>(i);
-                U8_FWD_1(bytes, i, static_cast<std::int32_t>(run.end));
-                boxes.push_back({start, static_cast<std::size_t>(i), 0, 0, run.rightToLeft, run.level});
-            }
-            if (run.rightToLeft) {
-                std::reverse(boxes.begin() + static_cast<std::ptrdiff_t>(first), boxes.end());
-            }
-            for (auto box = boxes.begin() + static_cast<std::ptrdiff_t>(first); box != boxes.end(); ++box) {
-                box->left = pen;
-                box->right = pen += advance(font);
-            }
-        }
-        const Platform::CaretPlacement placement(boxes, utf8.size());
+        const Platform::CaretPlacement placement = placed(utf8, font);
         for (std::size_t offset : offsets) {
             positions.push_back(placement.carets()[std::min(offset, utf8.size())]);
         }
@@ -80,6 +85,21 @@ std::vector<double> ApproximateTextMetrics::caretPositions(std::string_view utf8
         positions.push_back(static_cast<double>(counted) * advance(font));
     }
     return positions;
+}
+
+std::vector<std::pair<double, double>>
+ApproximateTextMetrics::characterExtents(std::string_view utf8, const std::vector<std::size_t>& boundaries,
+                                         Font font) const
+{
+    if (!Platform::TextBoundaries::hasRightToLeft(utf8)) {
+        return TextMetrics::characterExtents(utf8, boundaries, font);
+    }
+    const Platform::CaretPlacement placement = placed(utf8, font);
+    std::vector<std::pair<double, double>> extents;
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        extents.push_back(placement.extent(boundaries[i], boundaries[i + 1]));
+    }
+    return extents;
 }
 
 } // namespace Device

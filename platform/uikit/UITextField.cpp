@@ -358,10 +358,12 @@ const UITextField::Carets& UITextField::visibleCarets() const
         }
         visible_.first = static_cast<std::size_t>(from - boundaries.begin());
         // All of them, most often, without a copy.
-        visible_.xs =
-            from == boundaries.begin() && to == boundaries.end()
-                ? measure.caretPositions(editing_.text(), boundaries, font_)
-                : measure.caretPositions(editing_.text(), std::vector<std::size_t>(from, to), font_);
+        const std::vector<std::size_t> some = from == boundaries.begin() && to == boundaries.end()
+                                                  ? std::vector<std::size_t>{}
+                                                  : std::vector<std::size_t>(from, to);
+        const std::vector<std::size_t>& shown = some.empty() ? boundaries : some;
+        visible_.xs = measure.caretPositions(editing_.text(), shown, font_);
+        visible_.extents = measure.characterExtents(editing_.text(), shown, font_);
         visibleFor_ = wanted;
         visibleValid_ = true;
     }
@@ -402,21 +404,30 @@ Device::Rect UITextField::textFrameOnScreen() const
 
 std::optional<Device::Rect> UITextField::textRangeFrame(std::size_t start, std::size_t end) const
 {
-    // From the leftmost to the rightmost caret position in the range: its one line, either way
+    // From the leftmost to the rightmost of the characters in the range: its one line, either way
     // the text runs.
     const std::vector<std::size_t>& boundaries = editing_.boundaries();
     const auto first = std::lower_bound(boundaries.begin(), boundaries.end(), std::min(start, end));
     if (first == boundaries.end()) {
         return std::nullopt;
     }
-    // Within one character, the whole character.
+    // Within one character, the whole character; on one boundary, the caret there.
     const auto last = std::max(std::upper_bound(first, boundaries.end(), std::max(start, end)), first + 1);
-    const std::vector<double> xs =
-        metrics().caretPositions(editing_.text(), std::vector<std::size_t>(first, last), font_);
-    const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
+    const std::vector<std::size_t> range(first, last);
+    std::vector<std::pair<double, double>> extents =
+        metrics().characterExtents(editing_.text(), range, font_);
+    if (extents.empty()) {
+        const double caret = caretX(range.front());
+        extents.emplace_back(caret, caret);
+    }
+    double left = extents.front().first, right = extents.front().second;
+    for (const auto& [from, to] : extents) {
+        left = std::min(left, from);
+        right = std::max(right, to);
+    }
     const Device::Rect text = textFrameOnScreen();
     const double x = text.minX() - visibleScroll();
-    return Device::Rect{{x + *left, text.minY()}, {*right - *left, text.size.height}};
+    return Device::Rect{{x + left, text.minY()}, {right - left, text.size.height}};
 }
 
 std::optional<std::size_t> UITextField::textOffsetAt(Device::Point point) const
@@ -425,11 +436,11 @@ std::optional<std::size_t> UITextField::textOffsetAt(Device::Point point) const
     if (point.y < text.minY() || point.y >= text.maxY() || point.x < text.minX() || point.x >= text.maxX()) {
         return std::nullopt;
     }
-    // The character whose advance holds the point, either way it runs; only what shows can be.
+    // The character drawn where the point is, either way it runs; only what shows can be.
     const double x = point.x - text.minX() + visibleScroll();
     const Carets& carets = visibleCarets();
-    for (std::size_t i = 0; i + 1 < carets.xs.size(); ++i) {
-        if (x >= std::min(carets.xs[i], carets.xs[i + 1]) && x < std::max(carets.xs[i], carets.xs[i + 1])) {
+    for (std::size_t i = 0; i < carets.extents.size(); ++i) {
+        if (x >= carets.extents[i].first && x < carets.extents[i].second) {
             return editing_.boundaries()[carets.first + i];
         }
     }
@@ -569,12 +580,11 @@ void UITextField::draw(Device::Canvas& canvas) const
             // its characters are; touching pieces are drawn as one band.
             const Carets& carets = visibleCarets();
             const std::size_t* boundaries = editing_.boundaries().data() + carets.first;
-            const std::vector<double>& xs = carets.xs;
             const EditableText::Range range = editing_.selection();
             std::vector<std::pair<double, double>> bands;
-            for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            for (std::size_t i = 0; i < carets.extents.size(); ++i) {
                 if (boundaries[i] >= range.start && boundaries[i + 1] <= range.end) {
-                    bands.emplace_back(std::min(xs[i], xs[i + 1]), std::max(xs[i], xs[i + 1]));
+                    bands.push_back(carets.extents[i]);
                 }
             }
             std::sort(bands.begin(), bands.end());

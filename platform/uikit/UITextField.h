@@ -142,6 +142,8 @@ private:
     {
         std::size_t first = 0;
         std::vector<double> xs;
+        // Where each character between two of those boundaries is drawn, left and right.
+        std::vector<std::pair<double, double>> extents;
     };
     const Carets& visibleCarets() const;
     // After the text or the font changed.

@@ -19,8 +19,8 @@ inline std::vector<std::size_t> caretWalk(UIKit::UITextField& field, Device::Sce
 {
     const std::vector<std::size_t>& boundaries = field.editing().boundaries();
     const auto index = [&] {
-        return static_cast<std::size_t>(std::lower_bound(boundaries.begin(), boundaries.end(), field.caret()) -
-                                        boundaries.begin());
+        return static_cast<std::size_t>(
+            std::lower_bound(boundaries.begin(), boundaries.end(), field.caret()) - boundaries.begin());
     };
     const auto caretX = [&] { return field.caretRectOnScreen().value().minX(); };
     std::vector<std::size_t> walk{index()};
@@ -38,6 +38,26 @@ inline std::vector<std::size_t> caretWalk(UIKit::UITextField& field, Device::Sce
         walk.push_back(index());
     }
     return walk;
+}
+
+// The frame of each character of the field's text, in its order: each must be found again by a
+// point inside it, and no two may overlap, whatever the carets at their ends.
+inline std::vector<Device::Rect> characterFrames(const UIKit::UITextField& field)
+{
+    const std::vector<std::size_t>& boundaries = field.editing().boundaries();
+    std::vector<Device::Rect> frames;
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        frames.push_back(field.textRangeFrame(boundaries[i], boundaries[i + 1]).value());
+        EXPECT_GT(frames.back().size.width, 0) << "character " << i;
+        EXPECT_EQ(field.textOffsetAt(frames.back().center()), boundaries[i]) << "character " << i;
+    }
+    std::vector<Device::Rect> leftToRight = frames;
+    std::sort(leftToRight.begin(), leftToRight.end(),
+              [](const Device::Rect& a, const Device::Rect& b) { return a.minX() < b.minX(); });
+    for (std::size_t i = 0; i + 1 < leftToRight.size(); ++i) {
+        EXPECT_LE(leftToRight[i].maxX(), leftToRight[i + 1].minX() + 0.01) << "two characters overlap";
+    }
+    return frames;
 }
 
 } // namespace TestSupport

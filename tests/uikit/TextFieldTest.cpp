@@ -5,6 +5,7 @@
 #include "support/CaretWalk.h"
 #include "uikit/UITextField.h"
 
+#include <algorithm>
 #include <thread>
 
 using Device::Key;
@@ -152,6 +153,23 @@ TEST_F(TextFieldTest, LeftAndRightWalkTheCaretsPlacesAsTheLineShowsThem)
         EXPECT_EQ(field.caret(), line.text.size());
         scene.keyPressed(Key::Home);
         EXPECT_EQ(field.caret(), 0u);
+    }
+}
+
+// Each character of a line that runs both ways has a frame of its own, one advance wide, where it
+// is drawn, whatever the carets at its two ends; a point there finds it again. Selections are
+// drawn and read out over these frames.
+TEST_F(TextFieldTest, EachCharacterOfALineThatRunsBothWaysIsFoundWhereItIsDrawn)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    const double advance = Device::ApproximateTextMetrics::advancePerEm * field.font().size;
+    for (const TestSupport::BidiLine& line : TestSupport::bidiLines()) {
+        SCOPED_TRACE(line.what);
+        field.setText(line.text);
+        for (const Device::Rect& frame : TestSupport::characterFrames(field)) {
+            EXPECT_NEAR(frame.size.width, advance, 1e-9);
+        }
     }
 }
 

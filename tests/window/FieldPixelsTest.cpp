@@ -103,7 +103,7 @@ TEST_F(FieldPixelsTest, ASelectionIsATintedBandBehindItsTextOnly)
 }
 
 // With the glyphs HarfBuzz shapes, Left and Right go one place at a time as the line shows it, on
-// the same places as every display.
+// the same places as every display, and each character is found where it is drawn.
 TEST_F(FieldPixelsTest, LeftAndRightWalkTheShapedLineAsItShows)
 {
     const Device::Point centre = field->frameOnScreen().center();
@@ -117,5 +117,6 @@ TEST_F(FieldPixelsTest, LeftAndRightWalkTheShapedLineAsItShows)
         EXPECT_EQ(TestSupport::caretWalk(*field, scene, Device::Key::Right), line.leftToRight);
         EXPECT_EQ(TestSupport::caretWalk(*field, scene, Device::Key::Left),
                   std::vector<std::size_t>(line.leftToRight.rbegin(), line.leftToRight.rend()));
+        TestSupport::characterFrames(*field);
     }
 }

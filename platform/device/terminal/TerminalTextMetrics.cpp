@@ -42,6 +42,22 @@ std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
     return positions;
 }
 
+std::vector<std::pair<double, double>>
+TerminalTextMetrics::characterExtents(std::string_view utf8, const std::vector<std::size_t>& boundaries,
+                                      Font font) const
+{
+    if (!Platform::TextBoundaries::hasRightToLeft(utf8)) {
+        return TextMetrics::characterExtents(utf8, boundaries, font);
+    }
+    const VisualLine line(utf8);
+    std::vector<std::pair<double, double>> extents;
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        const auto [left, right] = line.columns(boundaries[i], boundaries[i + 1]);
+        extents.emplace_back(left * mapping_.pointsPerColumn(), right * mapping_.pointsPerColumn());
+    }
+    return extents;
+}
+
 double TerminalTextMetrics::lineHeight(Font) const
 {
     // A line of text is a row, whatever the font: so laid out, views of text never share a row.

@@ -16,6 +16,9 @@ public:
     double lineHeight(Font font) const override;
     std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
                                        Font font) const override;
+    std::vector<std::pair<double, double>> characterExtents(std::string_view utf8,
+                                                            const std::vector<std::size_t>& boundaries,
+                                                            Font font) const override;
 
 private:
     // The display's mapping, which changes when the terminal is resized.

@@ -1,6 +1,5 @@
 #include "device/terminal/VisualLine.h"
 
-#include "core/CaretPlacement.h"
 #include "core/TextBoundaries.h"
 #include "device/terminal/TerminalText.h"
 
@@ -48,12 +47,19 @@ VisualLine::VisualLine(std::string_view utf8)
                          character.level});
         column += character.width;
     }
-    carets_ = Platform::CaretPlacement(boxes, utf8.size()).carets();
+    placement_.emplace(boxes, utf8.size());
 }
 
 int VisualLine::caretColumn(std::size_t offset) const
 {
-    return static_cast<int>(std::lround(carets_[std::min(offset, carets_.size() - 1)]));
+    const std::vector<double>& carets = placement_->carets();
+    return static_cast<int>(std::lround(carets[std::min(offset, carets.size() - 1)]));
+}
+
+std::pair<int, int> VisualLine::columns(std::size_t start, std::size_t end) const
+{
+    const auto [left, right] = placement_->extent(start, end);
+    return {static_cast<int>(std::lround(left)), static_cast<int>(std::lround(right))};
 }
 
 } // namespace Device

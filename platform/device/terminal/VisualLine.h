@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/CaretPlacement.h"
+
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Device {
@@ -30,11 +34,13 @@ public:
     // Where the caret stands before the byte offset, by the rule every display follows
     // (Platform::CaretPlacement).
     int caretColumn(std::size_t offset) const;
+    // The columns the character of the bytes [start, end) takes, from the first to the one after
+    // the last.
+    std::pair<int, int> columns(std::size_t start, std::size_t end) const;
 
 private:
     std::vector<Character> characters_;
-    // The caret's column before each byte offset.
-    std::vector<double> carets_;
+    std::optional<Platform::CaretPlacement> placement_;
 };
 
 } // namespace Device

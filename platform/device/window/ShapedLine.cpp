@@ -196,9 +196,9 @@ std::size_t ShapedLine::bytes() const
     return sizeof(ShapedLine) + glyphs.size() * sizeof(Glyph) + clusters.size() * sizeof(Cluster);
 }
 
-std::vector<double> ShapedLine::carets() const
+Platform::CaretPlacement ShapedLine::placement() const
 {
-    return Platform::CaretPlacement(clusters, length).carets();
+    return {clusters, length};
 }
 
 } // namespace Device

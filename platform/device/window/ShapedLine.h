@@ -34,8 +34,8 @@ struct ShapedLine
     // What it holds, in bytes.
     std::size_t bytes() const;
 
-    // Where the caret stands before each byte offset, 0 to the length (CaretPlacement's rule).
-    std::vector<double> carets() const;
+    // Where the caret stands before each byte offset and where each character is drawn.
+    Platform::CaretPlacement placement() const;
 
     std::vector<Glyph> glyphs;
     std::vector<Cluster> clusters; // in visual order
