@@ -157,24 +157,18 @@ void UITextField::keyPressed(Device::KeyPress press)
 
 void UITextField::moveSideways(bool left, Extent extent, bool extend)
 {
-    if (extent != Extent::Character) {
-        // By words the way the paragraph runs: in a right-to-left line, Left moves forward.
-        const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
-        move(left != rightToLeft ? Direction::Backward : Direction::Forward, extent, extend);
-        return;
-    }
     const std::size_t caret = editing_.caret();
-    if (editing_.hasSelection() && !extend) {
+    if (extent == Extent::Character && editing_.hasSelection() && !extend) {
         // A selection gives way to its end that shows further that way.
         const std::size_t anchor = editing_.anchor();
         const double beyond = (caretX(anchor) - caretX(caret)) * (left ? -1 : 1);
         editing_.setCaret(beyond > 0 ? anchor : caret, false);
         return;
     }
-    editing_.setCaret(placeBeside(left), extend);
+    editing_.setCaret(placeBeside(left, extent), extend);
 }
 
-std::size_t UITextField::placeBeside(bool left) const
+std::size_t UITextField::placeBeside(bool left, Extent extent) const
 {
     const std::string& text = editing_.text();
     const std::vector<std::size_t>& boundaries = editing_.boundaries();
@@ -183,8 +177,8 @@ std::size_t UITextField::placeBeside(bool left) const
     const double way = left ? -1 : 1;
     // The nearest of the places beyond the caret's x that way; of places drawn at one x, the one
     // nearest the caret in the text.
-    const auto nearest = [&](const std::vector<std::size_t>& places) -> std::optional<std::size_t> {
-        const std::vector<double> xs = metrics().caretPositions(text, places, font_);
+    const auto nearest = [&](const std::vector<std::size_t>& places,
+                             const std::vector<double>& xs) -> std::optional<std::size_t> {
         const auto apart = [caret](std::size_t place) {
             return place > caret ? place - caret : caret - place;
         };
@@ -200,16 +194,57 @@ std::size_t UITextField::placeBeside(bool left) const
         }
         return best;
     };
+    if (extent == Extent::Word) {
+        // To where the next word that way ends on screen (the line's end past the last word): the
+        // place whose caret is drawn there.
+        const std::vector<double> xs = metrics().caretPositions(text, boundaries, font_);
+        const std::vector<std::pair<double, double>> extents =
+            metrics().characterExtents(text, boundaries, font_);
+        const auto indexOf = [&](std::size_t offset) {
+            return static_cast<std::size_t>(std::lower_bound(boundaries.begin(), boundaries.end(), offset) -
+                                            boundaries.begin());
+        };
+        std::vector<double> ends{way > 0 ? *std::max_element(xs.begin(), xs.end())
+                                         : *std::min_element(xs.begin(), xs.end())};
+        for (const Platform::TextBoundaries::Segment& word : Platform::TextBoundaries::wordSegments(text)) {
+            const std::size_t last = std::min(indexOf(word.end), extents.size());
+            if (word.isWord && indexOf(word.start) < last) {
+                double end =
+                    way > 0 ? extents[indexOf(word.start)].second : extents[indexOf(word.start)].first;
+                for (std::size_t i = indexOf(word.start); i < last; ++i) {
+                    end = way > 0 ? std::max(end, extents[i].second) : std::min(end, extents[i].first);
+                }
+                ends.push_back(end);
+            }
+        }
+        std::optional<double> target;
+        for (double end : ends) {
+            if ((end - from) * way > sameX && (!target || (end - *target) * way < 0)) {
+                target = end;
+            }
+        }
+        std::vector<std::size_t> places;
+        std::vector<double> placeXs;
+        for (std::size_t i = 0; target && i < boundaries.size(); ++i) {
+            if (std::abs(xs[i] - *target) <= sameX) {
+                places.push_back(boundaries[i]);
+                placeXs.push_back(xs[i]);
+            }
+        }
+        return nearest(places, placeXs).value_or(caret);
+    }
     // The next character that way lies within a field's width of the caret, but for a glyph wider
     // than that: the carets of the stretch of text drawn there, failing that of all of it.
     const double reach = std::max(textBox().size.width, metrics().lineHeight(font_));
     const auto [start, end] = metrics().bytesBetween(text, from - reach, from + reach, font_);
     const std::vector<std::size_t> near(std::lower_bound(boundaries.begin(), boundaries.end(), start),
                                         std::upper_bound(boundaries.begin(), boundaries.end(), end));
-    if (const std::optional<std::size_t> place = nearest(near)) {
+    if (const std::optional<std::size_t> place = nearest(near, metrics().caretPositions(text, near, font_))) {
         return *place;
     }
-    return near.size() == boundaries.size() ? caret : nearest(boundaries).value_or(caret);
+    return near.size() == boundaries.size()
+               ? caret
+               : nearest(boundaries, metrics().caretPositions(text, boundaries, font_)).value_or(caret);
 }
 
 void UITextField::move(Direction direction, Extent extent, bool extend)

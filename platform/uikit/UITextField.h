@@ -102,12 +102,12 @@ private:
     using Extent = EditableText::Extent;
 
     // The editing commands that keys are bound to.
-    // Left and Right go to the caret's next place on screen that way, one character away wherever
-    // that lies in the text: through text that runs right to left they go back in it. By words they
-    // go the way the paragraph runs: in a right-to-left line, Ctrl+Left moves forward.
+    // Left and Right go to the caret's next place on screen that way, a character away or where
+    // the next word ends on screen, wherever that lies in the text: through text that runs right
+    // to left they go back in it.
     void moveSideways(bool left, Extent extent, bool extend);
-    // That place: the character boundary whose caret is drawn next that way.
-    std::size_t placeBeside(bool left) const;
+    // That place: the character boundary whose caret is drawn there.
+    std::size_t placeBeside(bool left, Extent extent) const;
     void move(Direction direction, Extent extent, bool extend);
     void erase(Direction direction, Extent extent);
     void selectAll();

@@ -15,7 +15,8 @@ namespace TestSupport {
 // The caret's walk through a field that is being edited by one key pressed again and again, from
 // the caret's place until a press leaves it where it was: the index of each place's character
 // boundary in the text. Each press must move the drawn caret that way.
-inline std::vector<std::size_t> caretWalk(UIKit::UITextField& field, Device::Scene& scene, Device::Key key)
+inline std::vector<std::size_t> caretWalk(UIKit::UITextField& field, Device::Scene& scene,
+                                          Device::KeyPress press)
 {
     const std::vector<std::size_t>& boundaries = field.editing().boundaries();
     const auto index = [&] {
@@ -25,15 +26,15 @@ inline std::vector<std::size_t> caretWalk(UIKit::UITextField& field, Device::Sce
     const auto caretX = [&] { return field.caretRectOnScreen().value().minX(); };
     std::vector<std::size_t> walk{index()};
     // More presses than places: a walk that goes round fails below rather than for ever.
-    for (std::size_t press = 0; press <= boundaries.size(); ++press) {
+    for (std::size_t presses = 0; presses <= boundaries.size(); ++presses) {
         const double before = caretX();
         const std::size_t from = field.caret();
-        scene.keyPressed({key});
+        scene.keyPressed(press);
         if (field.caret() == from) {
             break;
         }
         const double moved = caretX() - before;
-        EXPECT_GT(key == Device::Key::Left ? -moved : moved, 0)
+        EXPECT_GT(press.key == Device::Key::Left ? -moved : moved, 0)
             << "from boundary " << walk.back() << " to " << index() << " the caret went the other way";
         walk.push_back(index());
     }

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Left and Right go one place at a time as the line shows it, whichever way its paragraph runs,
-// and stop at its ends; Home and End go to the text's start and end wherever they show.
+// and stop at its ends, and by words to where each word ends on screen; Home and End go to the
+// text's start and end wherever they show.
 TEST_F(TextFieldTest, LeftAndRightWalkTheCaretsPlacesAsTheLineShowsThem)
 {
     UITextField& field = makeField(40);
@@ -149,6 +150,10 @@ TEST_F(TextFieldTest, LeftAndRightWalkTheCaretsPlacesAsTheLineShowsThem)
         EXPECT_EQ(TestSupport::caretWalk(field, scene, Key::Right), line.leftToRight);
         EXPECT_EQ(TestSupport::caretWalk(field, scene, Key::Left),
                   std::vector<std::size_t>(line.leftToRight.rbegin(), line.leftToRight.rend()));
+        const Device::KeyPress ctrlRight{Device::Key::Right, Device::Modifiers::Ctrl},
+            ctrlLeft{Device::Key::Left, Device::Modifiers::Ctrl};
+        EXPECT_EQ(TestSupport::caretWalk(field, scene, ctrlRight), line.wordsRightward);
+        EXPECT_EQ(TestSupport::caretWalk(field, scene, ctrlLeft), line.wordsLeftward);
         scene.keyPressed(Key::End);
         EXPECT_EQ(field.caret(), line.text.size());
         scene.keyPressed(Key::Home);

@@ -117,6 +117,10 @@ TEST_F(FieldPixelsTest, LeftAndRightWalkTheShapedLineAsItShows)
         EXPECT_EQ(TestSupport::caretWalk(*field, scene, Device::Key::Right), line.leftToRight);
         EXPECT_EQ(TestSupport::caretWalk(*field, scene, Device::Key::Left),
                   std::vector<std::size_t>(line.leftToRight.rbegin(), line.leftToRight.rend()));
+        const Device::KeyPress ctrlRight{Device::Key::Right, Device::Modifiers::Ctrl},
+            ctrlLeft{Device::Key::Left, Device::Modifiers::Ctrl};
+        EXPECT_EQ(TestSupport::caretWalk(*field, scene, ctrlRight), line.wordsRightward);
+        EXPECT_EQ(TestSupport::caretWalk(*field, scene, ctrlLeft), line.wordsLeftward);
         TestSupport::characterFrames(*field);
     }
 }
