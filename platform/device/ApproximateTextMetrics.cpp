@@ -21,7 +21,7 @@ double advance(Font font)
 }
 
 // Each code point's advance where the runs in visual order put it, as a display draws them.
-Platform::CaretPlacement placed(std::string_view utf8, Font font)
+Platform::CaretPlacement place(std::string_view utf8, Font font)
 {
     std::vector<Platform::CaretPlacement::Box> boxes;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
@@ -47,6 +47,12 @@ Platform::CaretPlacement placed(std::string_view utf8, Font font)
 
 } // namespace
 
+const Platform::CaretPlacement& ApproximateTextMetrics::placed(std::string_view utf8, Font font) const
+{
+    const std::string key = std::to_string(font.size) + (font.weight == FontWeight::Bold ? " bold" : "");
+    return placed_.get(utf8, key, [&] { return place(utf8, font); });
+}
+
 Size ApproximateTextMetrics::measure(std::string_view utf8, Font font) const
 {
     // A stray byte counts as one code point, as it is shown as one replacement character.
@@ -65,7 +71,7 @@ std::vector<double> ApproximateTextMetrics::caretPositions(std::string_view utf8
     std::vector<double> positions;
     positions.reserve(offsets.size());
     if (Platform::TextBoundaries::hasRightToLeft(utf8)) {
-        const Platform::CaretPlacement placement = placed(utf8, font);
+        const Platform::CaretPlacement& placement = placed(utf8, font);
         for (std::size_t offset : offsets) {
             positions.push_back(placement.carets()[std::min(offset, utf8.size())]);
         }
@@ -94,7 +100,7 @@ ApproximateTextMetrics::characterExtents(std::string_view utf8, const std::vecto
     if (!Platform::TextBoundaries::hasRightToLeft(utf8)) {
         return TextMetrics::characterExtents(utf8, boundaries, font);
     }
-    const Platform::CaretPlacement placement = placed(utf8, font);
+    const Platform::CaretPlacement& placement = placed(utf8, font);
     std::vector<std::pair<double, double>> extents;
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
         extents.push_back(placement.extent(boundaries[i], boundaries[i + 1]));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CaretPlacement.h"
+#include "device/LastMade.h"
 #include "device/TextMetrics.h"
 
 namespace Device {
@@ -22,6 +24,12 @@ public:
     std::vector<std::pair<double, double>> characterExtents(std::string_view utf8,
                                                             const std::vector<std::size_t>& boundaries,
                                                             Font font) const override;
+
+private:
+    // Text that runs both ways, placed as the runs in visual order put its code points.
+    const Platform::CaretPlacement& placed(std::string_view utf8, Font font) const;
+
+    LastMade<Platform::CaretPlacement> placed_;
 };
 
 } // namespace Device

@@ -168,83 +168,110 @@ void UITextField::moveSideways(bool left, Extent extent, bool extend)
     editing_.setCaret(placeBeside(left, extent), extend);
 }
 
+std::optional<std::size_t> UITextField::nearestBeyond(const std::vector<std::size_t>& places,
+                                                      const std::vector<double>& xs, double x,
+                                                      bool left) const
+{
+    const std::size_t caret = editing_.caret();
+    const auto apart = [caret](std::size_t place) { return place > caret ? place - caret : caret - place; };
+    std::optional<std::size_t> best;
+    double bestDistance = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const double distance = (xs[i] - x) * (left ? -1 : 1);
+        if (distance > sameX && (!best || distance < bestDistance - sameX ||
+                                 (distance < bestDistance + sameX && apart(places[i]) < apart(*best)))) {
+            best = places[i];
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 std::size_t UITextField::placeBeside(bool left, Extent extent) const
 {
     const std::string& text = editing_.text();
     const std::vector<std::size_t>& boundaries = editing_.boundaries();
     const std::size_t caret = editing_.caret();
     const double from = caretX(caret);
-    const double way = left ? -1 : 1;
-    // The nearest of the places beyond the caret's x that way; of places drawn at one x, the one
-    // nearest the caret in the text.
-    const auto nearest = [&](const std::vector<std::size_t>& places,
-                             const std::vector<double>& xs) -> std::optional<std::size_t> {
-        const auto apart = [caret](std::size_t place) {
-            return place > caret ? place - caret : caret - place;
-        };
-        std::optional<std::size_t> best;
-        double bestDistance = 0;
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            const double distance = (xs[i] - from) * way;
-            if (distance > sameX && (!best || distance < bestDistance - sameX ||
-                                     (distance < bestDistance + sameX && apart(places[i]) < apart(*best)))) {
-                best = places[i];
-                bestDistance = distance;
-            }
-        }
-        return best;
-    };
-    if (extent == Extent::Word) {
-        // To where the next word that way ends on screen (the line's end past the last word): the
-        // place whose caret is drawn there.
-        const std::vector<double> xs = metrics().caretPositions(text, boundaries, font_);
-        const std::vector<std::pair<double, double>> extents =
-            metrics().characterExtents(text, boundaries, font_);
-        const auto indexOf = [&](std::size_t offset) {
-            return static_cast<std::size_t>(std::lower_bound(boundaries.begin(), boundaries.end(), offset) -
-                                            boundaries.begin());
-        };
-        std::vector<double> ends{way > 0 ? *std::max_element(xs.begin(), xs.end())
-                                         : *std::min_element(xs.begin(), xs.end())};
-        for (const Platform::TextBoundaries::Segment& word : Platform::TextBoundaries::wordSegments(text)) {
-            const std::size_t last = std::min(indexOf(word.end), extents.size());
-            if (word.isWord && indexOf(word.start) < last) {
-                double end =
-                    way > 0 ? extents[indexOf(word.start)].second : extents[indexOf(word.start)].first;
-                for (std::size_t i = indexOf(word.start); i < last; ++i) {
-                    end = way > 0 ? std::max(end, extents[i].second) : std::min(end, extents[i].first);
-                }
-                ends.push_back(end);
-            }
-        }
-        std::optional<double> target;
-        for (double end : ends) {
-            if ((end - from) * way > sameX && (!target || (end - *target) * way < 0)) {
-                target = end;
-            }
-        }
-        std::vector<std::size_t> places;
-        std::vector<double> placeXs;
-        for (std::size_t i = 0; target && i < boundaries.size(); ++i) {
-            if (std::abs(xs[i] - *target) <= sameX) {
-                places.push_back(boundaries[i]);
-                placeXs.push_back(xs[i]);
-            }
-        }
-        return nearest(places, placeXs).value_or(caret);
-    }
-    // The next character that way lies within a field's width of the caret, but for a glyph wider
-    // than that: the carets of the stretch of text drawn there, failing that of all of it.
+    // What lies within a field's width of the caret first (a character that way always does, but
+    // for a glyph wider than that), then, failing that, all of the text: a long text is measured
+    // only around the caret.
     const double reach = std::max(textBox().size.width, metrics().lineHeight(font_));
-    const auto [start, end] = metrics().bytesBetween(text, from - reach, from + reach, font_);
-    const std::vector<std::size_t> near(std::lower_bound(boundaries.begin(), boundaries.end(), start),
-                                        std::upper_bound(boundaries.begin(), boundaries.end(), end));
-    if (const std::optional<std::size_t> place = nearest(near, metrics().caretPositions(text, near, font_))) {
-        return *place;
+    auto [start, end] = metrics().bytesBetween(text, from - reach, from + reach, font_);
+    if (extent == Extent::Word && start < end) {
+        // Whole words, so that each ends where it shows.
+        using Platform::TextBoundaries;
+        start = TextBoundaries::around(TextBoundaries::Unit::Word, text, start).start;
+        end = TextBoundaries::around(TextBoundaries::Unit::Word, text, end - 1).end;
     }
-    return near.size() == boundaries.size()
-               ? caret
-               : nearest(boundaries, metrics().caretPositions(text, boundaries, font_)).value_or(caret);
+    for (bool whole = start == 0 && end >= text.size();; whole = true) {
+        const std::vector<std::size_t> places(std::lower_bound(boundaries.begin(), boundaries.end(), start),
+                                              std::upper_bound(boundaries.begin(), boundaries.end(), end));
+        const std::vector<double> xs = metrics().caretPositions(text, places, font_);
+        if (places.empty()) {
+            // Inside one character wider than the reach: nothing to find here.
+        } else if (extent == Extent::Character) {
+            if (const std::optional<std::size_t> place = nearestBeyond(places, xs, from, left)) {
+                return *place;
+            }
+        } else if (const std::optional<double> target = wordEndBeyond(places, xs, from, left);
+                   target && (whole || std::abs(*target - from) <= reach)) {
+            // Where the next word that way ends on screen (past the last word, the line's end):
+            // the place whose caret is drawn there.
+            std::vector<std::size_t> there;
+            std::vector<double> thereXs;
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                if (std::abs(xs[i] - *target) <= sameX) {
+                    there.push_back(places[i]);
+                    thereXs.push_back(xs[i]);
+                }
+            }
+            return nearestBeyond(there, thereXs, from, left).value_or(caret);
+        }
+        if (whole) {
+            break;
+        }
+        start = 0;
+        end = text.size();
+    }
+    return caret;
+}
+
+std::optional<double> UITextField::wordEndBeyond(const std::vector<std::size_t>& places,
+                                                 const std::vector<double>& xs, double x, bool left) const
+{
+    const std::string& text = editing_.text();
+    const double way = left ? -1 : 1;
+    const std::vector<std::pair<double, double>> extents = metrics().characterExtents(text, places, font_);
+    const auto indexOf = [&](std::size_t offset) {
+        return static_cast<std::size_t>(std::lower_bound(places.begin(), places.end(), offset) -
+                                        places.begin());
+    };
+    std::vector<double> ends;
+    if (places.front() == 0 && places.back() == text.size()) {
+        ends.push_back(way > 0 ? *std::max_element(xs.begin(), xs.end())
+                               : *std::min_element(xs.begin(), xs.end()));
+    }
+    const std::size_t start = places.front();
+    for (Platform::TextBoundaries::Segment word : Platform::TextBoundaries::wordSegments(
+             std::string_view(text).substr(start, places.back() - start))) {
+        const std::size_t first = indexOf(word.start + start),
+                          last = std::min(indexOf(word.end + start), extents.size());
+        if (word.isWord && first < last) {
+            double end = way > 0 ? extents[first].second : extents[first].first;
+            for (std::size_t i = first; i < last; ++i) {
+                end = way > 0 ? std::max(end, extents[i].second) : std::min(end, extents[i].first);
+            }
+            ends.push_back(end);
+        }
+    }
+    std::optional<double> target;
+    for (double end : ends) {
+        if ((end - x) * way > sameX && (!target || (end - *target) * way < 0)) {
+            target = end;
+        }
+    }
+    return target;
 }
 
 void UITextField::move(Direction direction, Extent extent, bool extend)

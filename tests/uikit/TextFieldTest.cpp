@@ -161,6 +161,23 @@ TEST_F(TextFieldTest, LeftAndRightWalkTheCaretsPlacesAsTheLineShowsThem)
     }
 }
 
+// A word end further away than the field is wide is still the next one: Ctrl+Right goes to it, not
+// nowhere, and Ctrl+Left back to where the word starts.
+TEST_F(TextFieldTest, ByWordsTheCaretGoesToAWordsEndBeyondTheFieldsWidth)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    const std::string text = "ab " + std::string(80, 'x') + " cd";
+    field.setText(text);
+    scene.keyPressed(Key::Home);
+    scene.keyPressed(KeyPress{Key::Right, Modifiers::Ctrl});
+    EXPECT_EQ(field.caret(), 2u);
+    scene.keyPressed(KeyPress{Key::Right, Modifiers::Ctrl});
+    EXPECT_EQ(field.caret(), 83u);
+    scene.keyPressed(KeyPress{Key::Left, Modifiers::Ctrl});
+    EXPECT_EQ(field.caret(), 3u);
+}
+
 // Each character of a line that runs both ways has a frame of its own, one advance wide, where it
 // is drawn, whatever the carets at its two ends; a point there finds it again. Selections are
 // drawn and read out over these frames.

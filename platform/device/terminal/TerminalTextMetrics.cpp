@@ -8,6 +8,11 @@
 
 namespace Device {
 
+const VisualLine& TerminalTextMetrics::line(std::string_view utf8) const
+{
+    return line_.get(utf8, {}, [&] { return VisualLine(utf8); });
+}
+
 Size TerminalTextMetrics::measure(std::string_view utf8, Font font) const
 {
     return {TerminalText::columns(utf8) * mapping_.pointsPerColumn(), lineHeight(font)};
@@ -20,7 +25,7 @@ std::vector<double> TerminalTextMetrics::caretPositions(std::string_view utf8,
     positions.reserve(offsets.size());
     if (Platform::TextBoundaries::hasRightToLeft(utf8)) {
         // Runs right to left among the rest: each caret where the line shows it.
-        const VisualLine line(utf8);
+        const VisualLine& line = this->line(utf8);
         for (std::size_t offset : offsets) {
             positions.push_back(line.caretColumn(std::min(offset, utf8.size())) * mapping_.pointsPerColumn());
         }
@@ -49,7 +54,7 @@ TerminalTextMetrics::characterExtents(std::string_view utf8, const std::vector<s
     if (!Platform::TextBoundaries::hasRightToLeft(utf8)) {
         return TextMetrics::characterExtents(utf8, boundaries, font);
     }
-    const VisualLine line(utf8);
+    const VisualLine& line = this->line(utf8);
     std::vector<std::pair<double, double>> extents;
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
         const auto [left, right] = line.columns(boundaries[i], boundaries[i + 1]);

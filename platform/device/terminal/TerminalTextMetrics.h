@@ -1,7 +1,9 @@
 #pragma once
 
+#include "device/LastMade.h"
 #include "device/TextMetrics.h"
 #include "device/terminal/CellMapping.h"
+#include "device/terminal/VisualLine.h"
 
 namespace Device {
 
@@ -21,8 +23,11 @@ public:
                                                             Font font) const override;
 
 private:
+    const VisualLine& line(std::string_view utf8) const;
+
     // The display's mapping, which changes when the terminal is resized.
     const CellMapping& mapping_;
+    LastMade<VisualLine> line_;
 };
 
 } // namespace Device
