@@ -1,15 +1,17 @@
 #!/bin/sh
-# Arabic typed among Latin with xdotool on a private Xvfb, then walked by the arrow keys as a person
-# presses them: Right goes through the Arabic word from its left end, as the line shows it, and
-# Shift+Left selects the characters it passes over, offered as PRIMARY.
+# Arabic among Latin in an entry on a private Xvfb, walked by the arrow keys as a person presses
+# them with xdotool: Right goes through the Arabic word from its left end, as the line shows it,
+# and Shift+Left selects from the anchor to where the caret goes, offered as PRIMARY. The script
+# types the text: xdotool types a letter of no key by mapping a spare key to it for a moment, which
+# a slow app (a sanitizer build) may read after the mapping is gone.
 # Usage: bidi_keys_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
 name=bidi_keys_xvfb label=app
 . "$(dirname "$0")/../support/whole_process.sh"
 
-# Window pixels (one a point): the first two entries' rows, where their text starts.
-first_y=58 second_y=106 text_x=25
+# Window pixels (one a point): the second entry's row, where its text starts.
+second_y=106 text_x=25
 arabic="مرحبا"
 
 start_xvfb
@@ -17,10 +19,11 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 # Ten presses of Right from the start cross "abc ", the five Arabic letters from the word's left
 # end to its right end and the space after it; three of Shift+Left then go back over the space and
-# the two letters at the word's left end. What lies between is, in the text's order, the last
-# three letters and the space.
+# the two letters at the word's right end (its first two in the text). The selection is what lies
+# between the caret and the anchor in the text's order: the word's last three letters and the
+# space, drawn at the word's left end and after it.
 cat >"$work/script" <<SCRIPT
-expect entry[0] "abc $arabic def" within 60
+type entry[0] "abc $arabic def"
 dump
 expect selection entry[0] "حبا " within 60
 dump
@@ -33,8 +36,6 @@ dumped() { await "$program_pid" "the app at step $1" has_lines "$1" '^window '; 
 
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool mousemove --window "$window" $text_x $first_y click 1
-xdotool type --window "$window" "abc $arabic def"
 dumped 1
 
 xdotool key --window "$window" Home Right Right Right Right Right Right Right Right Right Right \
