@@ -18,8 +18,7 @@ TEST(CaretPlacement, GoesWithTheDeeperRunWhereRunsMeetAndAcrossALigatureInPropor
         {1, 5, 10, 30, true, 1},
     };
     const CaretPlacement placement(boxes, 6);
-    const std::vector<std::pair<std::size_t, double>> carets = {
-        {0, 0}, {1, 30}, {3, 20}, {5, 10}, {6, 40}};
+    const std::vector<std::pair<std::size_t, double>> carets = {{0, 0}, {1, 30}, {3, 20}, {5, 10}, {6, 40}};
     for (const auto& [offset, x] : carets) {
         EXPECT_DOUBLE_EQ(placement.carets()[offset], x) << "before byte " << offset;
     }
