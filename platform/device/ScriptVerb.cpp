@@ -339,6 +339,15 @@ void dump(ScriptStage& stage, const ScriptCommand&)
                 " message=" + Platform::QuotedText::quoted(alert.message) +
                 " cancel=" + Platform::QuotedText::quoted(alert.cancel) + "\n";
     }
+    if (const std::optional<ExposedMenu> menu = stage.scene.menu()) {
+        text += "menu";
+        for (std::size_t i = 0; i < menu->items.size(); ++i) {
+            text += " item=" + Platform::QuotedText::quoted(menu->items[i].title);
+            text += menu->items[i].enabled ? "" : " dimmed";
+            text += menu->highlighted == i ? " highlighted" : "";
+        }
+        text += "\n";
+    }
     errno = 0;
     if (!stage.output(text)) {
         const int error = errno;

@@ -28,6 +28,7 @@ public:
 
     const ExposedView* rootView() const override { return scene_.rootView(); }
     std::vector<ExposedAlert> alerts() const override { return scene_.alerts(); }
+    std::optional<ExposedMenu> menu() const override { return scene_.menu(); }
     Size screenSize() const override { return scene_.screenSize(); }
     void layoutIfNeeded() override { scene_.layoutIfNeeded(); }
     void draw(Canvas& canvas) const override { scene_.draw(canvas); }
@@ -36,6 +37,7 @@ public:
     void touchMoved(Point point) override { scene_.touchMoved(point); }
     void touchEnded(Point point) override;
     void touchCancelled() override;
+    void secondaryClick(Point point) override { scene_.secondaryClick(point); }
     void wheelTurned(Point point, int notches) override;
     bool editsTextAt(Point point) const override { return scene_.editsTextAt(point); }
     void textInput(std::string_view utf8) override;

@@ -287,6 +287,11 @@ void TerminalDisplay::handleMouse(const TerminalInputDecoder::Event& event)
     case Phase::Released:
         input_->mouse(TerminalInput::Phase::Released, point);
         break;
+    case Phase::Secondary:
+        if (onScreen) {
+            input_->mouse(TerminalInput::Phase::Secondary, point);
+        }
+        break;
     }
 }
 
