@@ -11,8 +11,10 @@ namespace UIKit {
 
 namespace {
 constexpr std::pair<UIEditAction, std::string_view> titles[] = {
-    {UIEditAction::Cut, "Cut"},       {UIEditAction::Copy, "Copy"},
-    {UIEditAction::Paste, "Paste"},   {UIEditAction::Delete, "Delete"},
+    {UIEditAction::Cut, "Cut"},
+    {UIEditAction::Copy, "Copy"},
+    {UIEditAction::Paste, "Paste"},
+    {UIEditAction::Delete, "Delete"},
     {UIEditAction::SelectAll, "Select All"},
 };
 constexpr Device::Font itemFont{15, Device::FontWeight::Regular};
@@ -148,7 +150,9 @@ void UIEditMenu::draw(Device::Canvas& canvas, Device::Rect screen) const
                                     {row.size.width - 2 * highlightInset, row.size.height}},
                                    cornerRadius - highlightInset, Palette::tint);
         }
-        const Device::Color color = lit ? Palette::white : items_[i].enabled ? Palette::text : Palette::placeholder;
+        const Device::Color color = lit                 ? Palette::white
+                                    : items_[i].enabled ? Palette::text
+                                                        : Palette::placeholder;
         const Device::Point origin{row.minX() + textInset, row.minY() + (row.size.height - textHeight) / 2};
         canvas.drawText(items_[i].title, origin, itemFont, color);
         if (lit) {
