@@ -4,6 +4,7 @@
 #include "uikit/Palette.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -19,8 +20,8 @@ constexpr std::pair<UIEditAction, std::string_view> titles[] = {
 };
 constexpr Device::Font itemFont{15, Device::FontWeight::Regular};
 constexpr double minimumWidth = 150;
-// At least this tall, or a line of text where that is taller (a terminal's row).
-constexpr double minimumItemHeight = 32;
+// About this tall, in whole lines of its text, so that on a terminal each item takes whole rows.
+constexpr double itemHeightGuide = 32;
 constexpr double textInset = 16;
 constexpr double cornerRadius = 8;
 constexpr double border = 1;
@@ -95,7 +96,8 @@ std::optional<UIEditAction> UIEditMenu::actionAt(std::size_t index) const
 
 double UIEditMenu::itemHeight(const Device::TextMetrics& metrics) const
 {
-    return std::max(minimumItemHeight, metrics.lineHeight(itemFont));
+    const double line = metrics.lineHeight(itemFont);
+    return line * std::max(1.0, std::round(itemHeightGuide / line));
 }
 
 Device::Rect UIEditMenu::frame(Device::Rect screen, const Device::TextMetrics& metrics) const
@@ -103,6 +105,11 @@ Device::Rect UIEditMenu::frame(Device::Rect screen, const Device::TextMetrics& m
     double width = minimumWidth;
     for (const Item& item : items_) {
         width = std::max(width, metrics.measure(item.title, itemFont).width + 2 * textInset);
+    }
+    // In whole spaces of its text, so that on a terminal it takes whole cells.
+    const double space = metrics.measure(" ", itemFont).width;
+    if (space > 0) {
+        width = std::ceil(width / space) * space;
     }
     const double height = itemHeight(metrics) * static_cast<double>(items_.size());
     // On the other side of the anchor where this side has no room, as desktop menus open.
@@ -136,7 +143,8 @@ void UIEditMenu::draw(Device::Canvas& canvas, Device::Rect screen) const
 {
     const Device::TextMetrics& metrics = canvas.metrics();
     const Device::Rect box = frame(screen, metrics);
-    // A hairline of the separator's colour around the box, so that it stands off a white page.
+    // A hairline of the separator's colour around the box, so that it stands off a white page (on a
+    // terminal it reaches no cell beyond the box's own, which are whole).
     canvas.fillRoundedRect({{box.minX() - border, box.minY() - border},
                             {box.size.width + 2 * border, box.size.height + 2 * border}},
                            cornerRadius + border, Palette::separator);

@@ -126,9 +126,10 @@ void UIWindow::setStatusBarNeedsDisplay() const
 void UIWindow::drawScreen(Device::Canvas& canvas) const
 {
     drawHierarchy(canvas);
-    // Above every view, so that no clip cuts it.
+    // Above every view, so that no clip cuts it; not while the edit menu, which the keys go to, is
+    // open over it.
     if (const UIView* focused = focusedView();
-        focused != nullptr && focused->isHittable() && UIApplication::isActive()) {
+        focused != nullptr && !editMenu_ && focused->isHittable() && UIApplication::isActive()) {
         canvas.drawFocusRing(focusRingOnScreen(*focused), focusRingRadius, Palette::focusRing);
     }
     if (editMenu_) {

@@ -34,8 +34,9 @@ std::array<int, 4> channels(Device::Color color)
 // Which items are enabled, as a menu of five opens: one letter each, 'x' for enabled.
 UIEditMenu menuEnabling(std::string pattern, Device::Point anchor = {})
 {
-    return UIEditMenu([pattern](UIEditAction action) { return pattern.at(static_cast<std::size_t>(action)) == 'x'; },
-                      anchor);
+    return UIEditMenu(
+        [pattern](UIEditAction action) { return pattern.at(static_cast<std::size_t>(action)) == 'x'; },
+        anchor);
 }
 
 TEST(EditMenu, TheHighlightMovesOverTheEnabledItemsOnlyAndWraps)
@@ -169,7 +170,10 @@ protected:
         }
         return pattern;
     }
-    Device::Point itemCentre(std::size_t index) const { return scene.menu().value().items.at(index).frame.center(); }
+    Device::Point itemCentre(std::size_t index) const
+    {
+        return scene.menu().value().items.at(index).frame.center();
+    }
     std::string selection() const { return field.editing().selectedText(); }
 
     UIKit::UITextField& field = add<UIKit::UITextField>({{20, 20}, {335, 34}});
@@ -339,7 +343,7 @@ TEST_F(EditMenuWindowTest, ItClosesWhenTheFocusMovesAnAlertComesOrTheAppIsNoLong
     }
 }
 
-TEST_F(EditMenuWindowTest, ItIsDrawnOverThePageTheHighlightInTheTintAndDimmedItemsGrey)
+TEST_F(EditMenuWindowTest, ItIsDrawnOverThePageInPlaceOfTheFocusRingItsHighlightInTheTintAndDimmedItemsGrey)
 {
     ASSERT_TRUE(window.focus(field));
     field.select(0, 5);
@@ -376,11 +380,14 @@ TEST_F(EditMenuWindowTest, ItIsDrawnOverThePageTheHighlightInTheTintAndDimmedIte
                canvas.calls.begin();
     };
     EXPECT_LT(drawnAt("hello world"), drawnAt("Cut"));
-    // Closed, it is drawn no more.
+    // The keys go to the menu: the field shows no focus ring meanwhile.
+    EXPECT_TRUE(canvas.of("drawFocusRing").empty());
+    // Closed, it is drawn no more, and the ring is back.
     press(Key::Escape);
     RecordingCanvas after;
     scene.draw(after);
     EXPECT_TRUE(after.texts("Select All").empty());
+    EXPECT_EQ(after.of("drawFocusRing").size(), 1u);
 }
 
 } // namespace

@@ -509,10 +509,16 @@ TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
           mouse(SDL_MOUSEBUTTONUP, 36, 46)},
          {"began 30,40", "moved 35,45", "ended 36,46"}},
         {"motion without a press", {mouse(SDL_MOUSEMOTION, 35, 45)}, {}},
+        // The right button is a secondary click as it goes down, its release nothing; during a
+        // touch it is nothing at all.
         {"right button",
          {mouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_RIGHT),
           mouse(SDL_MOUSEBUTTONUP, 30, 40, SDL_BUTTON_RIGHT)},
-         {}},
+         {"secondary 30,40"}},
+        {"right button during a touch",
+         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEBUTTONDOWN, 32, 40, SDL_BUTTON_RIGHT),
+          mouse(SDL_MOUSEBUTTONUP, 30, 40)},
+         {"began 30,40", "ended 30,40"}},
         {"focus lost during a touch",
          {mouse(SDL_MOUSEBUTTONDOWN, 1, 2), window(SDL_WINDOWEVENT_FOCUS_LOST),
           mouse(SDL_MOUSEBUTTONUP, 1, 2)},
