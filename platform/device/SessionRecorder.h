@@ -37,7 +37,7 @@ public:
     void touchMoved(Point point) override { scene_.touchMoved(point); }
     void touchEnded(Point point) override;
     void touchCancelled() override;
-    void secondaryClick(Point point) override { scene_.secondaryClick(point); }
+    void secondaryClick(Point point) override;
     void wheelTurned(Point point, int notches) override;
     bool editsTextAt(Point point) const override { return scene_.editsTextAt(point); }
     void textInput(std::string_view utf8) override;
@@ -67,11 +67,14 @@ public:
     void rotate(Rotation rotation) override;
 
 private:
-    // What a touch began on: a counted view, or the alert's cancel button.
+    // What a touch began on: a counted view, the alert's cancel button, or the edit menu (an item
+    // of it, or elsewhere while it is open, which closes it).
     struct Touch
     {
         std::optional<ViewReference> view;
         bool onAlertCancel = false;
+        std::optional<ExposedMenu> menu;
+        std::optional<std::size_t> menuItem;
     };
     // Where the app stands, as far as what the lifecycle lines do to it.
     enum class State
@@ -84,6 +87,9 @@ private:
     Touch touchAt(Point point) const;
     // The touch that began on a counted view or the alert's button, done: its line.
     std::optional<std::string> lineFor(const Touch& touch, Point end) const;
+    // A touch while the menu was open, which closed it: the keys that do the same, choosing the
+    // item it chose (Home, then Down to it over the items that can be chosen, Return) or closing it.
+    void appendMenuKeys(const Touch& touch, Point end);
     // Ends text typed in a row, then appends the line.
     void append(const std::string& line);
 
