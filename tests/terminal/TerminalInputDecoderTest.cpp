@@ -124,7 +124,7 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         // names, and a drag with it mean nothing. X10's release names no button: it is button 1's.
         {{"\x1b[<2;5;3M\x1b[<34;6;3M\x1b[<2;6;3m\x1b[<1;6;3m"}, {"mouse secondary 4,2"}},
         {{"\x1b[M\"!!\x1b[M#!!"}, {"mouse secondary 0,0", "mouse released 0,0"}},
-        {{"\x1b[21;2~\x1b[21~"}, {"key shift+F10", "key F10"}},
+        {{"\x1b[21;2~\x1b[21~\x1b[29~"}, {"key shift+F10", "key F10", "key Menu"}},
         {{"\x1b[M", " !", "!"}, {"mouse pressed 0,0"}},
     };
     for (const Case& c : cases) {

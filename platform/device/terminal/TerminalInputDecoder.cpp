@@ -80,10 +80,11 @@ const CodedKey keypadKeys[] = {
     {'M', {Key::Return}},
 };
 
-// The number of an editing key's sequence, CSI NUMBER [;MODIFIERS] ~.
+// The number of an editing key's sequence, CSI NUMBER [;MODIFIERS] ~; the Menu key comes as the
+// VT220's Do key (29) from xterm and rxvt.
 const CodedKey editingKeys[] = {
     {1, {Key::Home}},   {7, {Key::Home}},     {4, {Key::End}},    {8, {Key::End}},  {3, {Key::Delete}},
-    {5, {Key::PageUp}}, {6, {Key::PageDown}}, {2, {Key::Insert}}, {21, {Key::F10}},
+    {5, {Key::PageUp}}, {6, {Key::PageDown}}, {2, {Key::Insert}}, {21, {Key::F10}}, {29, {Key::Menu}},
 };
 
 // xterm's modifier parameter: one more than the sum of these.
