@@ -165,7 +165,8 @@ protected:
     std::string enabled() const
     {
         std::string pattern;
-        for (const Device::ExposedMenu::Item& item : scene.menu().value().items) {
+        const Device::ExposedMenu menu = scene.menu().value();
+        for (const Device::ExposedMenu::Item& item : menu.items) {
             pattern += item.enabled ? 'x' : '.';
         }
         return pattern;
