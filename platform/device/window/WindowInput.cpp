@@ -27,8 +27,9 @@ void freeCursor(SDL_Cursor* cursor)
 
 } // namespace
 
-WindowInput::WindowInput(SDL_Window& window)
-    : window_(window), arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), freeCursor),
+WindowInput::WindowInput(SDL_Window& window, std::function<std::string()> primarySelection)
+    : window_(window), primarySelection_(std::move(primarySelection)),
+      arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), freeCursor),
       ibeam_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), freeCursor)
 {
 }
@@ -94,7 +95,7 @@ void WindowInput::pressed(const SDL_Event& event)
     // X's middle click: PRIMARY pasted where the pointer is.
     scene_->touchBegan(*point);
     scene_->touchEnded(*point);
-    const std::string primary = XServer::selectionText(window_, true);
+    const std::string primary = primarySelection_();
     if (!primary.empty()) {
         scene_->textInput(primary);
     }

@@ -4,8 +4,10 @@
 #include "device/KeyStroke.h"
 #include "device/Scene.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct SDL_Cursor;
 struct SDL_Window;
@@ -31,7 +33,8 @@ public:
         DrawAll,   // resized: its pixels are new
     };
 
-    explicit WindowInput(SDL_Window& window);
+    // The middle button pastes what primarySelection gives.
+    WindowInput(SDL_Window& window, std::function<std::string()> primarySelection);
 
     // From now on events go to the scene, or to none (nullptr); a touch going on is forgotten.
     void setScene(Scene* scene);
@@ -63,6 +66,7 @@ private:
     void showPointer(int x, int y);
 
     SDL_Window& window_;
+    std::function<std::string()> primarySelection_;
     Scene* scene_ = nullptr;
     bool touching_ = false;
     // SDL's system cursors; null where the video driver has none (offscreen).
