@@ -47,6 +47,9 @@ public:
     // A press of the mouse's secondary button (its right one) at the point, which over an entry
     // opens the edit menu there.
     virtual void secondaryClick(Point) {}
+    // The mouse pointer moved to the point with no button held; over the edit menu it highlights
+    // the item under it.
+    virtual void pointerMoved(Point) {}
     // A mouse wheel turned by notches over the point (up or right positive); a view under it that
     // takes the wheel (a slider) moves by as many steps.
     virtual void wheelTurned(Point, int) {}

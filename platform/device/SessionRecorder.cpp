@@ -86,13 +86,28 @@ void SessionRecorder::appendMenuKeys(const Touch& touch, Point end)
         append("key Escape");
         return;
     }
+    appendKeysTo(menu, *touch.menuItem);
+    append("key Return");
+}
+
+void SessionRecorder::appendKeysTo(const ExposedMenu& menu, std::size_t index)
+{
     append("key Home");
-    for (std::size_t i = 0; i < *touch.menuItem; ++i) {
+    for (std::size_t i = 0; i < index; ++i) {
         if (menu.items[i].enabled) {
             append("key Down");
         }
     }
-    append("key Return");
+}
+
+void SessionRecorder::pointerMoved(Point point)
+{
+    const std::optional<ExposedMenu> before = scene_.menu();
+    scene_.pointerMoved(point);
+    const std::optional<ExposedMenu> after = scene_.menu();
+    if (before && after && before->highlighted != after->highlighted) {
+        pointed_ = true;
+    }
 }
 
 void SessionRecorder::secondaryClick(Point point)
@@ -195,6 +210,10 @@ void SessionRecorder::textInput(std::string_view utf8)
 void SessionRecorder::keyPressed(KeyPress press)
 {
     if (scene_.isActive() && !finished_) {
+        if (const std::optional<ExposedMenu> menu = scene_.menu(); menu && menu->highlighted && pointed_) {
+            appendKeysTo(*menu, *menu->highlighted);
+        }
+        pointed_ = false;
         append("key " + press.name());
     }
     scene_.keyPressed(press);

@@ -38,6 +38,7 @@ public:
     void touchEnded(Point point) override;
     void touchCancelled() override;
     void secondaryClick(Point point) override;
+    void pointerMoved(Point point) override;
     void wheelTurned(Point point, int notches) override;
     bool editsTextAt(Point point) const override { return scene_.editsTextAt(point); }
     void textInput(std::string_view utf8) override;
@@ -90,6 +91,8 @@ private:
     // A touch while the menu was open, which closed it: the keys that do the same, choosing the
     // item it chose (Home, then Down to it over the items that can be chosen, Return) or closing it.
     void appendMenuKeys(const Touch& touch, Point end);
+    // Home, then Down over the items that can be chosen up to the index.
+    void appendKeysTo(const ExposedMenu& menu, std::size_t index);
     // Ends text typed in a row, then appends the line.
     void append(const std::string& line);
 
@@ -99,6 +102,9 @@ private:
     // Text typed in a row, the file's last line.
     std::string typed_;
     std::optional<Touch> touch_;
+    // The pointer moved the menu's highlight: the keys that bring it there are written before the
+    // next key, which acts from it.
+    bool pointed_ = false;
     State state_;
     bool finished_ = false;
 };

@@ -81,6 +81,15 @@ void UIEditMenu::highlightLast()
     }
 }
 
+bool UIEditMenu::highlight(std::size_t index)
+{
+    if (!actionAt(index) || highlighted_ == index) {
+        return false;
+    }
+    highlighted_ = index;
+    return true;
+}
+
 std::optional<UIEditAction> UIEditMenu::highlightedAction() const
 {
     return highlighted_ ? actionAt(*highlighted_) : std::nullopt;

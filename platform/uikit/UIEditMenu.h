@@ -38,6 +38,8 @@ public:
     // The first (or the last) enabled item.
     void highlightFirst();
     void highlightLast();
+    // The item at the index, when it is enabled and not highlighted already; true when it is now.
+    bool highlight(std::size_t index);
     // The action of the highlighted item, which is always enabled; nullopt with none highlighted.
     std::optional<UIEditAction> highlightedAction() const;
     // The action of the item at the index when it is enabled, else nullopt.

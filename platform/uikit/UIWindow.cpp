@@ -327,6 +327,17 @@ void UIWindow::sendSecondaryClick(Device::Point point)
     }
 }
 
+void UIWindow::sendPointerMoved(Device::Point point)
+{
+    if (editMenu_) {
+        const std::optional<std::size_t> item =
+            editMenu_->itemAt(point, bounds(), UIScreen::mainScreen().textMetrics());
+        if (item && editMenu_->highlight(*item)) {
+            setNeedsDisplay();
+        }
+    }
+}
+
 bool UIWindow::showEditMenu(std::optional<Device::Point> at)
 {
     UIView* target = firstResponder_;

@@ -82,6 +82,8 @@ public:
     // A secondary click (a mouse's right button) on a view that offers the edit menu makes it
     // first responder and opens its menu there; elsewhere, and while an alert is shown, nothing.
     void sendSecondaryClick(Device::Point point);
+    // The pointer over an item of the open edit menu that can be chosen highlights it.
+    void sendPointerMoved(Device::Point point);
 
     // The first responder's edit menu, opened at a point of the window or, without one, below its
     // caret; false, with nothing opened, where the first responder offers none or an alert is

@@ -159,6 +159,13 @@ void WindowScene::secondaryClick(Device::Point point)
     }
 }
 
+void WindowScene::pointerMoved(Device::Point point)
+{
+    if (UIWindow* window = inputWindow()) {
+        window->sendPointerMoved(toWindow(*window, point));
+    }
+}
+
 void WindowScene::wheelTurned(Device::Point point, int notches)
 {
     if (UIWindow* window = inputWindow()) {

@@ -31,6 +31,7 @@ public:
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
     void secondaryClick(Device::Point point) override;
+    void pointerMoved(Device::Point point) override;
     void wheelTurned(Device::Point point, int notches) override;
     bool editsTextAt(Device::Point point) const override;
     void textInput(std::string_view utf8) override;

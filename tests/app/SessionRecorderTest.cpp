@@ -213,6 +213,22 @@ TEST(SessionRecorder, EachKindOfInputBecomesTheLineThatDoesItAgain)
          },
          {"tap entry[0] at 0", "type \"ab\"", "key ctrl+a", "key Menu", "key Home", "key Down", "key Down",
           "key Return", "tap entry[1] at 0", "key Menu", "key Escape", "key Menu", "key Escape"}},
+        // The pointer's highlight is written as the keys that bring it there, before the key that
+        // acts from it.
+        {"the edit menu's item under the pointer, then Return",
+         [&](RecordedApp& app) {
+             tapEntry(app, 0);
+             type(app, {"ab"});
+             press(app, {Key::A, Modifiers::Ctrl});
+             press(app, Key::Menu);
+             const std::optional<Device::ExposedMenu> menu = app.input().menu();
+             ASSERT_TRUE(menu);
+             app.input().pointerMoved(menu->items.at(1).frame.center());
+             app.input().pointerMoved(menu->items.at(1).frame.center());
+             press(app, Key::Return);
+         },
+         {"tap entry[0] at 0", "type \"ab\"", "key ctrl+a", "key Menu", "key Home", "key Down",
+          "key Return"}},
         {"a turn each way",
          [](RecordedApp& app) {
              app.input().rotate(Device::Rotation::Left);

@@ -321,6 +321,29 @@ TEST_F(EditMenuWindowTest, ATouchOnAnEnabledItemChoosesItAndOneElsewhereOnlyClos
     EXPECT_EQ(edits, 0);
 }
 
+TEST_F(EditMenuWindowTest, ThePointerHighlightsAnItemThatCanBeChosenAndKeysGoOnFromIt)
+{
+    ASSERT_TRUE(window.focus(field));
+    field.select(0, 5);
+    press(Key::Menu);
+    // Over Paste (dimmed) and off the menu nothing changes; over Copy it is highlighted.
+    scene.pointerMoved(itemCentre(2));
+    scene.pointerMoved(onPage(340, 300));
+    EXPECT_FALSE(scene.menu()->highlighted);
+    scene.pointerMoved(itemCentre(1));
+    EXPECT_EQ(scene.menu()->highlighted, 1u);
+    scene.pointerMoved(onPage(340, 300));
+    EXPECT_EQ(scene.menu()->highlighted, 1u);
+    // Down goes on from it, past Paste, to Delete.
+    press(Key::Down);
+    press(Key::Return);
+    EXPECT_EQ(field.text(), " world");
+    EXPECT_EQ(display.clipboard(), "");
+    // Without a menu the pointer does nothing.
+    scene.pointerMoved(onPage(60, 37));
+    EXPECT_FALSE(scene.menu());
+}
+
 TEST_F(EditMenuWindowTest, ItClosesWhenTheFocusMovesAnAlertComesOrTheAppIsNoLongerActive)
 {
     const std::function<void()> closers[] = {

@@ -508,7 +508,7 @@ TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
          {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEMOTION, 35, 45),
           mouse(SDL_MOUSEBUTTONUP, 36, 46)},
          {"began 30,40", "moved 35,45", "ended 36,46"}},
-        {"motion without a press", {mouse(SDL_MOUSEMOTION, 35, 45)}, {}},
+        {"motion without a press", {mouse(SDL_MOUSEMOTION, 35, 45)}, {"pointer 35,45"}},
         // The right button is a secondary click as it goes down, its release nothing; during a
         // touch it is nothing at all.
         {"right button",

@@ -3,8 +3,9 @@
 # click opens it over the entry with nothing highlighted (the screenshot shows its box), Up goes to
 # Select All (the screenshot shows it in the tint) and Return selects the whole text, which typing
 # then replaces; the Menu key opens it at the caret, where Down passes over the dimmed items and
-# Copy puts the text on the X clipboard (read back by xclip); a click outside only closes it. The
-# app's own script checks each effect and then dumps, which tells the driver below to go on.
+# Copy puts the text on the X clipboard (read back by xclip); the pointer highlights the item under
+# it, and a click outside only closes the menu. The app's own script checks each effect and then
+# dumps, which tells the driver below to go on.
 # Usage: edit_menu_xvfb.sh PATH-TO-TavreliOS
 set -u
 program=$1
@@ -55,6 +56,8 @@ expect no-menu within 60
 dump
 expect menu "" within 60
 dump
+expect menu "Delete" within 60
+dump
 expect no-menu within 60
 expect entry[0] "over"
 expect selection entry[0] "over"
@@ -104,6 +107,9 @@ copied=$(timeout 10 xclip -selection clipboard -o 2>/dev/null)
 
 xdotool mousemove --window "$window" $click_x $click_y click 3
 step "a right click again"
+# The pointer over the fourth row, Delete, highlights it.
+xdotool mousemove --window "$window" $((click_x + 50)) $((click_y + 122))
+step "the pointer over Delete"
 xdotool mousemove --window "$window" $outside_x $outside_y click 1
 
 wait_for_end 60 "the app did not end once its script had seen every effect"

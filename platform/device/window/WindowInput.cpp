@@ -108,6 +108,9 @@ void WindowInput::moved(const SDL_Event& event)
     } else {
         // A drag keeps the shape it began with.
         showPointer(event.motion.x, event.motion.y);
+        if (const std::optional<Point> point = onScreen(event.motion.x, event.motion.y)) {
+            scene_->pointerMoved(*point);
+        }
     }
 }
 
