@@ -310,6 +310,45 @@ void UITextField::paste()
     editing_.insert(display().clipboard(), EditableText::Input::Paste);
 }
 
+bool UITextField::canPerformEditAction(UIEditAction action) const
+{
+    switch (action) {
+    case UIEditAction::Cut:
+    case UIEditAction::Copy:
+    case UIEditAction::Delete:
+        return editing_.hasSelection();
+    case UIEditAction::Paste:
+        return !display().clipboard().empty();
+    case UIEditAction::SelectAll:
+        return editing_.selectedText().size() < editing_.text().size();
+    }
+    return false;
+}
+
+void UITextField::performEditAction(UIEditAction action)
+{
+    switch (action) {
+    case UIEditAction::Cut:
+        cut();
+        break;
+    case UIEditAction::Copy:
+        copy();
+        break;
+    case UIEditAction::Paste:
+        paste();
+        break;
+    case UIEditAction::Delete:
+        // Without a selection, as the menu never offers it, there is nothing to delete.
+        if (editing_.hasSelection()) {
+            erase(Direction::Backward, Extent::Character);
+        }
+        break;
+    case UIEditAction::SelectAll:
+        selectAll();
+        break;
+    }
+}
+
 void UITextField::undo()
 {
     editing_.undo();

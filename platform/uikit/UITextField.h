@@ -64,6 +64,11 @@ public:
     const std::string& markedText() const { return marked_; }
     void keyPressed(Device::KeyPress press) override;
     void applicationDidChangeActivity(bool active) override;
+    // Cut, Copy and Delete act on a selection; Paste needs text on the clipboard; Select All a
+    // text that is not all selected already.
+    bool offersEditMenu() const override { return true; }
+    bool canPerformEditAction(UIEditAction action) const override;
+    void performEditAction(UIEditAction action) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
     void draw(Device::Canvas& canvas) const override;

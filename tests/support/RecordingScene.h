@@ -43,6 +43,8 @@ public:
     void touchMoved(Device::Point point) override;
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
+    void secondaryClick(Device::Point point) override { record("secondary", point); }
+    void pointerMoved(Device::Point point) override { record("pointer", point); }
     void textInput(std::string_view utf8) override;
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
