@@ -80,9 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Kind::Mouse: {
                 // As on a terminal of 100 x 40 showing the screen from column 27.
                 const Point point{(event.column - 27 + 0.5) * 8.34, (event.row + 0.5) * 16.68};
-                input.mouse(event.phase == Phase::Pressed   ? TerminalInput::Phase::Pressed
-                            : event.phase == Phase::Dragged ? TerminalInput::Phase::Dragged
-                                                            : TerminalInput::Phase::Released,
+                input.mouse(event.phase == Phase::Pressed     ? TerminalInput::Phase::Pressed
+                            : event.phase == Phase::Dragged   ? TerminalInput::Phase::Dragged
+                            : event.phase == Phase::Secondary ? TerminalInput::Phase::Secondary
+                                                              : TerminalInput::Phase::Released,
                             point);
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
 #include <unicode/utf16.h>
@@ -76,6 +77,20 @@ private:
     UText* text_ = nullptr;
 };
 
+bool runsRightToLeft(UChar32 c)
+{
+    switch (u_charDirection(c)) {
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::vector<std::size_t> TextBoundaries::of(Unit unit, std::string_view utf8)
@@ -137,6 +152,20 @@ bool TextBoundaries::isRightToLeft(std::string_view utf8)
     return U_SUCCESS(status) && ubidi_getBaseDirection(utf16.data(), length) == UBIDI_RTL;
 }
 
+bool TextBoundaries::hasRightToLeft(std::string_view utf8)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto size = static_cast<std::int32_t>(utf8.size());
+    for (std::int32_t i = 0; i < size;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, size, c);
+        if (c >= 0x0590 && runsRightToLeft(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<TextBoundaries::DirectionRun> TextBoundaries::visualRuns(std::string_view utf8,
                                                                      Paragraph paragraph)
 {
@@ -174,10 +203,12 @@ std::vector<TextBoundaries::DirectionRun> TextBoundaries::visualRuns(std::string
         std::int32_t size = 0;
         const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &size);
         runs.push_back({byteOf[static_cast<std::size_t>(start)],
-                        byteOf[static_cast<std::size_t>(start + size)], direction == UBIDI_RTL});
+                        byteOf[static_cast<std::size_t>(start + size)], direction == UBIDI_RTL,
+                        ubidi_getLevelAt(bidi.get(), start)});
     }
     if (runs.empty() || U_FAILURE(status)) {
-        runs.assign({{0, utf8.size(), paragraph == Paragraph::RightToLeft}});
+        const bool rightToLeft = paragraph == Paragraph::RightToLeft;
+        runs.assign({{0, utf8.size(), rightToLeft, rightToLeft ? 1u : 0u}});
     }
     return runs;
 }

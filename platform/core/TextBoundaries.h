@@ -37,6 +37,9 @@ public:
     static std::vector<Segment> wordSegments(std::string_view utf8);
     // Whether the text's first strong character is right to left (Arabic, Hebrew).
     static bool isRightToLeft(std::string_view utf8);
+    // Whether anything in the text runs right to left; without it a line shows in the text's own
+    // order.
+    static bool hasRightToLeft(std::string_view utf8);
 
     // A stretch of a line that runs one way, as byte offsets.
     struct DirectionRun
@@ -44,6 +47,9 @@ public:
         std::size_t start = 0;
         std::size_t end = 0;
         bool rightToLeft = false;
+        // How deep it is embedded: the paragraph's level (0 left to right, 1 right to left), one
+        // more for each change of direction inside it (a number in Arabic in a Latin line is 2).
+        unsigned level = 0;
         bool operator==(const DirectionRun&) const = default;
     };
     enum class Paragraph

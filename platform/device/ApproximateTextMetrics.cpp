@@ -1,8 +1,13 @@
 #include "device/ApproximateTextMetrics.h"
 
+#include "core/CaretPlacement.h"
+#include "core/TextBoundaries.h"
 #include "core/Utf8.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace Device {
 
@@ -15,7 +20,38 @@ double advance(Font font)
            font.size;
 }
 
+// Each code point's advance where the runs in visual order put it, as a display draws them.
+Platform::CaretPlacement place(std::string_view utf8, Font font)
+{
+    std::vector<Platform::CaretPlacement::Box> boxes;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    double pen = 0;
+    for (const auto& run :
+         Platform::TextBoundaries::visualRuns(utf8, Platform::TextBoundaries::Paragraph::FirstStrong)) {
+        const std::size_t first = boxes.size();
+        for (auto i = static_cast<std::int32_t>(run.start); i < static_cast<std::int32_t>(run.end);) {
+            const auto start = static_cast<std::size_t>(i);
+            U8_FWD_1(bytes, i, static_cast<std::int32_t>(run.end));
+            boxes.push_back({start, static_cast<std::size_t>(i), 0, 0, run.rightToLeft, run.level});
+        }
+        if (run.rightToLeft) {
+            std::reverse(boxes.begin() + static_cast<std::ptrdiff_t>(first), boxes.end());
+        }
+        for (auto box = boxes.begin() + static_cast<std::ptrdiff_t>(first); box != boxes.end(); ++box) {
+            box->left = pen;
+            box->right = pen += advance(font);
+        }
+    }
+    return {boxes, utf8.size()};
+}
+
 } // namespace
+
+const Platform::CaretPlacement& ApproximateTextMetrics::placed(std::string_view utf8, Font font) const
+{
+    const std::string key = std::to_string(font.size) + (font.weight == FontWeight::Bold ? " bold" : "");
+    return placed_.get(utf8, key, [&] { return place(utf8, font); });
+}
 
 Size ApproximateTextMetrics::measure(std::string_view utf8, Font font) const
 {
@@ -32,9 +68,16 @@ std::vector<double> ApproximateTextMetrics::caretPositions(std::string_view utf8
                                                            const std::vector<std::size_t>& offsets,
                                                            Font font) const
 {
-    // Counted from the previous offset when they ascend, so that all of a long text costs one pass.
     std::vector<double> positions;
     positions.reserve(offsets.size());
+    if (Platform::TextBoundaries::hasRightToLeft(utf8)) {
+        const Platform::CaretPlacement& placement = placed(utf8, font);
+        for (std::size_t offset : offsets) {
+            positions.push_back(placement.carets()[std::min(offset, utf8.size())]);
+        }
+        return positions;
+    }
+    // Counted from the previous offset when they ascend, so that all of a long text costs one pass.
     std::size_t from = 0;
     std::size_t counted = 0;
     for (std::size_t offset : offsets) {
@@ -48,6 +91,21 @@ std::vector<double> ApproximateTextMetrics::caretPositions(std::string_view utf8
         positions.push_back(static_cast<double>(counted) * advance(font));
     }
     return positions;
+}
+
+std::vector<std::pair<double, double>>
+ApproximateTextMetrics::characterExtents(std::string_view utf8, const std::vector<std::size_t>& boundaries,
+                                         Font font) const
+{
+    if (!Platform::TextBoundaries::hasRightToLeft(utf8)) {
+        return TextMetrics::characterExtents(utf8, boundaries, font);
+    }
+    const Platform::CaretPlacement& placement = placed(utf8, font);
+    std::vector<std::pair<double, double>> extents;
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        extents.push_back(placement.extent(boundaries[i], boundaries[i + 1]));
+    }
+    return extents;
 }
 
 } // namespace Device

@@ -25,6 +25,7 @@ constexpr std::pair<Key, std::string_view> keyNames[] = {
     {Key::PageDown, "Page_Down"},
     {Key::Insert, "Insert"},
     {Key::Menu, "Menu"},
+    {Key::F10, "F10"},
     {Key::A, "a"},
     {Key::B, "b"},
     {Key::C, "c"},

@@ -27,6 +27,7 @@ enum class Key : std::uint8_t
     PageDown,
     Insert,
     Menu,
+    F10,
     A,
     B,
     C,

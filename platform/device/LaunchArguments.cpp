@@ -250,6 +250,8 @@ std::string LaunchArguments::usage(const std::string& programName)
            "                         edit the focused entry (typed text goes there); Return ends editing\n"
            "  Left/Down, Right/Up    move the focused slider by a hundredth of its range; Page_Down and\n"
            "                         Page_Up by a tenth; Home and End to its ends\n"
+           "  Menu, Shift+F10        open the edit menu of the focused entry (so does a right click):\n"
+           "                         Up and Down highlight, Return chooses, Escape closes\n"
            "  Space, Return          press the focused button\n"
            "  Return, Space, Escape  dismiss the alert\n"
            "A mouse click or drag is a touch on either display.\n"

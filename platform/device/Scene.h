@@ -2,6 +2,7 @@
 
 #include "device/Canvas.h"
 #include "device/ExposedAlert.h"
+#include "device/ExposedMenu.h"
 #include "device/ExposedView.h"
 #include "device/KeyPress.h"
 #include "device/LifecycleRequest.h"
@@ -24,6 +25,8 @@ public:
     virtual const ExposedView* rootView() const = 0;
     // Alerts shown or waiting, the front one first.
     virtual std::vector<ExposedAlert> alerts() const = 0;
+    // The edit menu while it is open.
+    virtual std::optional<ExposedMenu> menu() const { return std::nullopt; }
     // The screen's size in points, as the device is turned now.
     virtual Size screenSize() const = 0;
     // Lays out what changed, so that what the layout moves is known to need drawing before a
@@ -41,6 +44,12 @@ public:
     virtual void touchMoved(Point point) = 0;
     virtual void touchEnded(Point point) = 0;
     virtual void touchCancelled() = 0;
+    // A press of the mouse's secondary button (its right one) at the point, which over an entry
+    // opens the edit menu there.
+    virtual void secondaryClick(Point) {}
+    // The mouse pointer moved to the point with no button held; over the edit menu it highlights
+    // the item under it.
+    virtual void pointerMoved(Point) {}
     // A mouse wheel turned by notches over the point (up or right positive); a view under it that
     // takes the wheel (a slider) moves by as many steps.
     virtual void wheelTurned(Point, int) {}

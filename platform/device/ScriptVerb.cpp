@@ -129,6 +129,12 @@ void readExpectAlert(ScriptLine& line, ScriptCommand& command)
     }
 }
 
+void readExpectMenu(ScriptLine& line, ScriptCommand& command)
+{
+    line.require(2);
+    command.strings.push_back(line.string(2));
+}
+
 // A view that can take the focus, the alert, or nothing; kept by the name the check compares with.
 void readExpectFocus(ScriptLine& line, ScriptCommand& command)
 {
@@ -301,6 +307,39 @@ void expectNoAlert(ScriptStage& stage, const ScriptCommand&)
     }
 }
 
+// The menu as an expectation names it: by its highlighted item, "" for none.
+std::string menuText(const std::optional<ExposedMenu>& menu)
+{
+    if (!menu) {
+        return "no menu";
+    }
+    return "the menu with " +
+           (menu->highlighted ? Platform::QuotedText::excerpt(menu->items.at(*menu->highlighted).title)
+                              : std::string("nothing")) +
+           " highlighted";
+}
+
+void expectMenu(ScriptStage& stage, const ScriptCommand& command)
+{
+    const std::string& expected = command.strings.at(0);
+    const std::optional<ExposedMenu> menu = stage.scene.menu();
+    const bool holds =
+        menu && (menu->highlighted ? menu->items.at(*menu->highlighted).title == expected : expected.empty());
+    if (!holds) {
+        throw ScriptFailure{
+            "expected the menu with " +
+            (expected.empty() ? std::string("nothing") : Platform::QuotedText::excerpt(expected)) +
+            " highlighted, got " + menuText(menu)};
+    }
+}
+
+void expectNoMenu(ScriptStage& stage, const ScriptCommand&)
+{
+    if (const std::optional<ExposedMenu> menu = stage.scene.menu()) {
+        throw ScriptFailure{"expected no menu, got " + menuText(menu)};
+    }
+}
+
 void expectFocus(ScriptStage& stage, const ScriptCommand& command)
 {
     const std::string& expected = command.strings.at(0);
@@ -338,6 +377,15 @@ void dump(ScriptStage& stage, const ScriptCommand&)
         text += "alert title=" + Platform::QuotedText::quoted(alert.title) +
                 " message=" + Platform::QuotedText::quoted(alert.message) +
                 " cancel=" + Platform::QuotedText::quoted(alert.cancel) + "\n";
+    }
+    if (const std::optional<ExposedMenu> menu = stage.scene.menu()) {
+        text += "menu";
+        for (std::size_t i = 0; i < menu->items.size(); ++i) {
+            text += " item=" + Platform::QuotedText::quoted(menu->items[i].title);
+            text += menu->items[i].enabled ? "" : " dimmed";
+            text += menu->highlighted == i ? " highlighted" : "";
+        }
+        text += "\n";
     }
     errno = 0;
     if (!stage.output(text)) {
@@ -379,6 +427,8 @@ constexpr ScriptVerb verbs[] = {
     {"expect", "clipboard", "clipboard \"TEXT\"", true, false, readExpectClipboard, expectClipboard},
     {"expect", "alert", "alert \"TITLE\" \"MESSAGE\" \"CANCEL\"", true, false, readExpectAlert, expectAlert},
     {"expect", "no-alert", "no-alert", true, false, selectorOnly, expectNoAlert},
+    {"expect", "menu", "menu \"HIGHLIGHTED\"", true, false, readExpectMenu, expectMenu},
+    {"expect", "no-menu", "no-menu", true, false, selectorOnly, expectNoMenu},
     {"expect", "focus", "focus entry[N]|slider[N]|button[N]|alert|none", true, false, readExpectFocus,
      expectFocus},
     {"dump", "", "", false, false, noArguments, dump},

@@ -29,6 +29,15 @@ SessionRecorder::SessionRecorder(Scene& scene, RecordingFile& file)
 SessionRecorder::Touch SessionRecorder::touchAt(Point point) const
 {
     Touch touch;
+    if (touch.menu = scene_.menu(); touch.menu) {
+        // The menu takes every touch while it is open.
+        for (std::size_t i = 0; i < touch.menu->items.size(); ++i) {
+            if (touch.menu->items[i].frame.contains(point)) {
+                touch.menuItem = i;
+            }
+        }
+        return touch;
+    }
     if (const std::optional<ExposedAlert> front = person_.frontAlert(); front && front->shown) {
         // The alert covers the page: only its button takes a touch.
         touch.onAlertCancel = front->cancelFrame.contains(point);
@@ -56,11 +65,78 @@ void SessionRecorder::touchEnded(Point point)
     std::optional<Touch> touch = std::move(touch_);
     touch_.reset();
     scene_.touchEnded(point);
-    if (touch) {
+    if (touch && touch->menu) {
+        // A touch off the menu closed it as it began; one on an item, as it ended.
+        if (!scene_.menu()) {
+            appendMenuKeys(*touch, point);
+        }
+    } else if (touch) {
         if (std::optional<std::string> line = lineFor(*touch, point)) {
             append(*line);
         }
     }
+}
+
+void SessionRecorder::appendMenuKeys(const Touch& touch, Point end)
+{
+    const ExposedMenu& menu = *touch.menu;
+    const bool chosen = touch.menuItem && menu.items[*touch.menuItem].enabled &&
+                        menu.items[*touch.menuItem].frame.contains(end);
+    if (!chosen) {
+        append("key Escape");
+        return;
+    }
+    appendKeysTo(menu, *touch.menuItem);
+    append("key Return");
+}
+
+void SessionRecorder::appendKeysTo(const ExposedMenu& menu, std::size_t index)
+{
+    append("key Home");
+    for (std::size_t i = 0; i < index; ++i) {
+        if (menu.items[i].enabled) {
+            append("key Down");
+        }
+    }
+}
+
+void SessionRecorder::pointerMoved(Point point)
+{
+    const std::optional<ExposedMenu> before = scene_.menu();
+    scene_.pointerMoved(point);
+    const std::optional<ExposedMenu> after = scene_.menu();
+    if (before && after && before->highlighted != after->highlighted) {
+        pointed_ = true;
+    }
+}
+
+void SessionRecorder::secondaryClick(Point point)
+{
+    const bool recording = scene_.isActive() && !finished_;
+    const bool wasOpen = scene_.menu().has_value();
+    const ExposedView* focusedBefore = person_.focusedView();
+    scene_.secondaryClick(point);
+    if (!recording || (!wasOpen && !scene_.menu())) {
+        return;
+    }
+    // A click that closed the menu closes it in the replay too, and one that opened another opens
+    // that one as the keys do, on the entry it focused (a tap where its caret is).
+    if (wasOpen) {
+        append("key Escape");
+    }
+    if (!scene_.menu()) {
+        return;
+    }
+    if (const ExposedView* focused = person_.focusedView(); focused != nullptr && focused != focusedBefore) {
+        for (const Person::CountedView& counted : person_.countedViews()) {
+            const std::optional<ExposedView::TextCaret> caret = focused->textCaret();
+            if (counted.view == focused && caret) {
+                append("tap " + counted.reference.name() + " at " +
+                       std::to_string(charactersBefore(focused->text(), caret->caret)));
+            }
+        }
+    }
+    append("key Menu");
 }
 
 void SessionRecorder::touchCancelled()
@@ -134,6 +210,10 @@ void SessionRecorder::textInput(std::string_view utf8)
 void SessionRecorder::keyPressed(KeyPress press)
 {
     if (scene_.isActive() && !finished_) {
+        if (const std::optional<ExposedMenu> menu = scene_.menu(); menu && menu->highlighted && pointed_) {
+            appendKeysTo(*menu, *menu->highlighted);
+        }
+        pointed_ = false;
         append("key " + press.name());
     }
     scene_.keyPressed(press);

@@ -28,6 +28,7 @@ public:
 
     const ExposedView* rootView() const override { return scene_.rootView(); }
     std::vector<ExposedAlert> alerts() const override { return scene_.alerts(); }
+    std::optional<ExposedMenu> menu() const override { return scene_.menu(); }
     Size screenSize() const override { return scene_.screenSize(); }
     void layoutIfNeeded() override { scene_.layoutIfNeeded(); }
     void draw(Canvas& canvas) const override { scene_.draw(canvas); }
@@ -36,6 +37,8 @@ public:
     void touchMoved(Point point) override { scene_.touchMoved(point); }
     void touchEnded(Point point) override;
     void touchCancelled() override;
+    void secondaryClick(Point point) override;
+    void pointerMoved(Point point) override;
     void wheelTurned(Point point, int notches) override;
     bool editsTextAt(Point point) const override { return scene_.editsTextAt(point); }
     void textInput(std::string_view utf8) override;
@@ -65,11 +68,14 @@ public:
     void rotate(Rotation rotation) override;
 
 private:
-    // What a touch began on: a counted view, or the alert's cancel button.
+    // What a touch began on: a counted view, the alert's cancel button, or the edit menu (an item
+    // of it, or elsewhere while it is open, which closes it).
     struct Touch
     {
         std::optional<ViewReference> view;
         bool onAlertCancel = false;
+        std::optional<ExposedMenu> menu;
+        std::optional<std::size_t> menuItem;
     };
     // Where the app stands, as far as what the lifecycle lines do to it.
     enum class State
@@ -82,6 +88,11 @@ private:
     Touch touchAt(Point point) const;
     // The touch that began on a counted view or the alert's button, done: its line.
     std::optional<std::string> lineFor(const Touch& touch, Point end) const;
+    // A touch while the menu was open, which closed it: the keys that do the same, choosing the
+    // item it chose (Home, then Down to it over the items that can be chosen, Return) or closing it.
+    void appendMenuKeys(const Touch& touch, Point end);
+    // Home, then Down over the items that can be chosen up to the index.
+    void appendKeysTo(const ExposedMenu& menu, std::size_t index);
     // Ends text typed in a row, then appends the line.
     void append(const std::string& line);
 
@@ -91,6 +102,9 @@ private:
     // Text typed in a row, the file's last line.
     std::string typed_;
     std::optional<Touch> touch_;
+    // The pointer moved the menu's highlight: the keys that bring it there are written before the
+    // next key, which acts from it.
+    bool pointed_ = false;
     State state_;
     bool finished_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "device/Geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,6 +35,20 @@ public:
             positions.push_back(measure(utf8.substr(0, offset), font).width);
         }
         return positions;
+    }
+    // Where each character between two offsets in a row (character boundaries, ascending) is drawn,
+    // left and right, as x like caretPositions: in text that runs both ways a character's two
+    // carets may stand apart from it. The default takes the carets, right where nothing is
+    // reordered.
+    virtual std::vector<std::pair<double, double>>
+    characterExtents(std::string_view utf8, const std::vector<std::size_t>& boundaries, Font font) const
+    {
+        const std::vector<double> carets = caretPositions(utf8, boundaries, font);
+        std::vector<std::pair<double, double>> extents;
+        for (std::size_t i = 0; i + 1 < carets.size(); ++i) {
+            extents.push_back(std::minmax(carets[i], carets[i + 1]));
+        }
+        return extents;
     }
     // The byte range of the text [start, end) beyond which no caret lies between x0 and x1 (x as
     // caretPositions gives it), so that a view showing a stretch of a long text asks only its

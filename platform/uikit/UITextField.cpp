@@ -16,6 +16,8 @@ constexpr double padding = 8;
 constexpr double cornerRadius = 5;
 constexpr double caretWidth = 2;
 constexpr double minimumHeight = 34;
+// Carets closer than this, in points, stand at one place.
+constexpr double sameX = 0.01;
 
 Device::Display& display()
 {
@@ -155,8 +157,121 @@ void UITextField::keyPressed(Device::KeyPress press)
 
 void UITextField::moveSideways(bool left, Extent extent, bool extend)
 {
-    const bool rightToLeft = Platform::TextBoundaries::isRightToLeft(editing_.text());
-    move(left != rightToLeft ? Direction::Backward : Direction::Forward, extent, extend);
+    const std::size_t caret = editing_.caret();
+    if (extent == Extent::Character && editing_.hasSelection() && !extend) {
+        // A selection gives way to its end that shows further that way.
+        const std::size_t anchor = editing_.anchor();
+        const double beyond = (caretX(anchor) - caretX(caret)) * (left ? -1 : 1);
+        editing_.setCaret(beyond > 0 ? anchor : caret, false);
+        return;
+    }
+    editing_.setCaret(placeBeside(left, extent), extend);
+}
+
+std::optional<std::size_t> UITextField::nearestBeyond(const std::vector<std::size_t>& places,
+                                                      const std::vector<double>& xs, double x,
+                                                      bool left) const
+{
+    const std::size_t caret = editing_.caret();
+    const auto apart = [caret](std::size_t place) { return place > caret ? place - caret : caret - place; };
+    std::optional<std::size_t> best;
+    double bestDistance = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const double distance = (xs[i] - x) * (left ? -1 : 1);
+        if (distance > sameX && (!best || distance < bestDistance - sameX ||
+                                 (distance < bestDistance + sameX && apart(places[i]) < apart(*best)))) {
+            best = places[i];
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::size_t UITextField::placeBeside(bool left, Extent extent) const
+{
+    const std::string& text = editing_.text();
+    const std::vector<std::size_t>& boundaries = editing_.boundaries();
+    const std::size_t caret = editing_.caret();
+    const double from = caretX(caret);
+    // What lies within a field's width of the caret first (a character that way always does, but
+    // for a glyph wider than that), then, failing that, all of the text: a long text is measured
+    // only around the caret.
+    const double reach = std::max(textBox().size.width, metrics().lineHeight(font_));
+    auto [start, end] = metrics().bytesBetween(text, from - reach, from + reach, font_);
+    if (extent == Extent::Word && start < end) {
+        // Whole words, so that each ends where it shows.
+        using Platform::TextBoundaries;
+        start = TextBoundaries::around(TextBoundaries::Unit::Word, text, start).start;
+        end = TextBoundaries::around(TextBoundaries::Unit::Word, text, end - 1).end;
+    }
+    for (bool whole = start == 0 && end >= text.size();; whole = true) {
+        const std::vector<std::size_t> places(std::lower_bound(boundaries.begin(), boundaries.end(), start),
+                                              std::upper_bound(boundaries.begin(), boundaries.end(), end));
+        const std::vector<double> xs = metrics().caretPositions(text, places, font_);
+        if (places.empty()) {
+            // Inside one character wider than the reach: nothing to find here.
+        } else if (extent == Extent::Character) {
+            if (const std::optional<std::size_t> place = nearestBeyond(places, xs, from, left)) {
+                return *place;
+            }
+        } else if (const std::optional<double> target = wordEndBeyond(places, xs, from, left);
+                   target && (whole || std::abs(*target - from) <= reach)) {
+            // Where the next word that way ends on screen (past the last word, the line's end):
+            // the place whose caret is drawn there.
+            std::vector<std::size_t> there;
+            std::vector<double> thereXs;
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                if (std::abs(xs[i] - *target) <= sameX) {
+                    there.push_back(places[i]);
+                    thereXs.push_back(xs[i]);
+                }
+            }
+            return nearestBeyond(there, thereXs, from, left).value_or(caret);
+        }
+        if (whole) {
+            break;
+        }
+        start = 0;
+        end = text.size();
+    }
+    return caret;
+}
+
+std::optional<double> UITextField::wordEndBeyond(const std::vector<std::size_t>& places,
+                                                 const std::vector<double>& xs, double x, bool left) const
+{
+    const std::string& text = editing_.text();
+    const double way = left ? -1 : 1;
+    const std::vector<std::pair<double, double>> extents = metrics().characterExtents(text, places, font_);
+    const auto indexOf = [&](std::size_t offset) {
+        return static_cast<std::size_t>(std::lower_bound(places.begin(), places.end(), offset) -
+                                        places.begin());
+    };
+    std::vector<double> ends;
+    if (places.front() == 0 && places.back() == text.size()) {
+        ends.push_back(way > 0 ? *std::max_element(xs.begin(), xs.end())
+                               : *std::min_element(xs.begin(), xs.end()));
+    }
+    const std::size_t start = places.front();
+    for (Platform::TextBoundaries::Segment word : Platform::TextBoundaries::wordSegments(
+             std::string_view(text).substr(start, places.back() - start))) {
+        const std::size_t first = indexOf(word.start + start),
+                          last = std::min(indexOf(word.end + start), extents.size());
+        if (word.isWord && first < last) {
+            double end = way > 0 ? extents[first].second : extents[first].first;
+            for (std::size_t i = first; i < last; ++i) {
+                end = way > 0 ? std::max(end, extents[i].second) : std::min(end, extents[i].first);
+            }
+            ends.push_back(end);
+        }
+    }
+    std::optional<double> target;
+    for (double end : ends) {
+        if ((end - x) * way > sameX && (!target || (end - *target) * way < 0)) {
+            target = end;
+        }
+    }
+    return target;
 }
 
 void UITextField::move(Direction direction, Extent extent, bool extend)
@@ -193,6 +308,45 @@ void UITextField::cut()
 void UITextField::paste()
 {
     editing_.insert(display().clipboard(), EditableText::Input::Paste);
+}
+
+bool UITextField::canPerformEditAction(UIEditAction action) const
+{
+    switch (action) {
+    case UIEditAction::Cut:
+    case UIEditAction::Copy:
+    case UIEditAction::Delete:
+        return editing_.hasSelection();
+    case UIEditAction::Paste:
+        return !display().clipboard().empty();
+    case UIEditAction::SelectAll:
+        return editing_.selectedText().size() < editing_.text().size();
+    }
+    return false;
+}
+
+void UITextField::performEditAction(UIEditAction action)
+{
+    switch (action) {
+    case UIEditAction::Cut:
+        cut();
+        break;
+    case UIEditAction::Copy:
+        copy();
+        break;
+    case UIEditAction::Paste:
+        paste();
+        break;
+    case UIEditAction::Delete:
+        // Without a selection, as the menu never offers it, there is nothing to delete.
+        if (editing_.hasSelection()) {
+            erase(Direction::Backward, Extent::Character);
+        }
+        break;
+    case UIEditAction::SelectAll:
+        selectAll();
+        break;
+    }
 }
 
 void UITextField::undo()
@@ -305,10 +459,12 @@ const UITextField::Carets& UITextField::visibleCarets() const
         }
         visible_.first = static_cast<std::size_t>(from - boundaries.begin());
         // All of them, most often, without a copy.
-        visible_.xs =
-            from == boundaries.begin() && to == boundaries.end()
-                ? measure.caretPositions(editing_.text(), boundaries, font_)
-                : measure.caretPositions(editing_.text(), std::vector<std::size_t>(from, to), font_);
+        const std::vector<std::size_t> some = from == boundaries.begin() && to == boundaries.end()
+                                                  ? std::vector<std::size_t>{}
+                                                  : std::vector<std::size_t>(from, to);
+        const std::vector<std::size_t>& shown = some.empty() ? boundaries : some;
+        visible_.xs = measure.caretPositions(editing_.text(), shown, font_);
+        visible_.extents = measure.characterExtents(editing_.text(), shown, font_);
         visibleFor_ = wanted;
         visibleValid_ = true;
     }
@@ -349,21 +505,30 @@ Device::Rect UITextField::textFrameOnScreen() const
 
 std::optional<Device::Rect> UITextField::textRangeFrame(std::size_t start, std::size_t end) const
 {
-    // From the leftmost to the rightmost caret position in the range: its one line, either way
+    // From the leftmost to the rightmost of the characters in the range: its one line, either way
     // the text runs.
     const std::vector<std::size_t>& boundaries = editing_.boundaries();
     const auto first = std::lower_bound(boundaries.begin(), boundaries.end(), std::min(start, end));
     if (first == boundaries.end()) {
         return std::nullopt;
     }
-    // Within one character, the whole character.
+    // Within one character, the whole character; on one boundary, the caret there.
     const auto last = std::max(std::upper_bound(first, boundaries.end(), std::max(start, end)), first + 1);
-    const std::vector<double> xs =
-        metrics().caretPositions(editing_.text(), std::vector<std::size_t>(first, last), font_);
-    const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
+    const std::vector<std::size_t> range(first, last);
+    std::vector<std::pair<double, double>> extents =
+        metrics().characterExtents(editing_.text(), range, font_);
+    if (extents.empty()) {
+        const double caret = caretX(range.front());
+        extents.emplace_back(caret, caret);
+    }
+    double left = extents.front().first, right = extents.front().second;
+    for (const auto& [from, to] : extents) {
+        left = std::min(left, from);
+        right = std::max(right, to);
+    }
     const Device::Rect text = textFrameOnScreen();
     const double x = text.minX() - visibleScroll();
-    return Device::Rect{{x + *left, text.minY()}, {*right - *left, text.size.height}};
+    return Device::Rect{{x + left, text.minY()}, {right - left, text.size.height}};
 }
 
 std::optional<std::size_t> UITextField::textOffsetAt(Device::Point point) const
@@ -372,11 +537,11 @@ std::optional<std::size_t> UITextField::textOffsetAt(Device::Point point) const
     if (point.y < text.minY() || point.y >= text.maxY() || point.x < text.minX() || point.x >= text.maxX()) {
         return std::nullopt;
     }
-    // The character whose advance holds the point, either way it runs; only what shows can be.
+    // The character drawn where the point is, either way it runs; only what shows can be.
     const double x = point.x - text.minX() + visibleScroll();
     const Carets& carets = visibleCarets();
-    for (std::size_t i = 0; i + 1 < carets.xs.size(); ++i) {
-        if (x >= std::min(carets.xs[i], carets.xs[i + 1]) && x < std::max(carets.xs[i], carets.xs[i + 1])) {
+    for (std::size_t i = 0; i < carets.extents.size(); ++i) {
+        if (x >= carets.extents[i].first && x < carets.extents[i].second) {
             return editing_.boundaries()[carets.first + i];
         }
     }
@@ -527,12 +692,11 @@ void UITextField::draw(Device::Canvas& canvas) const
             // its characters are; touching pieces are drawn as one band.
             const Carets& carets = visibleCarets();
             const std::size_t* boundaries = editing_.boundaries().data() + carets.first;
-            const std::vector<double>& xs = carets.xs;
             const EditableText::Range range = editing_.selection();
             std::vector<std::pair<double, double>> bands;
-            for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            for (std::size_t i = 0; i < carets.extents.size(); ++i) {
                 if (boundaries[i] >= range.start && boundaries[i + 1] <= range.end) {
-                    bands.emplace_back(std::min(xs[i], xs[i + 1]), std::max(xs[i], xs[i + 1]));
+                    bands.push_back(carets.extents[i]);
                 }
             }
             std::sort(bands.begin(), bands.end());

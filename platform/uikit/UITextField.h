@@ -64,6 +64,11 @@ public:
     const std::string& markedText() const { return marked_; }
     void keyPressed(Device::KeyPress press) override;
     void applicationDidChangeActivity(bool active) override;
+    // Cut, Copy and Delete act on a selection; Paste needs text on the clipboard; Select All a
+    // text that is not all selected already.
+    bool offersEditMenu() const override { return true; }
+    bool canPerformEditAction(UIEditAction action) const override;
+    void performEditAction(UIEditAction action) override;
 
     Device::Size sizeThatFits(Device::Size size) const override;
     void draw(Device::Canvas& canvas) const override;
@@ -102,8 +107,21 @@ private:
     using Extent = EditableText::Extent;
 
     // The editing commands that keys are bound to.
-    // Left and Right go the way the text runs: in a right-to-left line, Left moves forward.
+    // Left and Right go to the caret's next place on screen that way, a character away or where
+    // the next word ends on screen, wherever that lies in the text: through text that runs right
+    // to left they go back in it.
     void moveSideways(bool left, Extent extent, bool extend);
+    // That place: the character boundary whose caret is drawn there.
+    std::size_t placeBeside(bool left, Extent extent) const;
+    // Of the places (character boundaries, their carets at xs) beyond x that way, the nearest; of
+    // places drawn at one x, the one nearest the caret in the text.
+    std::optional<std::size_t> nearestBeyond(const std::vector<std::size_t>& places,
+                                             const std::vector<double>& xs, double x, bool left) const;
+    // Of the words between the places (the boundaries of whole words, ascending; their carets at
+    // xs), the nearest x beyond x that way where one ends on screen; the line's end that way past
+    // the last word, when the places reach from the text's start to its end.
+    std::optional<double> wordEndBeyond(const std::vector<std::size_t>& places, const std::vector<double>& xs,
+                                        double x, bool left) const;
     void move(Direction direction, Extent extent, bool extend);
     void erase(Direction direction, Extent extent);
     void selectAll();
@@ -140,6 +158,8 @@ private:
     {
         std::size_t first = 0;
         std::vector<double> xs;
+        // Where each character between two of those boundaries is drawn, left and right.
+        std::vector<std::pair<double, double>> extents;
     };
     const Carets& visibleCarets() const;
     // After the text or the font changed.

@@ -4,6 +4,7 @@
 #include "device/ExposedView.h"
 #include "device/KeyPress.h"
 #include "uikit/UIAccessibility.h"
+#include "uikit/UIEditAction.h"
 
 #include <functional>
 #include <memory>
@@ -118,6 +119,11 @@ public:
     virtual Device::Rect focusRingRect() const { return bounds(); }
     // The first responder hears when the app becomes or stops being active.
     virtual void applicationDidChangeActivity(bool) {}
+    // A view that offers the edit menu (a secondary click, the Menu key) says which of its
+    // commands can be done now, and does them; a view that offers none answers false to all.
+    virtual bool offersEditMenu() const { return false; }
+    virtual bool canPerformEditAction(UIEditAction) const { return false; }
+    virtual void performEditAction(UIEditAction) {}
 
     // What assistive technology reads. An element is read as one (its subviews are not looked
     // into); a view that is none is looked through. Label, value and traits are what was set; the

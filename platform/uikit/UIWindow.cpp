@@ -27,6 +27,13 @@ bool dismissesAlert(Device::KeyPress press)
     return press == Key::Return || press == Key::Space || press == Key::Escape;
 }
 
+// The keys that open the edit menu, as desktops have them, and close it again.
+bool opensEditMenu(Device::KeyPress press)
+{
+    using Device::Key;
+    return press == Key::Menu || press == Device::KeyPress{Key::F10, Device::Modifiers::Shift};
+}
+
 constexpr Device::KeyPress nextFocus{Device::Key::Tab};
 constexpr Device::KeyPress previousFocus{Device::Key::Tab, Device::Modifiers::Shift};
 constexpr double focusRingRadius = 6;
@@ -119,10 +126,17 @@ void UIWindow::setStatusBarNeedsDisplay() const
 void UIWindow::drawScreen(Device::Canvas& canvas) const
 {
     drawHierarchy(canvas);
-    // Above every view, so that no clip cuts it.
+    // Above every view, so that no clip cuts it; not while the edit menu, which the keys go to, is
+    // open over it.
     if (const UIView* focused = focusedView();
-        focused != nullptr && focused->isHittable() && UIApplication::isActive()) {
+        focused != nullptr && !editMenu_ && focused->isHittable() && UIApplication::isActive()) {
         canvas.drawFocusRing(focusRingOnScreen(*focused), focusRingRadius, Palette::focusRing);
+    }
+    if (editMenu_) {
+        canvas.save();
+        canvas.translate(frame().origin.x, frame().origin.y);
+        editMenu_->draw(canvas, bounds());
+        canvas.restore();
     }
     if (const UIAlertController* alert = visibleAlert()) {
         canvas.save();
@@ -153,6 +167,15 @@ void UIWindow::sendTouchBegan(Device::Point point, Device::Modifiers held)
         alertTouch_ = visibleAlertCancelFrame().contains(point);
         return;
     }
+    if (editMenu_) {
+        // A touch off the menu only closes it; the page does not get it.
+        menuTouch_ = editMenu_->itemAt(point, bounds(), UIScreen::mainScreen().textMetrics());
+        menuTouching_ = menuTouch_.has_value();
+        if (!menuTouching_) {
+            closeEditMenu();
+        }
+        return;
+    }
     touchedView_ = hitTest(point);
     if (touchedView_ != nullptr) {
         if (touchedView_->touchFocus() == TouchFocus::AtBegin) {
@@ -178,6 +201,16 @@ void UIWindow::sendTouchEnded(Device::Point point)
         }
         return;
     }
+    if (std::exchange(menuTouching_, false)) {
+        // Chosen where the touch both began and ended, as a button is; an item that is not
+        // enabled does nothing.
+        const Device::TextMetrics& metrics = UIScreen::mainScreen().textMetrics();
+        if (editMenu_ && editMenu_->itemAt(point, bounds(), metrics) == menuTouch_ &&
+            editMenu_->actionAt(*menuTouch_)) {
+            chooseFromEditMenu(editMenu_->actionAt(*menuTouch_));
+        }
+        return;
+    }
     if (UIView* view = std::exchange(touchedView_, nullptr)) {
         if (view->touchFocus() == TouchFocus::AtEndInside &&
             view->pointInside(view->convertFromWindow(point))) {
@@ -190,6 +223,7 @@ void UIWindow::sendTouchEnded(Device::Point point)
 void UIWindow::sendTouchCancelled()
 {
     alertTouch_ = false;
+    menuTouching_ = false;
     if (UIView* view = std::exchange(touchedView_, nullptr)) {
         view->touchesCancelled();
     }
@@ -197,7 +231,7 @@ void UIWindow::sendTouchCancelled()
 
 void UIWindow::sendWheel(Device::Point point, int notches)
 {
-    if (visibleAlert() != nullptr) {
+    if (visibleAlert() != nullptr || editMenu_) {
         return;
     }
     for (UIView* view = hitTest(point); view != nullptr; view = view->superview()) {
@@ -209,6 +243,9 @@ void UIWindow::sendWheel(Device::Point point, int notches)
 
 void UIWindow::sendText(std::string_view utf8)
 {
+    if (editMenu_) {
+        return;
+    }
     if (UIView* focused = focusedView(); focused != nullptr && focused->takesText()) {
         focused->insertText(utf8);
         return;
@@ -222,7 +259,7 @@ void UIWindow::sendText(std::string_view utf8)
 
 void UIWindow::sendMarkedText(std::string_view utf8)
 {
-    if (visibleAlert() == nullptr && firstResponder_ != nullptr) {
+    if (visibleAlert() == nullptr && !editMenu_ && firstResponder_ != nullptr) {
         firstResponder_->setMarkedText(utf8);
     }
 }
@@ -235,10 +272,105 @@ void UIWindow::sendKey(Device::KeyPress press)
         }
         return;
     }
+    if (editMenu_) {
+        editMenuKey(press);
+        return;
+    }
+    if (opensEditMenu(press) && showEditMenu()) {
+        return;
+    }
     if (press == nextFocus || press == previousFocus) {
         moveFocus(press == nextFocus);
     } else if (firstResponder_ != nullptr) {
         firstResponder_->keyPressed(press);
+    }
+}
+
+void UIWindow::editMenuKey(Device::KeyPress press)
+{
+    using Device::Key;
+    using Move = void (UIEditMenu::*)();
+    static constexpr std::pair<Key, Move> moves[] = {
+        {Key::Down, &UIEditMenu::highlightNext},
+        {Key::Up, &UIEditMenu::highlightPrevious},
+        {Key::Home, &UIEditMenu::highlightFirst},
+        {Key::End, &UIEditMenu::highlightLast},
+    };
+    for (const auto& [key, move] : moves) {
+        if (press == key) {
+            (editMenu_.get()->*move)();
+            setNeedsDisplay();
+            return;
+        }
+    }
+    if (press == Device::Key::Return && editMenu_->highlightedAction()) {
+        chooseFromEditMenu(editMenu_->highlightedAction());
+    } else if (press == Device::Key::Escape || opensEditMenu(press)) {
+        closeEditMenu();
+    }
+}
+
+void UIWindow::sendSecondaryClick(Device::Point point)
+{
+    if (visibleAlert() != nullptr) {
+        return;
+    }
+    // A menu already open closes first, as another click outside it would close it.
+    closeEditMenu();
+    sendTouchCancelled();
+    UIView* view = hitTest(point);
+    while (view != nullptr && !view->offersEditMenu()) {
+        view = view->superview();
+    }
+    if (view != nullptr && (view->isFirstResponder() || view->becomeFirstResponder())) {
+        showEditMenu(point);
+    }
+}
+
+void UIWindow::sendPointerMoved(Device::Point point)
+{
+    if (editMenu_) {
+        const std::optional<std::size_t> item =
+            editMenu_->itemAt(point, bounds(), UIScreen::mainScreen().textMetrics());
+        if (item && editMenu_->highlight(*item)) {
+            setNeedsDisplay();
+        }
+    }
+}
+
+bool UIWindow::showEditMenu(std::optional<Device::Point> at)
+{
+    UIView* target = firstResponder_;
+    if (visibleAlert() != nullptr || target == nullptr || !target->offersEditMenu()) {
+        return false;
+    }
+    Device::Point anchor = target->convertToWindow({0, target->bounds().size.height});
+    if (at) {
+        anchor = *at;
+    } else if (const std::optional<Device::Rect> caret = target->caretRectOnScreen()) {
+        anchor = {caret->minX() - frame().origin.x, caret->maxY() - frame().origin.y};
+    }
+    editMenu_ = std::make_unique<UIEditMenu>(
+        [target](UIEditAction action) { return target->canPerformEditAction(action); }, anchor);
+    menuTouching_ = false;
+    setNeedsDisplay();
+    return true;
+}
+
+void UIWindow::closeEditMenu()
+{
+    if (editMenu_) {
+        editMenu_.reset();
+        menuTouching_ = false;
+        setNeedsDisplay();
+    }
+}
+
+void UIWindow::chooseFromEditMenu(std::optional<UIEditAction> action)
+{
+    closeEditMenu();
+    if (action && firstResponder_ != nullptr) {
+        firstResponder_->performEditAction(*action);
     }
 }
 
@@ -305,6 +437,8 @@ void UIWindow::setFirstResponder(UIView* view)
     if (view == firstResponder_) {
         return;
     }
+    // The menu acts on the first responder: it does not outlive it.
+    closeEditMenu();
     UIView* previous = std::exchange(firstResponder_, view);
     // Resigned with nothing after it, a view keeps its place in the tab order.
     focusPlace_ = view == nullptr ? previous : nullptr;
@@ -336,6 +470,9 @@ void UIWindow::setFocusRingNeedsDisplay(const UIView& view) const
 
 void UIWindow::applicationDidChangeActivity(bool active)
 {
+    if (!active) {
+        closeEditMenu();
+    }
     if (firstResponder_ != nullptr) {
         setFocusRingNeedsDisplay(*firstResponder_);
         firstResponder_->applicationDidChangeActivity(active);
@@ -365,6 +502,7 @@ void UIWindow::presentAlert(std::unique_ptr<UIAlertController> alert)
     }
     alerts_.push_back(std::move(alert));
     if (alerts_.size() == 1) {
+        closeEditMenu();
         // The page loses the touch that is going on: the alert covers it now.
         sendTouchCancelled();
         setNeedsDisplay();

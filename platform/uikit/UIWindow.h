@@ -2,12 +2,14 @@
 
 #include "uikit/StatusBarClock.h"
 #include "uikit/UIAlertController.h"
+#include "uikit/UIEditMenu.h"
 #include "uikit/UIView.h"
 #include "uikit/UIViewController.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace UIKit {
@@ -73,9 +75,25 @@ public:
     void sendText(std::string_view utf8);
     void sendMarkedText(std::string_view utf8);
     // While an alert is shown, Return, Space and Escape dismiss it and other keys do nothing (Tab
-    // stays on its button). Otherwise Tab and Shift+Tab move the focus and the rest go to the first
+    // stays on its button); while the edit menu is open it takes them. Otherwise the Menu key and
+    // Shift+F10 open the edit menu, Tab and Shift+Tab move the focus and the rest go to the first
     // responder.
     void sendKey(Device::KeyPress press);
+    // A secondary click (a mouse's right button) on a view that offers the edit menu makes it
+    // first responder and opens its menu there; elsewhere, and while an alert is shown, nothing.
+    void sendSecondaryClick(Device::Point point);
+    // The pointer over an item of the open edit menu that can be chosen highlights it.
+    void sendPointerMoved(Device::Point point);
+
+    // The first responder's edit menu, opened at a point of the window or, without one, below its
+    // caret; false, with nothing opened, where the first responder offers none or an alert is
+    // shown. While it is open it takes the keys (Up and Down move its highlight, Home and End to
+    // its ends, Return chooses, Escape closes) and the touches (one on an item chooses it, one
+    // elsewhere closes it); the first responder keeps its selection and the focus. It closes when
+    // the focus moves, an alert is shown or the app stops being active.
+    bool showEditMenu(std::optional<Device::Point> at = std::nullopt);
+    void closeEditMenu();
+    const UIEditMenu* editMenu() const { return editMenu_.get(); }
 
     // The first alert is shown; later ones wait and are shown in order.
     void presentAlert(std::unique_ptr<UIAlertController> alert);
@@ -103,6 +121,9 @@ private:
     void setFirstResponder(UIView* view);
     // Tells the focus observers.
     void focusChanged();
+    // The menu closes, then its target does the action, if any.
+    void chooseFromEditMenu(std::optional<UIEditAction> action);
+    void editMenuKey(Device::KeyPress press);
     void setStatusBarNeedsDisplay() const;
     // Where the focus ring goes around a view of this window, in screen points.
     Device::Rect focusRingOnScreen(const UIView& view) const;
@@ -117,6 +138,10 @@ private:
     bool alertTouch_ = false;
     Device::Modifiers touchModifiers_ = Device::Modifiers::None;
     std::deque<std::unique_ptr<UIAlertController>> alerts_;
+    std::unique_ptr<UIEditMenu> editMenu_;
+    // The item of the open menu that the touch going on began on.
+    std::optional<std::size_t> menuTouch_;
+    bool menuTouching_ = false;
     std::vector<FocusObserver> focusObservers_;
     // Drawing the status bar sets its next drawing on the minute.
     mutable StatusBarClock clock_{[this] { setStatusBarNeedsDisplay(); }};

@@ -92,6 +92,25 @@ std::vector<Device::ExposedAlert> WindowScene::alerts() const
     return exposed;
 }
 
+std::optional<Device::ExposedMenu> WindowScene::menu() const
+{
+    UIWindow* window = laidOutKeyWindow();
+    const UIEditMenu* menu = window != nullptr ? window->editMenu() : nullptr;
+    if (menu == nullptr) {
+        return std::nullopt;
+    }
+    const Device::TextMetrics& metrics = UIScreen::mainScreen().textMetrics();
+    Device::ExposedMenu exposed;
+    exposed.frame = toScreen(*window, menu->frame(window->bounds(), metrics));
+    exposed.highlighted = menu->highlighted();
+    for (std::size_t i = 0; i < menu->items().size(); ++i) {
+        const UIEditMenu::Item& item = menu->items()[i];
+        exposed.items.push_back(
+            {item.title, item.enabled, toScreen(*window, menu->itemFrame(i, window->bounds(), metrics))});
+    }
+    return exposed;
+}
+
 Device::Size WindowScene::screenSize() const
 {
     return UIScreen::mainScreen().bounds().size;
@@ -133,6 +152,20 @@ void WindowScene::touchEnded(Device::Point point)
     }
 }
 
+void WindowScene::secondaryClick(Device::Point point)
+{
+    if (UIWindow* window = inputWindow()) {
+        window->sendSecondaryClick(toWindow(*window, point));
+    }
+}
+
+void WindowScene::pointerMoved(Device::Point point)
+{
+    if (UIWindow* window = inputWindow()) {
+        window->sendPointerMoved(toWindow(*window, point));
+    }
+}
+
 void WindowScene::wheelTurned(Device::Point point, int notches)
 {
     if (UIWindow* window = inputWindow()) {
@@ -151,6 +184,11 @@ bool WindowScene::editsTextAt(Device::Point point) const
 {
     UIWindow* window = laidOutKeyWindow();
     if (window == nullptr || window->visibleAlert() != nullptr) {
+        return false;
+    }
+    if (const UIEditMenu* menu = window->editMenu();
+        menu != nullptr && menu->frame(window->bounds(), UIScreen::mainScreen().textMetrics())
+                               .contains(toWindow(*window, point))) {
         return false;
     }
     const UIView* view = window->hitTest(toWindow(*window, point));

@@ -20,6 +20,7 @@ public:
 
     const Device::ExposedView* rootView() const override;
     std::vector<Device::ExposedAlert> alerts() const override;
+    std::optional<Device::ExposedMenu> menu() const override;
     Device::Size screenSize() const override;
     void layoutIfNeeded() override;
     void draw(Device::Canvas& canvas) const override;
@@ -29,6 +30,8 @@ public:
     void touchMoved(Device::Point point) override;
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
+    void secondaryClick(Device::Point point) override;
+    void pointerMoved(Device::Point point) override;
     void wheelTurned(Device::Point point, int notches) override;
     bool editsTextAt(Device::Point point) const override;
     void textInput(std::string_view utf8) override;

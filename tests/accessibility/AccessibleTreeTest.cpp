@@ -580,3 +580,68 @@ TEST_F(AccessibleTreeEventsTest, TheAlertComesAndGoesAsAChildOfTheFrameWithTheFo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AccessibleTreeEventsTest, TheEditMenuIsAPopupMenuOfItemsWhileOpenTheHighlightedOneFocused)
+{
+    Device::Person(scene_).tap(*tree_.frame().children()[0]->children()[0]->view());
+    scene_.textInput("ab");
+    tree_.sync();
+    heard().clear();
+    // The order some lines come in.
+    const auto before = [](const std::string& first, const std::string& second) {
+        const auto at = [](const std::string& line) {
+            return std::find(heard().begin(), heard().end(), line) - heard().begin();
+        };
+        return at(first) < at(second) && at(second) < static_cast<long>(heard().size());
+    };
+
+    scene_.keyPressed({Device::Key::Menu});
+    tree_.sync();
+    ASSERT_EQ(atk_object_get_n_accessible_children(frame()), 2);
+    Child menu(frame(), 1);
+    EXPECT_EQ(atk_object_get_role(menu), ATK_ROLE_POPUP_MENU);
+    EXPECT_EQ(atk_component_get_layer(ATK_COMPONENT(menu.object)), ATK_LAYER_POPUP);
+    EXPECT_TRUE(has(menu, ATK_STATE_FOCUSED)) << "with nothing highlighted the menu has the focus";
+    const std::pair<const char*, bool> items[] = {
+        {"Cut", false}, {"Copy", false}, {"Paste", false}, {"Delete", false}, {"Select All", true},
+    };
+    ASSERT_EQ(atk_object_get_n_accessible_children(menu), 5);
+    for (int i = 0; i < 5; ++i) {
+        Child item(menu, i);
+        SCOPED_TRACE(items[i].first);
+        EXPECT_EQ(atk_object_get_role(item), ATK_ROLE_MENU_ITEM);
+        EXPECT_EQ(nameOf(item), items[i].first);
+        EXPECT_EQ(has(item, ATK_STATE_SENSITIVE), items[i].second);
+        EXPECT_EQ(has(item, ATK_STATE_ENABLED), items[i].second);
+        EXPECT_FALSE(has(item, ATK_STATE_FOCUSED));
+    }
+    // The entry lets the focus go, the menu comes into the frame, then takes the focus.
+    EXPECT_TRUE(
+        before("state-change:focused=focused,0 on First", "children-changed:add=1,object on TavreliOS"));
+    EXPECT_TRUE(before("children-changed:add=1,object on TavreliOS", "state-change:focused=focused,1 on "));
+    heard().clear();
+
+    // Down goes to the only item that can be chosen: it is selected and has the focus.
+    scene_.keyPressed({Device::Key::Down});
+    tree_.sync();
+    Child selectAll(menu, 4);
+    EXPECT_TRUE(has(selectAll, ATK_STATE_FOCUSED));
+    EXPECT_TRUE(has(selectAll, ATK_STATE_SELECTED));
+    EXPECT_FALSE(has(menu, ATK_STATE_FOCUSED));
+    EXPECT_TRUE(before("state-change:focused=focused,0 on ", "state-change:focused=focused,1 on Select All"));
+    heard().clear();
+
+    // A client's click on the item chooses it as a person's tap would: the menu goes, and the focus
+    // comes back to the entry, which has its text selected.
+    ASSERT_TRUE(atk_action_do_action(ATK_ACTION(selectAll.object), 0));
+    settle();
+    EXPECT_EQ(atk_object_get_n_accessible_children(frame()), 1);
+    EXPECT_TRUE(has(selectAll, ATK_STATE_DEFUNCT));
+    EXPECT_TRUE(
+        before("children-changed:remove=1,object on TavreliOS", "state-change:focused=focused,1 on First"));
+    EXPECT_EQ(app_.window().firstResponder()->selectedText(), "ab");
+}
+
+} // namespace

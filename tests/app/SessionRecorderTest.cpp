@@ -191,6 +191,44 @@ TEST(SessionRecorder, EachKindOfInputBecomesTheLineThatDoesItAgain)
              app.input().touchEnded({button.maxX() + 40, button.maxY() + 40});
          },
          {}},
+        // The edit menu as the keys that do the same: a right click opens it (on an entry it
+        // focused, after a tap where its caret is), a touch on an item goes to it from the first
+        // over those that can be chosen, a touch elsewhere closes it.
+        {"the edit menu by the mouse",
+         [&](RecordedApp& app) {
+             tapEntry(app, 0);
+             type(app, {"ab"});
+             press(app, {Key::A, Modifiers::Ctrl});
+             app.input().secondaryClick(app.view(ViewKind::Entry, 0).frameOnScreen().center());
+             app.settle();
+             const std::optional<Device::ExposedMenu> menu = app.input().menu();
+             ASSERT_TRUE(menu);
+             app.person().tap(menu->items.at(3).frame.center());
+             app.settle();
+             app.input().secondaryClick(app.view(ViewKind::Entry, 1).frameOnScreen().center());
+             app.settle();
+             app.input().secondaryClick(app.view(ViewKind::Entry, 1).frameOnScreen().center());
+             app.settle();
+             app.person().tap({5, 600});
+         },
+         {"tap entry[0] at 0", "type \"ab\"", "key ctrl+a", "key Menu", "key Home", "key Down", "key Down",
+          "key Return", "tap entry[1] at 0", "key Menu", "key Escape", "key Menu", "key Escape"}},
+        // The pointer's highlight is written as the keys that bring it there, before the key that
+        // acts from it.
+        {"the edit menu's item under the pointer, then Return",
+         [&](RecordedApp& app) {
+             tapEntry(app, 0);
+             type(app, {"ab"});
+             press(app, {Key::A, Modifiers::Ctrl});
+             press(app, Key::Menu);
+             const std::optional<Device::ExposedMenu> menu = app.input().menu();
+             ASSERT_TRUE(menu);
+             app.input().pointerMoved(menu->items.at(1).frame.center());
+             app.input().pointerMoved(menu->items.at(1).frame.center());
+             press(app, Key::Return);
+         },
+         {"tap entry[0] at 0", "type \"ab\"", "key ctrl+a", "key Menu", "key Home", "key Down",
+          "key Return"}},
         {"a turn each way",
          [](RecordedApp& app) {
              app.input().rotate(Device::Rotation::Left);
@@ -270,6 +308,16 @@ TEST(SessionRecorder, ARecordingReplayedReachesTheSameState)
         app.input().keyPressed(Device::Key::Tab);
         app.input().textInput("world");
         app.settle();
+        // Select All and Cut from the second entry's menu, Paste from the third's.
+        const auto choose = [&app](std::size_t entry, std::size_t item) {
+            app.input().secondaryClick(app.view(ViewKind::Entry, entry).frameOnScreen().center());
+            app.settle();
+            app.person().tap(app.input().menu().value().items.at(item).frame.center());
+            app.settle();
+        };
+        choose(1, 4);
+        choose(1, 0);
+        choose(2, 2);
         app.drag(0.7314159);
         app.settle();
         app.input().rotate(Device::Rotation::Left);
@@ -281,6 +329,8 @@ TEST(SessionRecorder, ARecordingReplayedReachesTheSameState)
         app.finish();
     });
     ASSERT_NE(script.find("expect entry[0] \">héllo\""), std::string::npos) << script;
+    ASSERT_NE(script.find("expect entry[1] \"\""), std::string::npos) << script;
+    ASSERT_NE(script.find("expect entry[2] \"world\""), std::string::npos) << script;
 
     TestSupport::TestDisplay display;
     LaunchedApp app;

@@ -96,6 +96,14 @@ const EditingCase cases[] = {
      "expect clipboard \"world\"\nexpect entry[0] \"hello \"\nkey Home\nkey shift+Insert\n"
      "expect entry[0] \"worldhello \"\nkey shift+Delete\nkey Insert\nkey Menu\n"
      "expect entry[0] \"worldhello \"\nexpect clipboard \"world\"\n"},
+    // The edit menu by keys: Up from none is Select All; with everything selected it is dimmed and
+    // Down goes from Cut to Copy; Escape closes doing nothing.
+    {"EditMenuByKeys",
+     "type entry[0] \"hello world\"\nkey Menu\nexpect menu \"\"\nkey Up\nexpect menu \"Select All\"\n"
+     "key Return\nexpect no-menu\nexpect selection entry[0] \"hello world\"\nkey Menu\nkey Down\nkey Down\n"
+     "expect menu \"Copy\"\nkey Return\nexpect clipboard \"hello world\"\nkey End\nkey shift+F10\nkey Down\n"
+     "expect menu \"Paste\"\nkey Escape\nexpect no-menu\nexpect entry[0] \"hello world\"\nkey Menu\n"
+     "key Down\nkey Return\nexpect entry[0] \"hello worldhello world\"\nexpect focus entry[0]\n"},
     {"ReturnKeepsThePlaceInTheTabOrder",
      "type entry[1] \"x\"\nkey Return\nexpect focus none\nkey Tab\nexpect focus entry[2]\n"
      "key Return\nkey Tab\nexpect focus slider[0]\ntap entry[1]\nkey Return\nkey shift+Tab\n"

@@ -76,6 +76,15 @@ TEST(TextBoundariesTest, DirectionIsTheFirstStrongCharacters)
     EXPECT_FALSE(TextBoundaries::isRightToLeft(""));
 }
 
+TEST(TextBoundariesTest, RightToLeftIsFoundAnywhereInTheText)
+{
+    EXPECT_FALSE(TextBoundaries::hasRightToLeft("hello, w\xC3\xB6rld \xE6\x97\xA5 1234"));
+    EXPECT_TRUE(TextBoundaries::hasRightToLeft("a \u05D0"));
+    EXPECT_TRUE(TextBoundaries::hasRightToLeft("\u0645"));
+    EXPECT_TRUE(TextBoundaries::hasRightToLeft("a\u202Eb")); // a right-to-left override
+    EXPECT_FALSE(TextBoundaries::hasRightToLeft(""));
+}
+
 // The controls are C0, DEL and C1, and nothing next to them.
 // "abc " then Arabic (two bytes a letter) then " def": the runs as a line shows them, left to right.
 TEST(TextBoundariesTest, VisualRunsFollowTheBidiAlgorithmInTheParagraphsDirection)
@@ -95,17 +104,17 @@ TEST(TextBoundariesTest, VisualRunsFollowTheBidiAlgorithmInTheParagraphsDirectio
         {"Arabic inside Latin",
          mixed,
          Paragraph::FirstStrong,
-         {{0, 4, false}, {4, 14, true}, {14, 18, false}}},
+         {{0, 4, false, 0}, {4, 14, true, 1}, {14, 18, false, 0}}},
         {"the same in a right-to-left paragraph",
          mixed,
          Paragraph::RightToLeft,
-         {{15, 18, false}, {3, 15, true}, {0, 3, false}}},
+         {{15, 18, false, 2}, {3, 15, true, 1}, {0, 3, false, 2}}},
         {"a byte that is not UTF-8 stays in its run",
          "a\xFF"
          "b",
          Paragraph::LeftToRight,
          {{0, 3, false}}},
-        {"nothing", "", Paragraph::RightToLeft, {{0, 0, true}}},
+        {"nothing", "", Paragraph::RightToLeft, {{0, 0, true, 1}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextBoundaries::visualRuns(c.text, c.paragraph), c.runs) << c.what;

@@ -55,6 +55,7 @@ TEST(KeyPress, EveryNameAScriptMayUseReadsBackAsItIsWritten)
         {"ctrl+Insert", {Key::Insert, Modifiers::Ctrl}},
         {"shift+Delete", {Key::Delete, Modifiers::Shift}},
         {"Menu", {Key::Menu}},
+        {"shift+F10", {Key::F10, Modifiers::Shift}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeyPress::named(c.name), c.press) << c.name;

@@ -233,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "s:2: expected no alert, got alert \"Alert\" \"You tapped Show alert.\" \"OK\" (waited "
                     "0.1 s)"},
         FailureCase{"NoViewWithinTime", "expect entry[5] \"\" within 0", "s:1: no entry[5] (waited 0 s)"},
+        FailureCase{"NoMenu", "expect menu \"Copy\"",
+                    "s:1: expected the menu with \"Copy\" highlighted, got no menu"},
         FailureCase{"NothingFocused", "expect focus entry[0]", "s:1: expected focus entry[0], got none"},
         FailureCase{"OtherFocus", "type entry[0] \"x\"\nexpect focus button[0]",
                     "s:2: expected focus button[0], got entry[0]"},

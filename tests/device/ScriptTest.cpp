@@ -121,6 +121,9 @@ TEST(Script, ParsesEveryCommand)
          0,
          {"Alert", "You tapped Show alert.", "OK"}},
         {"expect no-alert", "expect no-alert"},
+        {"expect menu \"Select All\" within 2", "expect menu", ViewKind::Other, 0, 0, {"Select All"}, 2},
+        {"expect menu \"\"", "expect menu", ViewKind::Other, 0, 0, {""}},
+        {"expect no-menu", "expect no-menu"},
         {"dump", "dump"},
         {"screenshot out.png", "screenshot", ViewKind::Other, 0, 0, {"out.png"}},
         {"screenshot \"my shot.png\"", "screenshot", ViewKind::Other, 0, 0, {"my shot.png"}},
@@ -301,10 +304,10 @@ TEST(Script, NamesFileAndLineOfEachMistake)
                         "shift+Tab, ctrl+Left, BackSpace, Return, Page_Up, ctrl+a ...)"},
         {"expect", "s:1: usage: expect label[N] \"TEXT\" | entry[N] \"TEXT\" | button[N] \"TEXT\" | "
                    "slider[N] VALUE | selection entry[N] \"TEXT\" | clipboard \"TEXT\" | alert \"TITLE\" "
-                   "\"MESSAGE\" \"CANCEL\" | no-alert | "
+                   "\"MESSAGE\" \"CANCEL\" | no-alert | menu \"HIGHLIGHTED\" | no-menu | "
                    "focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
         {"expect view[0] \"1\"", "s:1: expect: expected label[N], entry[N], button[N], slider[N], selection, "
-                                 "clipboard, alert, no-alert or focus, got \"view[0]\""},
+                                 "clipboard, alert, no-alert, menu, no-menu or focus, got \"view[0]\""},
         {"expect focus", "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},
         {"expect focus label[0]",
          "s:1: usage: expect focus entry[N]|slider[N]|button[N]|alert|none [within SECONDS]"},

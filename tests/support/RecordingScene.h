@@ -43,6 +43,8 @@ public:
     void touchMoved(Device::Point point) override;
     void touchEnded(Device::Point point) override;
     void touchCancelled() override;
+    void secondaryClick(Device::Point point) override { record("secondary", point); }
+    void pointerMoved(Device::Point point) override { record("pointer", point); }
     void textInput(std::string_view utf8) override;
     void markedText(std::string_view utf8) override { record("marked " + std::string(utf8)); }
     void keyPressed(Device::KeyPress press) override;

@@ -22,9 +22,10 @@ std::string describe(const TerminalInputDecoder::Event& event)
         return "key " + event.key.name();
     case Kind::Mouse:
         return std::string("mouse ") +
-               (event.phase == Phase::Pressed   ? "pressed "
-                : event.phase == Phase::Dragged ? "dragged "
-                                                : "released ") +
+               (event.phase == Phase::Pressed     ? "pressed "
+                : event.phase == Phase::Dragged   ? "dragged "
+                : event.phase == Phase::Secondary ? "secondary "
+                                                  : "released ") +
                std::to_string(event.column) + "," + std::to_string(event.row);
     }
     return "?";
@@ -118,7 +119,12 @@ TEST(TerminalInputDecoder, TurnsWhatTheTerminalSendsIntoTextKeysAndClicks)
         {{"\x1b[<0;224;1M\x1b[<0;2000;500m"}, {"mouse pressed 223,0", "mouse released 1999,499"}},
         {{"\x1b[<0;300;200M"}, {"mouse pressed 299,199"}},
         {{"\x1b", "[<0;2", "40;", "12M"}, {"mouse pressed 239,11"}},
-        {{"\x1b[<64;1;1M\x1b[<2;1;1M\x1b[<35;1;1M\x1b[<0;0;1M"}, {}},
+        {{"\x1b[<64;1;1M\x1b[<1;1;1M\x1b[<35;1;1M\x1b[<0;0;1M"}, {}},
+        // The right button's press is a click of its own (X10 and SGR); its release, which SGR
+        // names, and a drag with it mean nothing. X10's release names no button: it is button 1's.
+        {{"\x1b[<2;5;3M\x1b[<34;6;3M\x1b[<2;6;3m\x1b[<1;6;3m"}, {"mouse secondary 4,2"}},
+        {{"\x1b[M\"!!\x1b[M#!!"}, {"mouse secondary 0,0", "mouse released 0,0"}},
+        {{"\x1b[21;2~\x1b[21~\x1b[29~"}, {"key shift+F10", "key F10", "key Menu"}},
         {{"\x1b[M", " !", "!"}, {"mouse pressed 0,0"}},
     };
     for (const Case& c : cases) {

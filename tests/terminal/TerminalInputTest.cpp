@@ -58,3 +58,17 @@ TEST_F(TerminalInputTest, MouseButtonsAreTouches)
     input.mouse(TerminalInput::Phase::Released, {100, 300});
     EXPECT_EQ(scene.events(), (Events{"began 100,300", "ended 100,300", "button tapped"}));
 }
+
+TEST_F(TerminalInputTest, TheSecondaryButtonIsASecondaryClickAndTheReleaseAfterItNoTouch)
+{
+    // X10's release names no button: after a secondary click it is that click's, not a tap.
+    input.mouse(TerminalInput::Phase::Secondary, {100, 300});
+    input.mouse(TerminalInput::Phase::Released, {100, 300});
+    EXPECT_EQ(scene.events(), (Events{"secondary 100,300"}));
+    scene.clearEvents();
+    // Pressed while the first button is down, it is nothing; the touch goes on.
+    input.mouse(TerminalInput::Phase::Pressed, {100, 300});
+    input.mouse(TerminalInput::Phase::Secondary, {100, 300});
+    input.mouse(TerminalInput::Phase::Released, {100, 300});
+    EXPECT_EQ(scene.events(), (Events{"began 100,300", "ended 100,300", "button tapped"}));
+}

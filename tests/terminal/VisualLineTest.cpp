@@ -1,5 +1,8 @@
 #include "device/terminal/VisualLine.h"
 
+#include "core/TextBoundaries.h"
+#include "support/BidiLines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,9 +25,9 @@ std::string shown(std::string_view text, const VisualLine& line)
 } // namespace
 
 // Runs that go right to left are shown reversed, each character with its marks, and the caret
-// before a character stands at its leading edge: the left of one that runs left to right, the
-// right of one that runs right to left.
-TEST(VisualLine, ShowsRightToLeftRunsReversedWithTheCaretAtEachCharactersLeadingEdge)
+// stands after the character before it, or before the one after it where that one is embedded
+// deeper: between Latin and Hebrew at the Hebrew's right end, after the Hebrew at its left end.
+TEST(VisualLine, ShowsRightToLeftRunsReversedWithTheCaretBesideTheCharacterItFollows)
 {
     struct Case
     {
@@ -38,13 +41,13 @@ TEST(VisualLine, ShowsRightToLeftRunsReversedWithTheCaretAtEachCharactersLeading
         // "ab " then Hebrew alef, bet, gimel, then " cd", in a line that runs left to right.
         {"ab \u05D0\u05D1\u05D2 cd",
          "ab \u05D2\u05D1\u05D0 cd",
-         {{0, 0}, {2, 2}, {3, 6}, {5, 5}, {7, 4}, {9, 6}, {10, 7}, {12, 9}}},
+         {{0, 0}, {2, 2}, {3, 6}, {5, 5}, {7, 4}, {9, 3}, {10, 7}, {12, 9}}},
         // All Hebrew: the line runs right to left, its end at the left.
         {"\u05D0\u05D1", "\u05D1\u05D0", {{0, 2}, {2, 1}, {4, 0}}},
         // A mark stays with its letter.
         {"\u05D0\u05B8\u05D1", "\u05D1\u05D0\u05B8", {{0, 2}, {4, 1}, {6, 0}}},
         // Arabic among Latin, with a number that goes with the Arabic.
-        {"x \u0645\u0631 1 y", "x 1 \u0631\u0645 y", {{0, 0}, {2, 6}, {4, 5}, {9, 7}}},
+        {"x \u0645\u0631 1 y", "x 1 \u0631\u0645 y", {{0, 0}, {2, 6}, {4, 5}, {7, 2}, {8, 3}, {9, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,11 +59,22 @@ TEST(VisualLine, ShowsRightToLeftRunsReversedWithTheCaretAtEachCharactersLeading
     }
 }
 
-TEST(VisualLine, IsNeededOnlyWhereSomethingRunsRightToLeft)
+// Each column from the line's left end to its right end is the caret's place before one character
+// boundary, in the order every display shows them.
+TEST(VisualLine, GivesEachPlaceOnTheLineOneCharacterBoundary)
 {
-    EXPECT_FALSE(VisualLine::needsReordering("hello, w\xC3\xB6rld \xE6\x97\xA5 1234"));
-    EXPECT_TRUE(VisualLine::needsReordering("a \u05D0"));
-    EXPECT_TRUE(VisualLine::needsReordering("\u0645"));
-    EXPECT_TRUE(VisualLine::needsReordering("a\u202Eb")); // a right-to-left override
-    EXPECT_FALSE(VisualLine::needsReordering(""));
+    for (const TestSupport::BidiLine& bidi : TestSupport::bidiLines()) {
+        SCOPED_TRACE(bidi.what);
+        const VisualLine line(bidi.text);
+        const std::vector<std::size_t> boundaries =
+            Platform::TextBoundaries::of(Platform::TextBoundaries::Unit::Character, bidi.text);
+        std::vector<std::size_t> atColumn(boundaries.size(), boundaries.size());
+        for (std::size_t i = 0; i < boundaries.size(); ++i) {
+            const int column = line.caretColumn(boundaries[i]);
+            ASSERT_TRUE(column >= 0 && static_cast<std::size_t>(column) < boundaries.size()) << column;
+            EXPECT_EQ(atColumn[column], boundaries.size()) << "two boundaries at column " << column;
+            atColumn[column] = i;
+        }
+        EXPECT_EQ(atColumn, bidi.leftToRight);
+    }
 }

@@ -1,8 +1,11 @@
 #include "SceneFixture.h"
 
 #include "core/RunLoop.h"
+#include "support/BidiLines.h"
+#include "support/CaretWalk.h"
 #include "uikit/UITextField.h"
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -133,6 +136,101 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"rightStopsAtEnd", "ab", {Key::Right, Key::Right}, "ab", 2, 0},
         EditCase{"endAfterHome", mixed, {Key::Home, Key::End}, mixed, 11, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Left and Right go one place at a time as the line shows it, whichever way its paragraph runs,
+// and stop at its ends, and by words to where each word ends on screen; Home and End go to the
+// text's start and end wherever they show.
+TEST_F(TextFieldTest, LeftAndRightWalkTheCaretsPlacesAsTheLineShowsThem)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    for (const TestSupport::BidiLine& line : TestSupport::bidiLines()) {
+        SCOPED_TRACE(line.what);
+        field.setText(line.text);
+        TestSupport::caretWalk(field, scene, Key::Left);
+        EXPECT_EQ(TestSupport::caretWalk(field, scene, Key::Right), line.leftToRight);
+        EXPECT_EQ(TestSupport::caretWalk(field, scene, Key::Left),
+                  std::vector<std::size_t>(line.leftToRight.rbegin(), line.leftToRight.rend()));
+        const Device::KeyPress ctrlRight{Device::Key::Right, Device::Modifiers::Ctrl},
+            ctrlLeft{Device::Key::Left, Device::Modifiers::Ctrl};
+        EXPECT_EQ(TestSupport::caretWalk(field, scene, ctrlRight), line.wordsRightward);
+        EXPECT_EQ(TestSupport::caretWalk(field, scene, ctrlLeft), line.wordsLeftward);
+        scene.keyPressed(Key::End);
+        EXPECT_EQ(field.caret(), line.text.size());
+        scene.keyPressed(Key::Home);
+        EXPECT_EQ(field.caret(), 0u);
+    }
+}
+
+// A word end further away than the field is wide is still the next one: Ctrl+Right goes to it, not
+// nowhere, and Ctrl+Left back to where the word starts.
+TEST_F(TextFieldTest, ByWordsTheCaretGoesToAWordsEndBeyondTheFieldsWidth)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    const std::string text = "ab " + std::string(80, 'x') + " cd";
+    field.setText(text);
+    scene.keyPressed(Key::Home);
+    scene.keyPressed(KeyPress{Key::Right, Modifiers::Ctrl});
+    EXPECT_EQ(field.caret(), 2u);
+    scene.keyPressed(KeyPress{Key::Right, Modifiers::Ctrl});
+    EXPECT_EQ(field.caret(), 83u);
+    scene.keyPressed(KeyPress{Key::Left, Modifiers::Ctrl});
+    EXPECT_EQ(field.caret(), 3u);
+}
+
+// Each character of a line that runs both ways has a frame of its own, one advance wide, where it
+// is drawn, whatever the carets at its two ends; a point there finds it again. Selections are
+// drawn and read out over these frames.
+TEST_F(TextFieldTest, EachCharacterOfALineThatRunsBothWaysIsFoundWhereItIsDrawn)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    const double advance = Device::ApproximateTextMetrics::advancePerEm * field.font().size;
+    for (const TestSupport::BidiLine& line : TestSupport::bidiLines()) {
+        SCOPED_TRACE(line.what);
+        field.setText(line.text);
+        for (const Device::Rect& frame : TestSupport::characterFrames(field)) {
+            EXPECT_NEAR(frame.size.width, advance, 1e-9);
+        }
+    }
+}
+
+// Shift moves the caret as Left and Right do and the selection is what lies between it and the
+// anchor in the text; without Shift a selection gives way to its end that shows further that way.
+TEST_F(TextFieldTest, ShiftSelectsAsTheCaretWalksAndASelectionGivesWayToItsEndOnThatSide)
+{
+    UITextField& field = makeField(40);
+    person.tap(field.frameOnScreen().center());
+    const TestSupport::BidiLine& line = TestSupport::bidiLines().front(); // "abc مرحبا def"
+    field.setText(line.text);
+    const std::vector<std::size_t>& boundaries = field.editing().boundaries();
+    struct Step
+    {
+        KeyPress press;
+        std::size_t caret; // as indices of the text's character boundaries
+        std::size_t anchor;
+    };
+    const KeyPress right{Key::Right}, left{Key::Left}, shiftRight{Key::Right, Modifiers::Shift},
+        shiftLeft{Key::Left, Modifiers::Shift};
+    // From index 3 Shift+Right goes over the space, then into the Arabic from its left end; Right
+    // keeps the caret's end (index 8), which shows further right than the anchor's; Left keeps
+    // the caret's end (index 2), which shows further left than the anchor's (index 8).
+    const Step steps[] = {
+        {{Key::Home}, 0, 0}, {right, 1, 1},      {right, 2, 2}, {right, 3, 3},
+        {shiftRight, 9, 3},  {shiftRight, 8, 3}, {right, 8, 8}, {shiftLeft, 9, 8},
+        {shiftLeft, 3, 8},   {shiftLeft, 2, 8},  {left, 2, 2},
+    };
+    for (const Step& step : steps) {
+        scene.keyPressed(step.press);
+        SCOPED_TRACE(step.press.name());
+        EXPECT_EQ(field.caret(), boundaries[step.caret]);
+        EXPECT_EQ(field.editing().anchor(), boundaries[step.anchor]);
+        const std::size_t from = std::min(field.caret(), field.editing().anchor());
+        EXPECT_EQ(field.selectedText(),
+                  line.text.substr(from, std::max(field.caret(), field.editing().anchor()) - from));
+    }
+}
 
 TEST_F(TextFieldTest, TextIsInsertedAtTheCaret)
 {

@@ -3,6 +3,8 @@
 
 #include "core/RunLoop.h"
 #include "device/window/WindowDisplay.h"
+#include "support/BidiLines.h"
+#include "support/CaretWalk.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UITextField.h"
 #include "uikit/UIWindow.h"
@@ -98,4 +100,27 @@ TEST_F(FieldPixelsTest, ASelectionIsATintedBandBehindItsTextOnly)
     }
     EXPECT_GT(band, static_cast<int>((to.x - from.x) * 2) - 12) << "behind \"hello\"";
     EXPECT_EQ(beyond, 0) << "nothing behind \" world\"";
+}
+
+// With the glyphs HarfBuzz shapes, Left and Right go one place at a time as the line shows it, on
+// the same places as every display, and each character is found where it is drawn.
+TEST_F(FieldPixelsTest, LeftAndRightWalkTheShapedLineAsItShows)
+{
+    const Device::Point centre = field->frameOnScreen().center();
+    scene.touchBegan(centre);
+    scene.touchEnded(centre);
+    ASSERT_TRUE(field->isFocused());
+    for (const TestSupport::BidiLine& line : TestSupport::bidiLines()) {
+        SCOPED_TRACE(line.what);
+        field->setText(line.text);
+        TestSupport::caretWalk(*field, scene, Device::Key::Left);
+        EXPECT_EQ(TestSupport::caretWalk(*field, scene, Device::Key::Right), line.leftToRight);
+        EXPECT_EQ(TestSupport::caretWalk(*field, scene, Device::Key::Left),
+                  std::vector<std::size_t>(line.leftToRight.rbegin(), line.leftToRight.rend()));
+        const Device::KeyPress ctrlRight{Device::Key::Right, Device::Modifiers::Ctrl},
+            ctrlLeft{Device::Key::Left, Device::Modifiers::Ctrl};
+        EXPECT_EQ(TestSupport::caretWalk(*field, scene, ctrlRight), line.wordsRightward);
+        EXPECT_EQ(TestSupport::caretWalk(*field, scene, ctrlLeft), line.wordsLeftward);
+        TestSupport::characterFrames(*field);
+    }
 }

@@ -514,11 +514,17 @@ TEST_F(WindowDisplayTest, SdlEventsArriveAsSceneCalls)
          {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEMOTION, 35, 45),
           mouse(SDL_MOUSEBUTTONUP, 36, 46)},
          {"began 30,40", "moved 35,45", "ended 36,46"}},
-        {"motion without a press", {mouse(SDL_MOUSEMOTION, 35, 45)}, {}},
+        {"motion without a press", {mouse(SDL_MOUSEMOTION, 35, 45)}, {"pointer 35,45"}},
+        // The right button is a secondary click as it goes down, its release nothing; during a
+        // touch it is nothing at all.
         {"right button",
          {mouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_RIGHT),
           mouse(SDL_MOUSEBUTTONUP, 30, 40, SDL_BUTTON_RIGHT)},
-         {}},
+         {"secondary 30,40"}},
+        {"right button during a touch",
+         {mouse(SDL_MOUSEBUTTONDOWN, 30, 40), mouse(SDL_MOUSEBUTTONDOWN, 32, 40, SDL_BUTTON_RIGHT),
+          mouse(SDL_MOUSEBUTTONUP, 30, 40)},
+         {"began 30,40", "ended 30,40"}},
         {"focus lost during a touch",
          {mouse(SDL_MOUSEBUTTONDOWN, 1, 2), window(SDL_WINDOWEVENT_FOCUS_LOST),
           mouse(SDL_MOUSEBUTTONUP, 1, 2)},
@@ -727,8 +733,8 @@ TEST_F(WindowDisplayTest, AnInputMethodHasEachKeyFirstAndWhatItCommitsComesBefor
     display->setKeySnooper(nullptr);
 
     method.pending = {{Output::Commit, "\uB2A6"}};
-    EXPECT_THAT(deliver({mouse(SDL_MOUSEMOTION, 5, 5)}), ElementsAre("text \uB2A6"))
-        << "what the method sent meanwhile comes at the next event";
+    EXPECT_THAT(deliver({mouse(SDL_MOUSEMOTION, 5, 5)}), ElementsAre("text \uB2A6", "pointer 5,5"))
+        << "what the method sent meanwhile comes at the next event, before it";
     deliver({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     display->compositionTaken();
     EXPECT_THAT(told, ElementsAre("focus out", "focus in", "composition taken"));

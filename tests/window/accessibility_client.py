@@ -1,7 +1,8 @@
 """An AT-SPI client (pyatspi) that reads and operates the app as a screen reader or a UI-test tool
 would: it checks the tree's roles, names and states, follows focus events while xdotool presses Tab
 in the window, sets an entry's text (EditableText) and the slider's value (Value), presses the
-button and the alert's button (Action), and checks each effect as the app shows it. Exits non-zero
+button and the alert's button (Action), opens the edit menu and chooses from it, and checks each
+effect as the app shows it. Exits non-zero
 naming the first thing that did not hold.
 
 Usage: accessibility_client.py WINDOW-ID ACCESSIBILITY-BUS-ADDRESS
@@ -312,6 +313,27 @@ expect(all(code > 0 for (_, _, code) in heard_keys), "a key came without its key
 expect(any(not down for (down, _, _) in heard_keys), "no key release was heard")
 pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
                                              kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
+
+# The Menu key opens the entry's edit menu: a popup menu of its items in the frame, which takes the
+# focus; Up goes to the last item that can be chosen, Select All, which takes it then, and the
+# item's action chooses it: the menu goes and the focus is back on the entry, its text selected.
+key("Menu")
+menu = until("the edit menu", lambda: frame.childCount == 2 and role(frame[1]) == "popup menu" and frame[1])
+items = [(role(item), item.name) for item in menu]
+expect(items == [("menu item", name) for name in ("Cut", "Copy", "Paste", "Delete", "Select All")],
+       "the menu reads %r" % items)
+for item in (menu[0], menu[1], menu[3]):
+    expect(pyatspi.STATE_SENSITIVE not in states(item), "%s is offered with nothing selected" % item.name)
+select_all = menu[4]
+expect(pyatspi.STATE_SENSITIVE in states(select_all), "Select All is not offered")
+until("the focus on the menu", lambda: ("", 1) in focus_changes()[-2:] and pyatspi.STATE_FOCUSED in states(menu))
+key("Up")
+until("the focus on Select All", lambda: ("Select All", 1) in focus_changes())
+expect(pyatspi.STATE_SELECTED in states(select_all), "the highlighted Select All is not selected")
+expect(select_all.queryAction().doAction(0), "Select All's action was refused")
+until("the menu gone", lambda: frame.childCount == 1)
+until("the focus back on the third entry", lambda: pyatspi.STATE_FOCUSED in states(third))
+expect(third.queryText().getSelection(0)[:2] == (0, 3), "Select All did not select the third entry's text")
 
 # The last step tells the app's script that the client is done: the app dumps its screen and ends
 # at once, so what this set is read from the dump, never asked of an app that may be gone.

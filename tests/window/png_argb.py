@@ -1,6 +1,6 @@
-"""Prints an 8-bit RGBA PNG as X11's _NET_WM_ICON holds it (width, height, then each pixel as one
-ARGB number, straight alpha), in xprop's 32c form: what the window's icon must be, read from the
-PNG by a decoder of its own. Usage: png_argb.py FILE.png"""
+"""Prints an 8-bit RGBA (or RGB, opaque) PNG as X11's _NET_WM_ICON holds it (width, height, then
+each pixel as one ARGB number, straight alpha), in xprop's 32c form: what the window's icon must be,
+or a screenshot's pixels, read from the PNG by a decoder of its own. Usage: png_argb.py FILE.png"""
 import struct
 import sys
 import zlib
@@ -14,18 +14,19 @@ while at < len(data):
     chunks.setdefault(kind, []).append(data[at + 8:at + 8 + length])
     at += 12 + length
 width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"][0])
-if (depth, colour, interlace) != (8, 6, 0):
-    sys.exit(f"{sys.argv[1]}: not 8-bit RGBA without interlace")
+if depth != 8 or colour not in (2, 6) or interlace != 0:
+    sys.exit(f"{sys.argv[1]}: not 8-bit RGB or RGBA without interlace")
+channels = 4 if colour == 6 else 3
 raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
-stride = 4 * width
+stride = channels * width
 rows, previous = [], bytearray(stride)
 for y in range(height):
     line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
     kind, row = line[0], bytearray(line[1:])
     for i in range(stride):
-        left = row[i - 4] if i >= 4 else 0
+        left = row[i - channels] if i >= channels else 0
         up = previous[i]
-        corner = previous[i - 4] if i >= 4 else 0
+        corner = previous[i - channels] if i >= channels else 0
         if kind == 1:
             row[i] = (row[i] + left) & 255
         elif kind == 2:
@@ -39,6 +40,8 @@ for y in range(height):
     rows.append(row)
     previous = row
 pixels = [
-    (row[i + 3] << 24) | (row[i] << 16) | (row[i + 1] << 8) | row[i + 2] for row in rows for i in range(0, stride, 4)
+    ((row[i + 3] if channels == 4 else 255) << 24) | (row[i] << 16) | (row[i + 1] << 8) | row[i + 2]
+    for row in rows
+    for i in range(0, stride, channels)
 ]
 print("_NET_WM_ICON = " + ", ".join(str(v) for v in [width, height] + pixels))

@@ -29,6 +29,8 @@ public:
         Dialog,
         DialogText,
         DialogButton,
+        Menu,
+        MenuItem,
     };
     // The ATK interfaces it answers, as bits.
     enum Interface : unsigned

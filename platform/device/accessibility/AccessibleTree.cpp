@@ -67,6 +67,9 @@ AccessibleTree::~AccessibleTree()
     if (dialog_) {
         dialog_->setChildren({});
     }
+    if (menu_) {
+        menu_->setChildren({});
+    }
     panel_->setChildren({});
     frame_->setChildren({});
     application_->setChildren({});
@@ -168,6 +171,11 @@ void AccessibleTree::sync()
                     dialogButton_->snapshot().name != alert->cancel)) {
         removeDialog();
     }
+    // So does a menu that closed, before the focus comes back to the entry.
+    const std::optional<ExposedMenu> menu = scene_.menu();
+    if (menu_ && (!menu || menu->items.size() != menuItems_.size())) {
+        removeMenu();
+    }
 
     Nodes gone;
     gone.swap(views_);
@@ -176,6 +184,8 @@ void AccessibleTree::sync()
     for (const ExposedView* view : elements()) {
         AccessibleNode& node = nodeFor(*view, gone);
         snapshots.push_back(snapshotOf(*view, node));
+        // While the menu is open the keys go to it: it has the focus.
+        snapshots.back().focused = snapshots.back().focused && !menu;
         children.push_back(&node);
     }
     // The control that loses the focus is told before the one that takes it.
@@ -200,6 +210,9 @@ void AccessibleTree::sync()
 
     if (alert) {
         showDialog(*alert);
+    }
+    if (menu) {
+        showMenu(*menu);
     }
 
     AccessibleNode::Snapshot frame;
@@ -228,6 +241,14 @@ AccessibleNode* AccessibleTree::focusedNode() const
     if (dialogButton_ && dialogButton_->snapshot().focused) {
         return dialogButton_.get();
     }
+    if (menu_ && menu_->snapshot().focused) {
+        return menu_.get();
+    }
+    for (const auto& item : menuItems_) {
+        if (item->snapshot().focused) {
+            return item.get();
+        }
+    }
     for (AccessibleNode* node : panel_->children()) {
         if (node->snapshot().focused) {
             return node;
@@ -236,15 +257,76 @@ AccessibleNode* AccessibleTree::focusedNode() const
     return nullptr;
 }
 
+void AccessibleTree::placeOnFrame()
+{
+    std::vector<AccessibleNode*> children{panel_.get()};
+    for (AccessibleNode* shown : {dialog_.get(), menu_.get()}) {
+        if (shown != nullptr) {
+            children.push_back(shown);
+        }
+    }
+    frame_->setChildren(children);
+}
+
 void AccessibleTree::removeDialog()
 {
-    // The frame lets it go before it goes.
-    frame_->setChildren({panel_.get()});
-    dialog_->setChildren({});
+    // The frame lets it go before it goes, and it lets its children go before they go.
+    const std::unique_ptr<AccessibleNode> dialog = std::move(dialog_);
+    placeOnFrame();
+    dialog->setChildren({});
     dialogButton_.reset();
     dialogMessage_.reset();
     dialogTitle_.reset();
-    dialog_.reset();
+}
+
+void AccessibleTree::removeMenu()
+{
+    const std::unique_ptr<AccessibleNode> menu = std::move(menu_);
+    placeOnFrame();
+    menu->setChildren({});
+    menuItems_.clear();
+}
+
+void AccessibleTree::showMenu(const ExposedMenu& menu)
+{
+    if (!menu_) {
+        menu_ = std::make_unique<AccessibleNode>(*this, Part::Menu, ATK_ROLE_POPUP_MENU,
+                                                 AccessibleNode::component);
+        std::vector<AccessibleNode*> items;
+        for (std::size_t i = 0; i < menu.items.size(); ++i) {
+            menuItems_.push_back(
+                std::make_unique<AccessibleNode>(*this, Part::MenuItem, ATK_ROLE_MENU_ITEM,
+                                                 AccessibleNode::component | AccessibleNode::action));
+            menuItems_.back()->setActions({"click"});
+            items.push_back(menuItems_.back().get());
+        }
+        menu_->setChildren(items);
+        placeOnFrame();
+    }
+    std::vector<std::pair<AccessibleNode*, AccessibleNode::Snapshot>> updates;
+    AccessibleNode::Snapshot box;
+    box.frame = menu.frame;
+    box.focusable = true;
+    box.focused = !menu.highlighted;
+    box.active = true;
+    updates.emplace_back(menu_.get(), box);
+    for (std::size_t i = 0; i < menu.items.size(); ++i) {
+        AccessibleNode::Snapshot item;
+        item.name = menu.items[i].title;
+        item.frame = menu.items[i].frame;
+        item.enabled = menu.items[i].enabled;
+        item.focusable = menu.items[i].enabled;
+        item.focused = item.selected = menu.highlighted == i;
+        updates.emplace_back(menuItems_[i].get(), item);
+    }
+    // What loses the focus is told before what takes it.
+    for (bool losing : {true, false}) {
+        for (auto& [node, now] : updates) {
+            if ((node->snapshot().focused && !now.focused) == losing) {
+                node->update(now);
+            }
+        }
+    }
 }
 
 void AccessibleTree::showDialog(const ExposedAlert& alert)
@@ -279,7 +361,7 @@ void AccessibleTree::showDialog(const ExposedAlert& alert)
         node->update(label);
     }
     dialog_->setChildren({dialogTitle_.get(), dialogMessage_.get(), dialogButton_.get()});
-    frame_->setChildren({panel_.get(), dialog_.get()});
+    placeOnFrame();
     AccessibleNode::Snapshot button;
     button.name = alert.cancel;
     button.frame = alert.cancelFrame;
@@ -382,6 +464,16 @@ bool AccessibleTree::perform(AccessibleNode& node, const std::string& action)
     }
     if (node.part() == Part::DialogButton) {
         later([this] { person_.tapAlertCancel(); });
+        return true;
+    }
+    if (node.part() == Part::MenuItem) {
+        // A person's tap on the item, while the menu is still open.
+        const Point at = node.snapshot().frame.center();
+        later([this, at] {
+            if (scene_.menu()) {
+                person_.tap(at);
+            }
+        });
         return true;
     }
     if (action == "click") {

@@ -16,7 +16,8 @@ namespace Device {
 // The published tree, kept in step with the scene: the application, its frame (the window), a
 // panel with the accessibility elements of the page in depth-first order (an element's own views
 // are not looked into, a view that is no element is looked through, a hidden one is left out), and
-// the alert in front as a modal dialog of its title, its message and its button. sync() brings it
+// the alert in front as a modal dialog of its title, its message and its button, and the edit menu
+// while it is open as a popup menu of its items (the one highlighted focused). sync() brings it
 // in step and tells the clients each change. What clients ask to be done is done on the run
 // loop's next turn, as a person's input is, on the view if it is still there.
 class AccessibleTree
@@ -79,6 +80,12 @@ private:
     // The alert in front as a dialog in the frame, made when it is first shown.
     void showDialog(const ExposedAlert& alert);
     void removeDialog();
+    // The edit menu as a popup menu in the frame, its items made when it opens; the focus on the
+    // highlighted item, or on the menu while none is.
+    void showMenu(const ExposedMenu& menu);
+    void removeMenu();
+    // The frame's children: the panel, and the dialog and the menu where they are shown.
+    void placeOnFrame();
     // The node that has the focus as last told, or nullptr.
     AccessibleNode* focusedNode() const;
     // Runs the work on the run loop's next turn, while the tree lives; with the view, only if the
@@ -102,6 +109,8 @@ private:
     std::unique_ptr<AccessibleNode> dialogMessage_;
     std::unique_ptr<AccessibleNode> dialogButton_;
     std::optional<ShownAlert> shownAlert_;
+    std::unique_ptr<AccessibleNode> menu_;
+    std::vector<std::unique_ptr<AccessibleNode>> menuItems_;
     std::string locale_;
     // Whether the tree lives: work queued for a later turn checks it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -192,8 +192,9 @@ gboolean componentGrabFocus(AtkComponent* component)
 AtkLayer componentLayer(AtkComponent* component)
 {
     AccessibleNode* node = nodeOf(component);
-    return node != nullptr && node->part() == AccessibleNode::Part::Dialog ? ATK_LAYER_POPUP
-                                                                           : ATK_LAYER_WIDGET;
+    const bool popup = node != nullptr && (node->part() == AccessibleNode::Part::Dialog ||
+                                           node->part() == AccessibleNode::Part::Menu);
+    return popup ? ATK_LAYER_POPUP : ATK_LAYER_WIDGET;
 }
 
 void componentInit(gpointer iface, gpointer)

@@ -1,5 +1,6 @@
 #include "device/terminal/TerminalCanvas.h"
 
+#include "core/TextBoundaries.h"
 #include "core/Utf8.h"
 #include "device/terminal/TerminalText.h"
 #include "device/terminal/VisualLine.h"
@@ -207,7 +208,7 @@ void TerminalCanvas::drawText(std::string_view utf8, Point origin, Font font, Co
     const int row = mapping_.rowAt(at.y + mapping_.pointsPerRow() / 2);
     const int column = mapping_.cells({at, {}}).column;
     const bool bold = font.weight == FontWeight::Bold;
-    if (!VisualLine::needsReordering(utf8)) {
+    if (!Platform::TextBoundaries::hasRightToLeft(utf8)) {
         putText(utf8, column, row, color, bold, false);
         return;
     }

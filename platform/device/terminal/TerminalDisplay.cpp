@@ -287,6 +287,14 @@ void TerminalDisplay::handleMouse(const TerminalInputDecoder::Event& event)
     case Phase::Released:
         input_->mouse(TerminalInput::Phase::Released, point);
         break;
+    case Phase::Secondary:
+        // At the cell's top left corner rather than its centre: what opens there (the edit menu)
+        // then lies on whole rows from the one clicked.
+        if (onScreen) {
+            input_->mouse(TerminalInput::Phase::Secondary,
+                          {point.x - mapping_.pointsPerColumn() / 2, point.y - mapping_.pointsPerRow() / 2});
+        }
+        break;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "device/Person.h"
 
+#include <utility>
+
 namespace Device {
 
 void TerminalInput::text(std::string_view utf8)
@@ -37,7 +39,14 @@ void TerminalInput::mouse(Phase phase, Point point)
     switch (phase) {
     case Phase::Pressed:
         pressed_ = true;
+        secondary_ = false;
         scene_.touchBegan(point);
+        break;
+    case Phase::Secondary:
+        secondary_ = !pressed_;
+        if (!pressed_) {
+            scene_.secondaryClick(point);
+        }
         break;
     case Phase::Dragged:
         if (pressed_) {
@@ -45,6 +54,9 @@ void TerminalInput::mouse(Phase phase, Point point)
         }
         break;
     case Phase::Released:
+        if (std::exchange(secondary_, false) && !pressed_) {
+            break;
+        }
         // A terminal that reports only clicks gives no press first.
         if (!pressed_) {
             scene_.touchBegan(point);

@@ -7,8 +7,8 @@
 namespace Device {
 
 // What keys, text and clicks in a terminal are to the scene: text and keys go to the app's keyboard
-// focus as they come (the focus is the app's, as in the window), and the mouse's first button is one
-// finger.
+// focus as they come (the focus is the app's, as in the window), the mouse's first button is one
+// finger and its secondary button the scene's secondary click.
 class TerminalInput
 {
 public:
@@ -17,6 +17,8 @@ public:
         Pressed,
         Dragged,
         Released,
+        // The secondary button pressed: the scene's secondary click.
+        Secondary,
     };
 
     explicit TerminalInput(Scene& scene) : scene_(scene) {}
@@ -30,12 +32,15 @@ public:
     bool editsText() const;
     // The app terminates (Ctrl+C, or the terminal hung up).
     void interrupt();
-    // A mouse button pressed, dragged or released over the point.
+    // The first mouse button pressed, dragged or released over the point, or the secondary one
+    // pressed.
     void mouse(Phase phase, Point point);
 
 private:
     Scene& scene_;
     bool pressed_ = false;
+    // After a secondary click: X10's release, which names no button, is that click's.
+    bool secondary_ = false;
 };
 
 } // namespace Device

@@ -80,10 +80,11 @@ const CodedKey keypadKeys[] = {
     {'M', {Key::Return}},
 };
 
-// The number of an editing key's sequence, CSI NUMBER [;MODIFIERS] ~.
+// The number of an editing key's sequence, CSI NUMBER [;MODIFIERS] ~; the Menu key comes as the
+// VT220's Do key (29) from xterm and rxvt.
 const CodedKey editingKeys[] = {
-    {1, {Key::Home}},   {7, {Key::Home}},   {4, {Key::End}},      {8, {Key::End}},
-    {3, {Key::Delete}}, {5, {Key::PageUp}}, {6, {Key::PageDown}}, {2, {Key::Insert}},
+    {1, {Key::Home}},   {7, {Key::Home}},     {4, {Key::End}},    {8, {Key::End}},  {3, {Key::Delete}},
+    {5, {Key::PageUp}}, {6, {Key::PageDown}}, {2, {Key::Insert}}, {21, {Key::F10}}, {29, {Key::Menu}},
 };
 
 // xterm's modifier parameter: one more than the sum of these.
@@ -144,9 +145,12 @@ void letter(std::vector<Event>& events, int code, int modifiers)
     }
 }
 
-// Button 1 of a mouse report: buttons 2 and 3, the wheel and motion without a button mean nothing.
+// Button 1 of a mouse report, and a press of button 3 (the right one, its code 2): button 2, the
+// wheel, motion without a button and button 3's release mean nothing. X10's release names no
+// button (code 3); SGR's does.
 void mouse(std::vector<Event>& events, int buttons, int column, int row, bool released)
 {
+    constexpr int secondary = 2;
     const bool wheel = (buttons & 64) != 0;
     const bool motion = (buttons & 32) != 0;
     const int button = buttons & 3;
@@ -158,7 +162,12 @@ void mouse(std::vector<Event>& events, int buttons, int column, int row, bool re
         return;
     }
     if (released) {
+        if (button != 0 && button != 3) {
+            return;
+        }
         event.phase = Event::Phase::Released;
+    } else if (button == secondary && !motion) {
+        event.phase = Event::Phase::Secondary;
     } else if (button != 0) {
         return;
     } else {

@@ -26,13 +26,15 @@ public:
         {
             Text,  // text: printable characters, spaces included
             Key,   // key
-            Mouse, // phase, column and row (from 0) of button 1
+            Mouse, // phase, column and row (from 0) of button 1, or a press of button 3
         };
         enum class Phase
         {
             Pressed,
             Dragged,
             Released,
+            // The secondary (right) button pressed: a click of its own, whose release means nothing.
+            Secondary,
         };
 
         Kind kind = Kind::Text;

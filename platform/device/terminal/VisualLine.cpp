@@ -3,47 +3,15 @@
 #include "core/TextBoundaries.h"
 #include "device/terminal/TerminalText.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Device {
-
-namespace {
-
-bool runsRightToLeft(UChar32 c)
-{
-    switch (u_charDirection(c)) {
-    case U_RIGHT_TO_LEFT:
-    case U_RIGHT_TO_LEFT_ARABIC:
-    case U_RIGHT_TO_LEFT_EMBEDDING:
-    case U_RIGHT_TO_LEFT_OVERRIDE:
-    case U_RIGHT_TO_LEFT_ISOLATE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-bool VisualLine::needsReordering(std::string_view utf8)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto size = static_cast<std::int32_t>(utf8.size());
-    for (std::int32_t i = 0; i < size;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, size, c);
-        if (c >= 0x0590 && runsRightToLeft(c)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 VisualLine::VisualLine(std::string_view utf8)
 {
@@ -61,7 +29,7 @@ VisualLine::VisualLine(std::string_view utf8)
             if (width == 0 && !inRun.empty()) {
                 inRun.back().end = static_cast<std::size_t>(i);
             } else {
-                inRun.push_back({start, static_cast<std::size_t>(i), 0, width, run.rightToLeft});
+                inRun.push_back({start, static_cast<std::size_t>(i), 0, width, run.rightToLeft, run.level});
             }
         }
         if (run.rightToLeft) {
@@ -70,30 +38,28 @@ VisualLine::VisualLine(std::string_view utf8)
         characters_.insert(characters_.end(), inRun.begin(), inRun.end());
     }
     int column = 0;
+    std::vector<Platform::CaretPlacement::Box> boxes;
+    boxes.reserve(characters_.size());
     for (Character& character : characters_) {
         character.column = column;
+        boxes.push_back({character.start, character.end, static_cast<double>(column),
+                         static_cast<double>(column + character.width), character.rightToLeft,
+                         character.level});
         column += character.width;
     }
-    logical_.resize(characters_.size());
-    for (std::size_t i = 0; i < logical_.size(); ++i) {
-        logical_[i] = i;
-    }
-    std::sort(logical_.begin(), logical_.end(),
-              [&](std::size_t a, std::size_t b) { return characters_[a].start < characters_[b].start; });
+    placement_.emplace(boxes, utf8.size());
 }
 
 int VisualLine::caretColumn(std::size_t offset) const
 {
-    if (logical_.empty()) {
-        return 0;
-    }
-    // The character that holds the offset, or past the end the last one, on its trailing edge.
-    auto holder = std::upper_bound(logical_.begin(), logical_.end(), offset,
-                                   [&](std::size_t at, std::size_t i) { return at < characters_[i].start; });
-    const bool pastEnd = offset >= characters_[logical_.back()].end;
-    const Character& c = characters_[holder == logical_.begin() ? logical_.front() : *(holder - 1)];
-    const bool leadingRight = c.rightToLeft != pastEnd;
-    return leadingRight ? c.column + c.width : c.column;
+    const std::vector<double>& carets = placement_->carets();
+    return static_cast<int>(std::lround(carets[std::min(offset, carets.size() - 1)]));
+}
+
+std::pair<int, int> VisualLine::columns(std::size_t start, std::size_t end) const
+{
+    const auto [left, right] = placement_->extent(start, end);
+    return {static_cast<int>(std::lround(left)), static_cast<int>(std::lround(right))};
 }
 
 } // namespace Device

@@ -1,22 +1,23 @@
 #pragma once
 
+#include "core/CaretPlacement.h"
+
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Device {
 
 // A line of text as a terminal shows it: ICU's bidi algorithm puts its runs in visual order, as
 // the window does, right to left within a run that runs so, each character with its marks at the
-// columns it takes. A terminal draws cells left to right and knows no bidi of its own.
+// columns it takes. A terminal draws cells left to right and knows no bidi of its own. A text with
+// nothing right to left (Platform::TextBoundaries::hasRightToLeft) needs none of this.
 class VisualLine
 {
 public:
     explicit VisualLine(std::string_view utf8);
-
-    // Whether the text holds anything that runs right to left; without it the line is the text in
-    // its own order, and nothing needs this class.
-    static bool needsReordering(std::string_view utf8);
 
     struct Character
     {
@@ -26,17 +27,20 @@ public:
         int column;
         int width;
         bool rightToLeft;
+        unsigned level; // its bidi level
     };
     // Left to right as shown.
     const std::vector<Character>& characters() const { return characters_; }
-    // Where the caret stands before the character at the byte offset (at the leading edge of it in
-    // its own direction), or after the last character at the offset of the text's end.
+    // Where the caret stands before the byte offset, by the rule every display follows
+    // (Platform::CaretPlacement).
     int caretColumn(std::size_t offset) const;
+    // The columns the character of the bytes [start, end) takes, from the first to the one after
+    // the last.
+    std::pair<int, int> columns(std::size_t start, std::size_t end) const;
 
 private:
     std::vector<Character> characters_;
-    // Indices into characters_ in the text's order.
-    std::vector<std::size_t> logical_;
+    std::optional<Platform::CaretPlacement> placement_;
 };
 
 } // namespace Device

@@ -172,7 +172,7 @@ ShapedLine ShapedLine::shape(const WindowFonts& fonts, std::string_view utf8, Fo
                 const std::size_t byte = byteOfCharacter[info[g].cluster];
                 auto [found, added] = clusterIndex.try_emplace(byte, line.clusters.size());
                 if (added) {
-                    line.clusters.push_back({byte, 0, pen, pen + advance, run.rightToLeft});
+                    line.clusters.push_back({byte, 0, pen, pen + advance, run.rightToLeft, run.level});
                 } else {
                     Cluster& cluster = line.clusters[found->second];
                     cluster.left = std::min(cluster.left, pen);
@@ -196,28 +196,9 @@ std::size_t ShapedLine::bytes() const
     return sizeof(ShapedLine) + glyphs.size() * sizeof(Glyph) + clusters.size() * sizeof(Cluster);
 }
 
-double ShapedLine::caretX(const Cluster& cluster, std::size_t offset)
+Platform::CaretPlacement ShapedLine::placement() const
 {
-    const double part =
-        static_cast<double>(offset - cluster.start) / static_cast<double>(cluster.end - cluster.start);
-    const double across = part * (cluster.right - cluster.left);
-    return cluster.rightToLeft ? cluster.right - across : cluster.left + across;
-}
-
-double ShapedLine::caretX(std::size_t offset) const
-{
-    for (const Cluster& cluster : clusters) {
-        if (offset >= cluster.start && offset < cluster.end) {
-            return caretX(cluster, offset);
-        }
-    }
-    // The end: the trailing edge of the last character.
-    for (const Cluster& cluster : clusters) {
-        if (cluster.end == length) {
-            return cluster.rightToLeft ? cluster.left : cluster.right;
-        }
-    }
-    return rightToLeft ? 0 : width;
+    return {clusters, length};
 }
 
 } // namespace Device

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CaretPlacement.h"
 #include "device/Geometry.h"
 
 #include <cstddef>
@@ -26,25 +27,15 @@ struct ShapedLine
     };
     // What HarfBuzz keeps together (a character, or a ligature of several): its bytes in the text
     // and where it lies on the line.
-    struct Cluster
-    {
-        std::size_t start = 0;
-        std::size_t end = 0;
-        double left = 0;
-        double right = 0;
-        bool rightToLeft = false;
-    };
+    using Cluster = Platform::CaretPlacement::Box;
 
     // rightToLeft: the paragraph's direction (the text may be a piece of a longer line).
     static ShapedLine shape(const WindowFonts& fonts, std::string_view utf8, Font font, bool rightToLeft);
     // What it holds, in bytes.
     std::size_t bytes() const;
 
-    // Where the caret stands before the byte offset: a cluster's leading edge (its right edge when
-    // it runs right to left), inside a ligature in proportion.
-    double caretX(std::size_t offset) const;
-    // The same for an offset that the cluster holds.
-    static double caretX(const Cluster& cluster, std::size_t offset);
+    // Where the caret stands before each byte offset and where each character is drawn.
+    Platform::CaretPlacement placement() const;
 
     std::vector<Glyph> glyphs;
     std::vector<Cluster> clusters; // in visual order

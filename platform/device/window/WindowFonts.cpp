@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace Device {
@@ -470,41 +471,60 @@ double WindowFonts::lineHeight(Font font) const
     }
 }
 
-std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
-                                                const std::vector<std::size_t>& offsets, Font font) const
+bool WindowFonts::eachPiece(std::string_view utf8, const std::vector<std::size_t>& offsets, Font font,
+                            const std::function<void(const Platform::CaretPlacement&,
+                                                     const LineLayout::Piece&, std::size_t)>& each) const
 {
     const LineLayout* laidOut = nullptr;
     try {
         laidOut = &layout(utf8, font);
     } catch (const Platform::InvalidOperationError& error) {
         approximately({}, font, error.what());
-        return approximate_.caretPositions(utf8, offsets, font);
+        return false;
     }
-    const LineLayout& line = *laidOut;
-    // Each byte's caret once for each piece that holds an offset, cluster by cluster: offsets in a
-    // piece cost one pass over it, not one each.
     const LineLayout::Piece* current = nullptr;
-    std::vector<double> atByte;
+    std::optional<Platform::CaretPlacement> placement;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const LineLayout::Piece& piece = laidOut->pieceAt(std::min(offsets[i], utf8.size()));
+        if (!placement || &piece != current) {
+            current = &piece;
+            placement = shape(utf8.substr(piece.start, piece.end - piece.start), font, laidOut->rightToLeft)
+                            .placement();
+        }
+        each(*placement, piece, i);
+    }
+    return true;
+}
+
+std::vector<double> WindowFonts::caretPositions(std::string_view utf8,
+                                                const std::vector<std::size_t>& offsets, Font font) const
+{
     std::vector<double> positions;
     positions.reserve(offsets.size());
-    for (std::size_t offset : offsets) {
-        offset = std::min(offset, utf8.size());
-        const LineLayout::Piece& piece = line.pieceAt(offset);
-        if (&piece != current) {
-            current = &piece;
-            const ShapedLine& shaped =
-                shape(utf8.substr(piece.start, piece.end - piece.start), font, line.rightToLeft);
-            atByte.assign(shaped.length + 1, 0);
-            for (const ShapedLine::Cluster& cluster : shaped.clusters) {
-                for (std::size_t at = cluster.start; at < cluster.end && at < shaped.length; ++at) {
-                    atByte[at] = shaped.caretX(cluster, at);
-                }
-            }
-            atByte[shaped.length] = shaped.caretX(shaped.length);
-        }
-        positions.push_back((piece.x + atByte[offset - piece.start]) / scale_);
-    }
-    return positions;
+    const bool shaped =
+        eachPiece(utf8, offsets, font, [&](const auto& placement, const auto& piece, std::size_t i) {
+            const std::size_t offset = std::min(offsets[i], utf8.size());
+            positions.push_back((piece.x + placement.carets()[offset - piece.start]) / scale_);
+        });
+    return shaped ? positions : approximate_.caretPositions(utf8, offsets, font);
+}
+
+std::vector<std::pair<double, double>>
+WindowFonts::characterExtents(std::string_view utf8, const std::vector<std::size_t>& boundaries,
+                              Font font) const
+{
+    // A character lies in one piece: the pieces are cut between characters.
+    std::vector<std::pair<double, double>> extents;
+    const std::vector<std::size_t> starts(boundaries.begin(),
+                                          boundaries.empty() ? boundaries.end() : boundaries.end() - 1);
+    const bool shaped =
+        eachPiece(utf8, starts, font, [&](const auto& placement, const auto& piece, std::size_t i) {
+            const std::size_t start = std::min(boundaries[i], utf8.size()) - piece.start;
+            const std::size_t end = std::min(boundaries[i + 1], piece.end) - piece.start;
+            const auto [left, right] = placement.extent(start, end);
+            extents.emplace_back((piece.x + left) / scale_, (piece.x + right) / scale_);
+        });
+    return shaped ? extents : approximate_.characterExtents(utf8, boundaries, font);
 }
 
 std::pair<std::size_t, std::size_t> WindowFonts::bytesBetween(std::string_view utf8, double x0, double x1,

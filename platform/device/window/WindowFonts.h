@@ -8,6 +8,7 @@
 #include "device/window/ShapedLine.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -71,6 +72,9 @@ public:
     std::string fontFamily() const override { return "DejaVu Sans"; }
     std::vector<double> caretPositions(std::string_view utf8, const std::vector<std::size_t>& offsets,
                                        Font font) const override;
+    std::vector<std::pair<double, double>> characterExtents(std::string_view utf8,
+                                                            const std::vector<std::size_t>& boundaries,
+                                                            Font font) const override;
     std::pair<std::size_t, std::size_t> bytesBetween(std::string_view utf8, double x0, double x1,
                                                      Font font) const override;
 
@@ -119,6 +123,13 @@ private:
     // in the log) when it cannot be.
     const FontLookup* fontLookup() const;
     static bool has(const FontFace& face, char32_t character);
+    // Calls each(placement, piece, i) for each offsets[i] in turn (at most the text's size) with
+    // the piece of the line laid out that holds it and the placement of that piece's carets: a
+    // piece is placed once for the offsets in a row that it holds. False, with what went wrong
+    // logged, while the main font cannot be opened.
+    bool eachPiece(std::string_view utf8, const std::vector<std::size_t>& offsets, Font font,
+                   const std::function<void(const Platform::CaretPlacement&, const LineLayout::Piece&,
+                                            std::size_t)>& each) const;
     // Approximate metrics while the main font cannot be opened; what went wrong is logged once.
     Size approximately(std::string_view utf8, Font font, const char* what) const;
 

@@ -88,11 +88,16 @@ WindowInput::Need WindowInput::deliver(const SDL_Event& event)
 void WindowInput::pressed(const SDL_Event& event)
 {
     const bool left = event.button.button == SDL_BUTTON_LEFT;
-    if ((!left && event.button.button != SDL_BUTTON_MIDDLE) || touching_) {
+    const bool right = event.button.button == SDL_BUTTON_RIGHT;
+    if ((!left && !right && event.button.button != SDL_BUTTON_MIDDLE) || touching_) {
         return;
     }
     const std::optional<Point> point = onScreen(event.button.x, event.button.y);
     if (!point) {
+        return;
+    }
+    if (right) {
+        scene_->secondaryClick(*point);
         return;
     }
     if (left) {
@@ -116,6 +121,9 @@ void WindowInput::moved(const SDL_Event& event)
     } else {
         // A drag keeps the shape it began with.
         showPointer(event.motion.x, event.motion.y);
+        if (const std::optional<Point> point = onScreen(event.motion.x, event.motion.y)) {
+            scene_->pointerMoved(*point);
+        }
     }
 }
 

@@ -38,6 +38,7 @@ constexpr std::pair<SDL_Keycode, Key> keys[] = {
     // The PC keyboard's Menu key comes as SDL's "Application" key; USB's own Menu key as Menu.
     {SDLK_APPLICATION, Key::Menu},
     {SDLK_MENU, Key::Menu},
+    {SDLK_F10, Key::F10},
     {SDLK_a, Key::A},
     {SDLK_b, Key::B},
     {SDLK_c, Key::C},
