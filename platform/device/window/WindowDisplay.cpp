@@ -280,7 +280,7 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
 void WindowDisplay::commit()
 {
     // A turned screen is drawn anew whoever turned it.
-    if (scene_ && !XServer::lost() && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
+    if (scene_ && !lost_ && !XServer::lost() && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
@@ -288,7 +288,7 @@ void WindowDisplay::commit()
 
 void WindowDisplay::wait(Clock::time_point deadline)
 {
-    if (XServer::lost()) {
+    if (lost_ || XServer::lost()) {
         lose();
         return;
     }
@@ -440,6 +440,11 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         wakePending_ = false;
         return;
     }
+    // SDL tells the compositor's loss by a quit alone, as if the window had been closed.
+    if (event.type == SDL_QUIT && !x11_ && WindowConnection::waylandBroken(*video_.window())) {
+        lose();
+        return;
+    }
     if (event.type == SDL_SYSWMEVENT) {
         if (xClipboard_ && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
             xClipboard_->handle(event.syswm.msg->msg.x11.event);
@@ -457,6 +462,12 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         }
         break;
     case WindowInput::Need::Nothing:
+        // SDL acknowledges a Wayland configure that keeps the size (the window activated, say) and
+        // leaves the commit to the app: libdecor's new frame, and the window with it, shows nothing
+        // until the window's surface is committed again.
+        if (!x11_ && event.type == SDL_WINDOWEVENT) {
+            presenter_.presentAgain();
+        }
         break;
     }
 }
@@ -467,7 +478,11 @@ void WindowDisplay::lose()
         return;
     }
     lost_ = true;
-    XServer::sayLoss();
+    if (x11_) {
+        XServer::sayLoss();
+    } else {
+        ServerLoss::say(WindowConnection::waylandName());
+    }
     if (scene_) {
         scene_->lifecycle(LifecycleRequest::Terminate);
     }
