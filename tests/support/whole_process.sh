@@ -203,21 +203,23 @@ wait_for_window() {
     [ "$geometry" = 375x667 ] || fail "window geometry is '$geometry', expected 375x667"
 }
 
-# The socket is in a runtime folder of the test's, so a weston started again (the last one killed)
-# takes the same name.
+# The socket is in a runtime folder of the test's, so a weston started again takes the same name;
+# one that was killed left its socket behind, which would seem ready before the new one is. The
+# output's window is named in the log before the X server has made it.
 start_weston() {
     weston_shell=$1 weston_size="--width=$2 --height=$3 --scale=$4" weston_pixels="$(($2 * $4))x$(($3 * $4))"
     shift 4
     [ -n "$weston_pid" ] && end "$weston_pid"
     runtime="$work/runtime"
     [ -d "$runtime" ] || mkdir -m 700 "$runtime"
+    rm -f "$runtime/wayland-tavrel"
     # shellcheck disable=SC2086
     XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --shell="$weston_shell" --socket=wayland-tavrel \
         --no-config --idle-time=0 $weston_size "$@" >"$work/weston.log" 2>&1 &
     weston_pid=$!
     weston_ready() {
         output=$(sed -n "s/.*x11 output $weston_pixels, window id //p" "$work/weston.log")
-        [ -n "$output" ] && [ -S "$runtime/wayland-tavrel" ]
+        [ -n "$output" ] && [ -S "$runtime/wayland-tavrel" ] && xdotool getwindowgeometry "$output" >/dev/null 2>&1
     }
     await "$weston_pid" "weston's output of $weston_pixels pixels and its socket" weston_ready
 }

@@ -44,6 +44,9 @@ for case in close waiting idle; do
     # lie under the panel; the first window of a weston (whose random numbers are not seeded) has
     # its bar in sight.
     start_weston desktop-shell.so "$width" "$height" 1 --debug
+    # Away from where the window comes: a pointer over its close button (the last case's click)
+    # would light the button up.
+    point_at 0 $((height - 1))
     # In a sanitized build: SDL's Wayland backend, libdecor and Mesa's EGL keep memory at exit that
     # a leak check cannot tell from ours (see wayland_weston.sh).
     if [ "$case" = waiting ]; then
