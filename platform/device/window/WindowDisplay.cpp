@@ -45,6 +45,8 @@ WindowDisplay::WindowDisplay()
     // whose loss ends the process, and once the server is gone it spins until its timeout. Wayland
     // keeps SDL's wait, which also times the keys' repeat there.
     x11_ = XServer::watch(*video_.window());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    wayland_ = driver != nullptr && std::strcmp(driver, "wayland") == 0;
     if (x11_) {
         startPolling();
         xClipboard_ = XClipboard::open(*video_.window());
@@ -441,7 +443,7 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         return;
     }
     // SDL tells the compositor's loss by a quit alone, as if the window had been closed.
-    if (event.type == SDL_QUIT && !x11_ && WindowConnection::waylandBroken(*video_.window())) {
+    if (event.type == SDL_QUIT && wayland_ && WindowConnection::waylandBroken(*video_.window())) {
         lose();
         return;
     }
@@ -465,7 +467,7 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         // SDL acknowledges a Wayland configure that keeps the size (the window activated, say) and
         // leaves the commit to the app: libdecor's new frame, and the window with it, shows nothing
         // until the window's surface is committed again.
-        if (!x11_ && event.type == SDL_WINDOWEVENT) {
+        if (wayland_ && event.type == SDL_WINDOWEVENT) {
             presenter_.presentAgain();
         }
         break;

@@ -109,6 +109,7 @@ private:
     bool frameFailureLogged_ = false;
     bool lost_ = false;
     bool x11_ = false;
+    bool wayland_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     Platform::WaitSource* source_ = nullptr;
