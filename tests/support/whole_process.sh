@@ -35,8 +35,9 @@
 #                            (any weston it started before is ended first); its pid in $weston_pid,
 #                            its output's X window in $output (a test that ends it empties
 #                            $weston_pid)
-#   on_wayland COMMAND...    runs the command as a client of that weston alone (no DISPLAY, no
-#                            session bus)
+#   on_wayland COMMAND...    becomes the command (exec), a client of that weston alone (no DISPLAY,
+#                            no session bus): call it with & (then $! is the command's pid) or in a
+#                            subshell
 # In tmux:
 #   tmux_session COLUMNS ROWS COMMAND  a tmux server of the test's own (any last one is ended) with
 #                            one pane of that size running the command, its terminal in $tty
@@ -223,8 +224,9 @@ start_weston() {
     }
     await "$weston_pid" "weston's output of $weston_pixels pixels and its socket" weston_ready
 }
+# A function run with & is a subshell of its own, which would hold the command as its child.
 on_wayland() {
-    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-tavrel \
+    exec env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-tavrel \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$@"
 }
 
