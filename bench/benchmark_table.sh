@@ -1,6 +1,7 @@
 #!/bin/bash
 # The benchmark table of docs/benchmarks.md, measured and printed in Markdown: whole launches of
-# the window's first frame and of a drawn session against the bare SDL floor, as root and as a
+# the window's first frame and of a drawn session against the bare SDL floor (and against the floor
+# with the app's libraries loaded, and with them drawing a line of text), as root and as a
 # user with and without a warm ~/.compose-cache, and the per-change benchmarks of bench/, each row
 # against a baseline revision in the same interleaved run.
 # Usage: bench/benchmark_table.sh [-r ROUNDS] [-c CORES] [-u USER] BASELINE-REVISION
@@ -34,11 +35,12 @@ trap 'rm -rf "$work"' EXIT
 # The baseline as paired_bench.sh builds it (its benchmarks from this tree), and this tree.
 bench/paired_bench.sh "$revision" app_bench sliderChangeAlternating 1 >/dev/null
 cmake --build "$baseline" -j "${JOBS:-4}" --target TavreliOS >/dev/null
-cmake --build "$release" -j "${JOBS:-4}" --target TavreliOS floor_window floor_window_libraries app_bench \
-    app_window_bench >/dev/null
+cmake --build "$release" -j "${JOBS:-4}" --target TavreliOS floor_window floor_window_libraries \
+    floor_window_text app_bench app_window_bench >/dev/null
 
 w="-AppleLocale de_DE -SimulatorDisplay window -SimulatorScript"
 commands=("$release/bench/floor_window surface" "$release/bench/floor_window_libraries surface"
+    "$release/bench/floor_window_text surface"
     "$baseline/TavreliOS $w bench/quit.script" "$release/TavreliOS $w bench/quit.script"
     "$baseline/TavreliOS $w bench/session.script" "$release/TavreliOS $w bench/session.script")
 startup=(bench/window_startup.sh -r "$rounds")
@@ -71,8 +73,9 @@ cell() {
         else if (what == "time") printf "%s %s, %s ms", $2, $3, $1
         else printf "%s %s, %s kB", $5, $6, $4 }' "$work/startup.$1"
 }
-echo "| launch on the window display | as | floor | \`floor_window_libraries\` | $revision | this tree |"
-echo "|---|---|---|---|---|---|"
+echo "| launch on the window display | as | floor | \`floor_window_libraries\` | \`floor_window_text\` | $revision |" \
+    "this tree |"
+echo "|---|---|---|---|---|---|---|"
 for run in root warm cold; do
     case $run in
     root) as=root ;;
@@ -82,8 +85,8 @@ for run in root warm cold; do
     for what in time rss; do
         [ $what = time ] && measure="wall time" || measure="peak memory"
         echo "| first frame, then quit: $measure | $as | $(cell $run 0 $what) | $(cell $run 1 $what) |" \
-            "$(cell $run 2 $what) | $(cell $run 3 $what) |"
-        echo "| session: $measure | $as | $(cell $run 0 $what) | | $(cell $run 4 $what) | $(cell $run 5 $what) |"
+            "$(cell $run 2 $what) | $(cell $run 3 $what) | $(cell $run 4 $what) |"
+        echo "| session: $measure | $as | $(cell $run 0 $what) | | | $(cell $run 5 $what) | $(cell $run 6 $what) |"
     done
 done
 

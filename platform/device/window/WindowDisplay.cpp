@@ -39,7 +39,8 @@ std::uint32_t registeredWakeEvent()
 
 WindowDisplay::WindowDisplay()
     : fonts_(screenshotScale), video_(Simulator::screenSize), presenter_(*video_.window()),
-      events_(*video_.window()), windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
+      events_(*video_.window(), [this] { return selectionText(XClipboard::Selection::Primary); }),
+      windowScreen_(Simulator::screenSize), wakeEvent_(registeredWakeEvent())
 {
     // On X11 the wait is always one poll: SDL's own wait is woken through its second connection,
     // whose loss ends the process, and once the server is gone it spins until its timeout. Wayland
@@ -99,6 +100,11 @@ void WindowDisplay::detach()
     if (!XServer::lost()) {
         SDL_StopTextInput();
         SDL_HideWindow(video_.window());
+        // Before the window and its connection go, so that a copy outlives the app where a
+        // clipboard manager runs.
+        if (xClipboard_) {
+            xClipboard_->handOver();
+        }
     }
 }
 
@@ -240,23 +246,28 @@ void WindowDisplay::screenshot(const std::string& path)
 
 std::string WindowDisplay::clipboard() const
 {
+    return selectionText(XClipboard::Selection::Clipboard);
+}
+
+std::string WindowDisplay::selectionText(XClipboard::Selection selection) const
+{
     if (XServer::lost()) {
         return {};
     }
-    // The program's own CLIPBOARD comes from its copy: asked of the X server, its window could not
+    // The program's own selection comes from its copy: asked of the X server, its window could not
     // answer while the display waits for the answer.
     if (xClipboard_) {
-        if (std::optional<std::string> owned = xClipboard_->owned()) {
+        if (std::optional<std::string> owned = xClipboard_->owned(selection)) {
             return *owned;
         }
     }
-    return XServer::selectionText(*video_.window(), false);
+    return XServer::selectionText(*video_.window(), selection == XClipboard::Selection::Primary);
 }
 
 void WindowDisplay::setClipboard(const std::string& text)
 {
     if (xClipboard_ && !XServer::lost()) {
-        if (!xClipboard_->set(text)) {
+        if (!xClipboard_->set(XClipboard::Selection::Clipboard, text)) {
             throw Platform::InvalidOperationError(
                 "window display: cannot set the clipboard: the X server gave it to another client");
         }
@@ -270,12 +281,17 @@ void WindowDisplay::setClipboard(const std::string& text)
 
 void WindowDisplay::setPrimarySelection(const std::string& text)
 {
-    // Only where there is such a thing (SDL's other drivers keep a copy they never free). Best
-    // effort, as X has it: a PRIMARY that cannot be set is no error.
+    // Best effort, as X has it: a PRIMARY that cannot be set is no error.
+    if (xClipboard_) {
+        if (!XServer::lost()) {
+            xClipboard_->set(XClipboard::Selection::Primary, text);
+        }
+        return;
+    }
+    // Only where there is such a thing (SDL's other drivers keep a copy they never free).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "x11" || driver == "wayland") {
+    if (driver == "wayland") {
         SDL_SetPrimarySelectionText(text.c_str());
-        XServer::ownsSelection(*video_.window(), true);
     }
 }
 

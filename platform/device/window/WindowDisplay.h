@@ -79,6 +79,8 @@ private:
     // none are given) before SDL is called with it.
     bool hungUp(short revents);
     void dispatchQueued();
+    // The selection's text: the program's own copy while it owns it, else its owner's.
+    std::string selectionText(XClipboard::Selection selection) const;
 
     // False, said once in the log, when the frame could not be drawn.
     bool redraw();
@@ -95,7 +97,7 @@ private:
     WindowSession video_;
     WindowPresenter presenter_;
     WindowInput events_;
-    // On X11, the CLIPBOARD this program offers; elsewhere SDL's.
+    // On X11, the CLIPBOARD and PRIMARY this program offers; elsewhere SDL's.
     std::unique_ptr<XClipboard> xClipboard_;
     Scene* scene_ = nullptr;
     bool needsDisplay_ = false;

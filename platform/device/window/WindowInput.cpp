@@ -27,9 +27,8 @@ void freeCursor(SDL_Cursor* cursor)
 
 } // namespace
 
-WindowInput::WindowInput(SDL_Window& window)
-    : window_(window), arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), freeCursor),
-      ibeam_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM), freeCursor)
+WindowInput::WindowInput(SDL_Window& window, std::function<std::string()> primarySelection)
+    : window_(window), primarySelection_(std::move(primarySelection))
 {
 }
 
@@ -89,7 +88,7 @@ void WindowInput::pressed(const SDL_Event& event)
     // X's middle click: PRIMARY pasted where the pointer is.
     scene_->touchBegan(*point);
     scene_->touchEnded(*point);
-    const std::string primary = XServer::selectionText(window_, true);
+    const std::string primary = primarySelection_();
     if (!primary.empty()) {
         scene_->textInput(primary);
     }
@@ -212,11 +211,20 @@ std::optional<Point> WindowInput::onScreen(int x, int y) const
 void WindowInput::showPointer(int x, int y)
 {
     const std::optional<Point> point = onScreen(x, y);
-    SDL_Cursor* wanted = (point && scene_->editsTextAt(*point) ? ibeam_ : arrow_).get();
+    SDL_Cursor* wanted = point && scene_->editsTextAt(*point) ? systemCursor(ibeam_, SDL_SYSTEM_CURSOR_IBEAM)
+                                                              : systemCursor(arrow_, SDL_SYSTEM_CURSOR_ARROW);
     if (wanted != nullptr && wanted != shown_) {
         SDL_SetCursor(wanted);
         shown_ = wanted;
     }
+}
+
+SDL_Cursor* WindowInput::systemCursor(std::optional<Cursor>& cursor, int kind)
+{
+    if (!cursor) {
+        cursor.emplace(SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(kind)), freeCursor);
+    }
+    return cursor->get();
 }
 
 Point WindowInput::toPoints(int x, int y) const

@@ -4,8 +4,10 @@
 #include "device/KeyStroke.h"
 #include "device/Scene.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct SDL_Cursor;
 struct SDL_Window;
@@ -31,7 +33,8 @@ public:
         DrawAll,   // resized: its pixels are new
     };
 
-    explicit WindowInput(SDL_Window& window);
+    // The middle button pastes what primarySelection gives.
+    WindowInput(SDL_Window& window, std::function<std::string()> primarySelection);
 
     // From now on events go to the scene, or to none (nullptr); a touch going on is forgotten.
     void setScene(Scene* scene);
@@ -61,13 +64,17 @@ private:
     std::optional<Point> onScreen(int x, int y) const;
     // The pointer over the window: an I-beam over an entry, the arrow elsewhere.
     void showPointer(int x, int y);
+    using Cursor = std::unique_ptr<SDL_Cursor, void (*)(SDL_Cursor*)>;
+    // The cursor of SDL's kind, made the first time it is asked for.
+    static SDL_Cursor* systemCursor(std::optional<Cursor>& cursor, int kind);
 
     SDL_Window& window_;
+    std::function<std::string()> primarySelection_;
     Scene* scene_ = nullptr;
     bool touching_ = false;
-    // SDL's system cursors; null where the video driver has none (offscreen).
-    using Cursor = std::unique_ptr<SDL_Cursor, void (*)(SDL_Cursor*)>;
-    Cursor arrow_, ibeam_;
+    // SDL's system cursors, each made when the pointer first needs it (a launch needs neither: each
+    // reads the cursor theme and asks the X server); null where the video driver has none (offscreen).
+    std::optional<Cursor> arrow_, ibeam_;
     SDL_Cursor* shown_ = nullptr;
     KeySnooper snooper_;
     // The key pressed last was the snooper's: the text it types is dropped.

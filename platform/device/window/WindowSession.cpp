@@ -178,9 +178,10 @@ WindowSession::WindowSession(Size screen)
     // X11 counts a window in pixels, so a high-density screen needs a window as many times larger;
     // Wayland counts in points and SDL gives the window the output's pixels itself.
     unitsPerPoint_ = XServer::scale(*window_);
-    resize(screen, fittingUsableArea(screen, unitsPerPoint_));
-    // Centred for the size it has now, not the one it was made with.
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (resize(screen, fittingUsableArea(screen, unitsPerPoint_))) {
+        // Centred for the size it has now, not the one it was made with.
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 double WindowSession::fittingUsableArea(Size screen, double unitsPerPoint) const
@@ -215,14 +216,22 @@ void WindowSession::fit(Size screen, double pixelsPerPoint)
     resize(screen, pixelsPerPoint / density(*window_));
 }
 
-void WindowSession::resize(Size screen, double unitsPerPoint)
+bool WindowSession::resize(Size screen, double unitsPerPoint)
 {
     // The smallest a person may make it: a quarter of the screen each way, at the output's scale.
     // First, so that the old minimum does not hold the new size back.
     SDL_SetWindowMinimumSize(window_, windowUnits(screen.width / 4, unitsPerPoint_),
                              windowUnits(screen.height / 4, unitsPerPoint_));
-    SDL_SetWindowSize(window_, windowUnits(screen.width, unitsPerPoint),
-                      windowUnits(screen.height, unitsPerPoint));
+    const int width = windowUnits(screen.width, unitsPerPoint),
+              height = windowUnits(screen.height, unitsPerPoint);
+    int shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+    // SDL waits for the X server to confirm a new size, several round trips: none for the same size.
+    if (width == shownWidth && height == shownHeight) {
+        return false;
+    }
+    SDL_SetWindowSize(window_, width, height);
+    return true;
 }
 
 } // namespace Device

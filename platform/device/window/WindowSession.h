@@ -49,7 +49,8 @@ public:
     void fit(Size screen, double pixelsPerPoint);
 
 private:
-    void resize(Size screen, double unitsPerPoint);
+    // Whether the window's size changed for it.
+    bool resize(Size screen, double unitsPerPoint);
     // The scale, made smaller where the screen at that scale would not fit the usable area.
     double fittingUsableArea(Size screen, double unitsPerPoint) const;
 

@@ -1,5 +1,6 @@
 #include "device/window/XClipboard.h"
 
+#include "core/Log.h"
 #include "core/Utf8.h"
 #include "device/window/XServer.h"
 
@@ -7,14 +8,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <poll.h>
 #include <vector>
 
 namespace Device {
 
 namespace {
 
-// The text's characters in Latin-1, as the STRING target has them; the text is UTF-8.
+// The text's characters in Latin-1, as the STRING target has them; the text is UTF-8. A character
+// outside Latin-1 is "?", as elsewhere on X: a reader of STRING gets the rest of the text.
 std::string latin1(const std::string& utf8)
 {
     std::string out;
@@ -25,13 +30,21 @@ std::string latin1(const std::string& utf8)
     return out;
 }
 
+std::size_t indexOf(XClipboard::Selection selection)
+{
+    return selection == XClipboard::Selection::Clipboard ? 0 : 1;
+}
+
 } // namespace
 
 struct XClipboard::Connection
 {
     Display* display = nullptr;
     Window window = 0;
-    Atom clipboard = 0, targets = 0, utf8 = 0, mimeUtf8 = 0, text = 0;
+    // By Selection: CLIPBOARD, PRIMARY.
+    std::array<Atom, 2> selections{};
+    Atom targets = 0, multiple = 0, atomPair = 0, utf8 = 0, mimeUtf8 = 0, text = 0;
+    Atom manager = 0, saveTargets = 0, savedTargets = 0;
 };
 
 std::unique_ptr<XClipboard> XClipboard::open(SDL_Window& window)
@@ -44,11 +57,17 @@ std::unique_ptr<XClipboard> XClipboard::open(SDL_Window& window)
     connection->display = display;
     connection->window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent,
                                        InputOnly, CopyFromParent, 0, nullptr);
-    connection->clipboard = XInternAtom(display, "CLIPBOARD", False);
-    connection->targets = XInternAtom(display, "TARGETS", False);
-    connection->utf8 = XInternAtom(display, "UTF8_STRING", False);
-    connection->mimeUtf8 = XInternAtom(display, "text/plain;charset=utf-8", False);
-    connection->text = XInternAtom(display, "TEXT", False);
+    const auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
+    connection->selections = {atom("CLIPBOARD"), XA_PRIMARY};
+    connection->targets = atom("TARGETS");
+    connection->multiple = atom("MULTIPLE");
+    connection->atomPair = atom("ATOM_PAIR");
+    connection->utf8 = atom("UTF8_STRING");
+    connection->mimeUtf8 = atom("text/plain;charset=utf-8");
+    connection->text = atom("TEXT");
+    connection->manager = atom("CLIPBOARD_MANAGER");
+    connection->saveTargets = atom("SAVE_TARGETS");
+    connection->savedTargets = atom("TAVREL_SAVE_TARGETS");
     // SDL hands on every X event it reads once asked to.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return std::unique_ptr<XClipboard>(new XClipboard(std::move(connection)));
@@ -63,49 +82,104 @@ XClipboard::~XClipboard()
     }
 }
 
-bool XClipboard::set(const std::string& text)
+bool XClipboard::set(Selection selection, const std::string& text)
 {
-    text_ = text;
-    XSetSelectionOwner(connection_->display, connection_->clipboard, connection_->window, CurrentTime);
+    texts_[indexOf(selection)] = text;
+    XSetSelectionOwner(connection_->display, connection_->selections[indexOf(selection)], connection_->window,
+                       CurrentTime);
     XFlush(connection_->display);
-    return owned().has_value();
+    return owned(selection).has_value();
 }
 
-std::optional<std::string> XClipboard::owned() const
+std::optional<std::string> XClipboard::owned(Selection selection) const
 {
-    if (XGetSelectionOwner(connection_->display, connection_->clipboard) != connection_->window) {
+    if (XGetSelectionOwner(connection_->display, connection_->selections[indexOf(selection)]) !=
+        connection_->window) {
         return std::nullopt;
     }
-    return text_;
+    return texts_[indexOf(selection)];
+}
+
+bool XClipboard::convert(const std::string& text, Window requestor, Atom target, Atom property) const
+{
+    const Connection& c = *connection_;
+    const auto put = [&](Atom type, int format, const void* data, std::size_t count) {
+        XChangeProperty(c.display, requestor, property, type, format, PropModeReplace,
+                        static_cast<const unsigned char*>(data), static_cast<int>(count));
+    };
+    if (property == None) {
+        return false;
+    }
+    if (target == c.targets) {
+        const Atom offered[] = {c.targets, c.multiple, c.utf8, c.mimeUtf8, XA_STRING, c.text};
+        put(XA_ATOM, 32, offered, std::size(offered));
+    } else if (target == c.utf8 || target == c.mimeUtf8 || target == c.text) {
+        // TEXT leaves the encoding to the owner, which says it in the property's type.
+        put(target == c.mimeUtf8 ? c.mimeUtf8 : c.utf8, 8, text.data(), text.size());
+    } else if (target == XA_STRING) {
+        const std::string shown = latin1(text);
+        put(XA_STRING, 8, shown.data(), shown.size());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool XClipboard::convertMultiple(const std::string& text, Window requestor, Atom property) const
+{
+    const Connection& c = *connection_;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (property == None ||
+        XGetWindowProperty(c.display, requestor, property, 0, LONG_MAX / 4, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) != Success) {
+        return false;
+    }
+    // Xlib gives 32-bit items as longs, which atoms are.
+    std::vector<Atom> pairs;
+    if (data != nullptr && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        pairs.assign(atoms, atoms + count - count % 2);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    if (pairs.empty()) {
+        return false;
+    }
+    bool refused = false;
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        if (pairs[i] == c.multiple || !convert(text, requestor, pairs[i], pairs[i + 1])) {
+            pairs[i + 1] = None;
+            refused = true;
+        }
+    }
+    if (refused) {
+        XChangeProperty(c.display, requestor, property, type == None ? c.atomPair : type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+    }
+    return true;
 }
 
 void XClipboard::handle(const XEvent& event)
 {
     const Connection& c = *connection_;
-    if (event.type != SelectionRequest || event.xselectionrequest.owner != c.window ||
-        event.xselectionrequest.selection != c.clipboard) {
+    if (event.type != SelectionRequest || event.xselectionrequest.owner != c.window) {
         return;
     }
     const XSelectionRequestEvent& request = event.xselectionrequest;
+    const auto selection = std::find(c.selections.begin(), c.selections.end(), request.selection);
+    if (selection == c.selections.end()) {
+        return;
+    }
+    const std::string& text = texts_[static_cast<std::size_t>(selection - c.selections.begin())];
     // Clients of before ICCCM name no property: the target's name is it.
     const Atom property = request.property != None ? request.property : request.target;
-    bool answered = true;
-    if (request.target == c.targets) {
-        const Atom offered[] = {c.targets, c.utf8, c.mimeUtf8, XA_STRING, c.text};
-        XChangeProperty(c.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(offered), std::size(offered));
-    } else if (request.target == c.utf8 || request.target == c.mimeUtf8 || request.target == c.text) {
-        // TEXT leaves the encoding to the owner, which says it in the property's type.
-        const Atom type = request.target == c.mimeUtf8 ? c.mimeUtf8 : c.utf8;
-        XChangeProperty(c.display, request.requestor, property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
-    } else if (request.target == XA_STRING) {
-        const std::string shown = latin1(text_);
-        XChangeProperty(c.display, request.requestor, property, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(shown.data()), static_cast<int>(shown.size()));
-    } else {
-        answered = false;
-    }
+    const bool answered = request.target == c.multiple
+                              ? convertMultiple(text, request.requestor, request.property)
+                              : convert(text, request.requestor, request.target, property);
     XEvent notify{};
     notify.xselection.type = SelectionNotify;
     notify.xselection.requestor = request.requestor;
@@ -115,6 +189,54 @@ void XClipboard::handle(const XEvent& event)
     notify.xselection.time = request.time;
     XSendEvent(c.display, request.requestor, False, NoEventMask, &notify);
     XFlush(c.display);
+}
+
+void XClipboard::handOver()
+{
+    const Connection& c = *connection_;
+    if (!owned(Selection::Clipboard) || XGetSelectionOwner(c.display, c.manager) == None) {
+        return;
+    }
+    // The targets it is to keep: the text's own, not those about the selection.
+    const Atom kept[] = {c.utf8, c.mimeUtf8, XA_STRING, c.text};
+    XChangeProperty(c.display, c.window, c.savedTargets, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kept), std::size(kept));
+    XConvertSelection(c.display, c.manager, c.saveTargets, c.savedTargets, c.window, CurrentTime);
+    XFlush(c.display);
+    // The loop no longer runs: what comes for this window is taken here, from Xlib's queue.
+    const auto forWindow = [](Display*, XEvent* candidate, XPointer window) {
+        return static_cast<Bool>(candidate->xany.window == *reinterpret_cast<const Window*>(window));
+    };
+    const auto ours = reinterpret_cast<XPointer>(&connection_->window);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + managerPatience;
+    for (;;) {
+        XEvent event;
+        while (XCheckIfEvent(c.display, &event, forWindow, ours)) {
+            if (event.type == SelectionNotify && event.xselection.selection == c.manager) {
+                if (event.xselection.property == None) {
+                    Platform::Log::warning("window display: the clipboard manager refused to keep the "
+                                           "clipboard; its text goes with the app");
+                }
+                return;
+            }
+            handle(event);
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            break;
+        }
+        pollfd ready{ConnectionNumber(c.display), POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left)) > 0 && (ready.revents & (POLLHUP | POLLERR))) {
+            XServer::hungUp();
+            return;
+        }
+    }
+    // Some managers own CLIPBOARD_MANAGER but keep copies by watching the CLIPBOARD instead, and
+    // never answer: such a one may have the text all the same.
+    Platform::Log::warning("window display: the clipboard manager did not say within " +
+                           std::to_string(managerPatience.count()) +
+                           " s that it kept the clipboard; the app ends without waiting longer");
 }
 
 } // namespace Device

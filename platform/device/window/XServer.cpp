@@ -10,7 +10,6 @@
 #include "core/QuotedText.h"
 #include "device/window/ServerLoss.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -111,14 +110,6 @@ double resourceDpi(Display& display)
     }
     XrmDestroyDatabase(database);
     return dpi;
-}
-
-// The windows that owned PRIMARY and CLIPBOARD when the app last set them (SDL's clipboard
-// window, which the app cannot name otherwise).
-std::array<Window, 2>& ownedSelections()
-{
-    static std::array<Window, 2> owners{None, None};
-    return owners;
 }
 
 Atom selectionAtom(Display& display, bool primary)
@@ -227,7 +218,7 @@ std::optional<std::string> XServer::selection(SDL_Window& window, bool primary)
     const Window own = info.info.x11.window;
     const Atom selection = selectionAtom(*display, primary);
     const Window owner = XGetSelectionOwner(display, selection);
-    if (owner == None || owner == ownedSelections()[primary ? 0 : 1]) {
+    if (owner == None) {
         return std::nullopt;
     }
     const std::string which = primary ? "PRIMARY" : "CLIPBOARD";
@@ -269,14 +260,6 @@ std::optional<std::string> XServer::selection(SDL_Window& window, bool primary)
         XFree(data);
     }
     return text;
-}
-
-void XServer::ownsSelection(SDL_Window& window, bool primary)
-{
-    Display* display = connectionLost ? nullptr : x11Display(window);
-    if (display != nullptr) {
-        ownedSelections()[primary ? 0 : 1] = XGetSelectionOwner(display, selectionAtom(*display, primary));
-    }
 }
 
 std::string XServer::selectionText(SDL_Window& window, bool primary)

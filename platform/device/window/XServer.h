@@ -44,12 +44,11 @@ public:
     // A selection (PRIMARY, or else CLIPBOARD) as its owner sends it, read here rather than by SDL,
     // whose copy ends at the text's first NUL and is empty, without a word, when the owner sends it
     // in pieces (X's INCR transfer, which a text too large for one request takes). nullopt where
-    // SDL is to read it: a window that is not X11's, or a selection of the app's own, which SDL
-    // answers from its event loop. A text that did not come is said, and empty.
+    // SDL is to read it: a window that is not X11's, or a selection nobody owns (SDL reads the
+    // server's cut buffer then). The app's own selections are read from its copy (XClipboard),
+    // never here: its window could not answer while this waits. A text that did not come is
+    // said, and empty.
     static std::optional<std::string> selection(SDL_Window& window, bool primary);
-    // The app has just set the selection (through SDL): its owner is the app's own from now on,
-    // until another client takes it.
-    static void ownsSelection(SDL_Window& window, bool primary);
     // The selection's text from selection(), else from SDL.
     static std::string selectionText(SDL_Window& window, bool primary);
     // The X connection under SDL's window; nullptr for a window that is not X11's.
