@@ -90,7 +90,7 @@ private:
     void placeInputMethod(const ScreenPlacement& placement);
     void dispatch(const SDL_Event& event);
     // The X server or the Wayland compositor went away: said once, and the app is asked to
-    // terminate; nothing more is asked of SDL's video.
+    // terminate; the display draws and waits no more.
     void lose();
 
     WindowFonts fonts_;
