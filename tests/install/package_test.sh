@@ -75,7 +75,7 @@ for package in 'libsdl2-2\.0-0' libharfbuzz0b libfreetype6 libfontconfig1 'libpn
     'libatk-bridge2\.0-0' 'libatk1\.0-0' 'libglib2\.0-0' fonts-dejavu-core libc6 'libstdc\+\+6' 'libicu[0-9]+'; do
     grep -qxE "$package" "$work/window-depends" || fail "tavrelios-window: Depends lacks $package"
 done
-for package in fonts-wqy-microhei fonts-noto-color-emoji fonts-noto-core; do
+for package in fonts-wqy-microhei fonts-noto-color-emoji fonts-noto-core libdecor-0-plugin-1-cairo; do
     names "$window" Recommends | grep -qx "$package" || fail "tavrelios-window: Recommends lacks $package"
 done
 

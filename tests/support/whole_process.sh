@@ -29,6 +29,15 @@
 #                            id in $window
 #   offer SELECTION FILE     xclip offers the file as the X selection (its pid in $xclip_pid), and
 #                            the test goes on once xclip owns it
+# On Wayland (weston's X11 backend, in a window of the Xvfb that start_xvfb started):
+#   start_weston SHELL WIDTH HEIGHT SCALE [OPTION...]  weston with that shell module and one output
+#                            of WIDTH x HEIGHT points at SCALE, once its output and socket are there
+#                            (any weston it started before is ended first); its pid in $weston_pid,
+#                            its output's X window in $output (a test that ends it empties
+#                            $weston_pid)
+#   on_wayland COMMAND...    becomes the command (exec), a client of that weston alone (no DISPLAY,
+#                            no session bus): call it with & (then $! is the command's pid) or in a
+#                            subshell
 # In tmux:
 #   tmux_session COLUMNS ROWS COMMAND  a tmux server of the test's own (any last one is ended) with
 #                            one pane of that size running the command, its terminal in $tty
@@ -46,6 +55,7 @@ keep_going=${keep_going:-}
 failures=0
 program_pid=""
 xvfb_pid=""
+weston_pid=""
 socket=""
 ended_at_exit=""
 if [ -n "${outer_work:-}" ]; then
@@ -78,6 +88,7 @@ cleanup() {
         end "$pid"
     done
     [ -n "$socket" ] && tm kill-server 2>/dev/null
+    [ -n "$weston_pid" ] && end "$weston_pid"
     [ -n "$xvfb_pid" ] && end "$xvfb_pid"
     [ -n "$own_work" ] && rm -rf "$work"
 }
@@ -191,6 +202,32 @@ window_shown() {
 wait_for_window() {
     await "$program_pid" "the $label's window shown" window_shown
     [ "$geometry" = 375x667 ] || fail "window geometry is '$geometry', expected 375x667"
+}
+
+# The socket is in a runtime folder of the test's, so a weston started again takes the same name;
+# one that was killed left its socket behind, which would seem ready before the new one is. The
+# output's window is named in the log before the X server has made it.
+start_weston() {
+    weston_shell=$1 weston_size="--width=$2 --height=$3 --scale=$4" weston_pixels="$(($2 * $4))x$(($3 * $4))"
+    shift 4
+    [ -n "$weston_pid" ] && end "$weston_pid"
+    runtime="$work/runtime"
+    [ -d "$runtime" ] || mkdir -m 700 "$runtime"
+    rm -f "$runtime/wayland-tavrel"
+    # shellcheck disable=SC2086
+    XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --shell="$weston_shell" --socket=wayland-tavrel \
+        --no-config --idle-time=0 $weston_size "$@" >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    weston_ready() {
+        output=$(sed -n "s/.*x11 output $weston_pixels, window id //p" "$work/weston.log")
+        [ -n "$output" ] && [ -S "$runtime/wayland-tavrel" ] && xdotool getwindowgeometry "$output" >/dev/null 2>&1
+    }
+    await "$weston_pid" "weston's output of $weston_pixels pixels and its socket" weston_ready
+}
+# A function run with & is a subshell of its own, which would hold the command as its child.
+on_wayland() {
+    exec env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-tavrel \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$@"
 }
 
 # xclip runs in the foreground (-quiet), so that it is the process started here; it owns the

@@ -11,17 +11,7 @@ name=wayland_weston label=app
 . "$(dirname "$0")/../support/whole_process.sh"
 
 start_xvfb
-runtime="$work/runtime"
-mkdir -m 700 "$runtime"
-XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --shell=kiosk-shell.so --socket=wayland-tavrel \
-    --idle-time=0 --width=375 --height=667 --scale=2 >"$work/weston.log" 2>&1 &
-weston_pid=$!
-end_at_exit "$weston_pid"
-weston_ready() {
-    output=$(sed -n 's/.*x11 output 750x1334, window id //p' "$work/weston.log")
-    [ -n "$output" ] && [ -S "$runtime/wayland-tavrel" ]
-}
-await "$weston_pid" "weston's output of 750x1334 pixels and its socket" weston_ready
+start_weston kiosk-shell.so 375 667 2
 
 cat >"$work/script" <<'SCRIPT'
 expect alert "Alert" "You tapped Show alert." "OK" within 120
@@ -33,8 +23,8 @@ SCRIPT
 # In a sanitized build: SDL's Wayland backend, libdecor and Mesa's EGL keep memory at exit that
 # their stacks (no frame pointers, unloaded modules) do not let a leak check tell from ours; the
 # display's own leaks are checked on X11 and SDL's offscreen driver.
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-tavrel DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" -AppleLocale en_US -SimulatorScript "$work/script" >"$work/out" 2>"$work/err" &
+on_wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" -AppleLocale en_US \
+    -SimulatorScript "$work/script" >"$work/out" 2>"$work/err" &
 program_pid=$!
 
 # The button's centre, 187,277 points, is at 374,554 of the output's pixels. Clicked until the app

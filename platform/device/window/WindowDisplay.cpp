@@ -48,6 +48,8 @@ WindowDisplay::WindowDisplay()
     // whose loss ends the process, and once the server is gone it spins until its timeout. Wayland
     // keeps SDL's wait, which also times the keys' repeat there.
     x11_ = XServer::watch(*video_.window());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    wayland_ = driver != nullptr && std::strcmp(driver, "wayland") == 0;
     if (x11_) {
         startPolling();
         xClipboard_ = XClipboard::open(*video_.window());
@@ -302,7 +304,7 @@ void WindowDisplay::setPrimarySelection(const std::string& text)
 void WindowDisplay::commit()
 {
     // A turned screen is drawn anew whoever turned it.
-    if (scene_ && !XServer::lost() && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
+    if (scene_ && !lost_ && !XServer::lost() && (needsDisplay_ || scene_->screenSize() != windowScreen_)) {
         drawAll_ = drawAll_ || scene_->screenSize() != windowScreen_;
         redraw();
     }
@@ -310,7 +312,7 @@ void WindowDisplay::commit()
 
 void WindowDisplay::wait(Clock::time_point deadline)
 {
-    if (XServer::lost()) {
+    if (lost_ || XServer::lost()) {
         lose();
         return;
     }
@@ -462,6 +464,11 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         wakePending_ = false;
         return;
     }
+    // SDL tells the compositor's loss by a quit alone, as if the window had been closed.
+    if (event.type == SDL_QUIT && wayland_ && WindowConnection::waylandBroken(*video_.window())) {
+        lose();
+        return;
+    }
     // X's own events go to the clipboard, and on to the input (its input method's keys).
     if (event.type == SDL_SYSWMEVENT && xClipboard_ && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
         xClipboard_->handle(event.syswm.msg->msg.x11.event);
@@ -477,6 +484,12 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         }
         break;
     case WindowInput::Need::Nothing:
+        // SDL acknowledges a Wayland configure that keeps the size (the window activated, say) and
+        // leaves the commit to the app: libdecor's new frame, and the window with it, shows nothing
+        // until the window's surface is committed again.
+        if (wayland_ && event.type == SDL_WINDOWEVENT) {
+            presenter_.presentAgain();
+        }
         break;
     }
 }
@@ -487,7 +500,11 @@ void WindowDisplay::lose()
         return;
     }
     lost_ = true;
-    XServer::sayLoss();
+    if (x11_) {
+        XServer::sayLoss();
+    } else {
+        ServerLoss::say(WindowConnection::waylandName());
+    }
     if (scene_) {
         scene_->lifecycle(LifecycleRequest::Terminate);
     }

@@ -3,6 +3,7 @@
 #include "core/WaitSource.h"
 #include "device/DamageRegion.h"
 #include "device/Display.h"
+#include "device/window/ServerLoss.h"
 #include "device/window/WindowFonts.h"
 #include "device/window/WindowInput.h"
 #include "device/window/WindowPresenter.h"
@@ -66,7 +67,7 @@ public:
     void setClipboard(const std::string& text) override;
     void setPrimarySelection(const std::string& text) override;
     void setKeySnooper(KeySnooper snooper) override;
-    int exitStatus() const override { return lost_ ? XServer::lossStatus : 0; }
+    int exitStatus() const override { return lost_ ? ServerLoss::status : 0; }
 
 private:
     void wait(Clock::time_point deadline) override;
@@ -91,7 +92,8 @@ private:
     // Tells SDL where the caret is, so that an input method's candidates appear by it.
     void placeInputMethod(const ScreenPlacement& placement);
     void dispatch(const SDL_Event& event);
-    // The X server went away: said once, and the app is asked to terminate.
+    // The X server or the Wayland compositor went away: said once, and the app is asked to
+    // terminate; the display draws and waits no more.
     void lose();
 
     WindowFonts fonts_;
@@ -112,6 +114,7 @@ private:
     bool frameFailureLogged_ = false;
     bool lost_ = false;
     bool x11_ = false;
+    bool wayland_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     Platform::WaitSource* source_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "core/QuotedText.h"
+#include "device/window/ServerLoss.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,7 +54,7 @@ void noteLoss(Display*, void*)
     }
     XServer::sayLoss();
     std::fflush(nullptr);
-    std::_Exit(XServer::lossStatus);
+    std::_Exit(ServerLoss::status);
 }
 
 std::atomic<XID> watchedWindow{0};
@@ -189,11 +190,7 @@ bool XServer::guardedCall(void (*call)(void*), void* context)
 
 void XServer::sayLoss()
 {
-    static std::atomic<bool> said{false};
-    if (!said.exchange(true)) {
-        Platform::Log::error("window display: the X server " + Platform::QuotedText::excerpt(displayName()) +
-                             " went away; the app ends (status " + std::to_string(lossStatus) + ")");
-    }
+    ServerLoss::say("the X server " + Platform::QuotedText::excerpt(displayName()));
 }
 
 bool XServer::lost()

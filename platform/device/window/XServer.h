@@ -17,13 +17,10 @@ namespace Device {
 class XServer
 {
 public:
-    // The status the app ends with once the connection broke.
-    static constexpr int lossStatus = 3;
-
     // Watches the window's connection when it is an X11 one. The loss is found inside an Xlib call,
     // which is never returned into: SDL, going on inside the call that found it, reads through null
     // pointers. Inside guarded(), the guard returns false; anywhere else, the loss is said and the
-    // process ends at once with lossStatus. Whether it is.
+    // process ends at once with ServerLoss::status. Whether it is.
     static bool watch(SDL_Window& window);
     // Makes an SDL call that may read from the connection, which must leave nothing to destroy
     // (it is left midway should the loss be found inside it). False when the connection broke,
@@ -32,7 +29,7 @@ public:
     {
         return guardedCall([](void* context) { (*static_cast<Call*>(context))(); }, &call);
     }
-    // Says the loss on standard error, in one line however often it is found.
+    // Says the loss on standard error (ServerLoss), naming the display.
     static void sayLoss();
     // A refused request is said instead of ending the process. Before SDL's video starts: SDL
     // hands errors on to the handler it found, and puts that one back when its video ends.
