@@ -29,6 +29,7 @@ const Dbus* Dbus::load()
         bind(dbus.readWrite, "dbus_connection_read_write");
         bind(dbus.pop, "dbus_connection_pop_message");
         bind(dbus.send, "dbus_connection_send");
+        bind(dbus.flush, "dbus_connection_flush");
         bind(dbus.call, "dbus_connection_send_with_reply_and_block");
         bind(dbus.hasOutgoing, "dbus_connection_has_messages_to_send");
         bind(dbus.isConnected, "dbus_connection_get_is_connected");

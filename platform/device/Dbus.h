@@ -21,6 +21,7 @@ struct Dbus
     decltype(&dbus_connection_read_write) readWrite;
     decltype(&dbus_connection_pop_message) pop;
     decltype(&dbus_connection_send) send;
+    decltype(&dbus_connection_flush) flush;
     decltype(&dbus_connection_send_with_reply_and_block) call;
     decltype(&dbus_connection_has_messages_to_send) hasOutgoing;
     decltype(&dbus_connection_get_is_connected) isConnected;

@@ -60,6 +60,9 @@ public:
     // From now on every key stroke of a keyboard the display reads goes to the snooper first
     // (nullptr: none); a display without such keys has nothing to give it.
     virtual void setKeySnooper(KeySnooper) {}
+    // The app took an input method's composition into its text itself, as a focus change does:
+    // the input method forgets it rather than commit it a second time.
+    virtual void compositionTaken() {}
     // The status the app is to exit with because of the display (it went away under the app), or 0.
     virtual int exitStatus() const { return 0; }
 };

@@ -613,9 +613,19 @@ void UITextField::didBecomeFirstResponder()
     sendActions(UIControlEvent::EditingDidBegin);
 }
 
+void UITextField::commitMarkedText()
+{
+    // What is being composed was typed here: a focus change keeps it, and the input method is told
+    // so that it does not commit it again where the focus went.
+    if (!marked_.empty()) {
+        editing_.insert(std::exchange(marked_, {}));
+        display().compositionTaken();
+    }
+}
+
 void UITextField::didResignFirstResponder()
 {
-    marked_.clear();
+    commitMarkedText();
     blink_.cancel();
     setNeedsDisplay();
     sendActions(UIControlEvent::EditingDidEnd);
@@ -626,6 +636,7 @@ void UITextField::applicationDidChangeActivity(bool active)
     if (active) {
         startBlinking();
     } else {
+        commitMarkedText();
         blink_.cancel();
     }
     setNeedsDisplay();

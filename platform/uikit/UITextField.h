@@ -128,6 +128,8 @@ private:
     void copy();
     void cut();
     void paste();
+    // The composition becomes text, as typed at the caret.
+    void commitMarkedText();
     void undo();
     void redo();
     // After the selection moved: the caret shows solid and is scrolled into sight.

@@ -11,8 +11,8 @@
 namespace TestSupport {
 
 // The app as a small fixture that records everything the device sends it, one line each:
-//   began X,Y  moved X,Y  ended X,Y  cancelled  text TEXT  key NAME  lifecycle NAME  rotate left|right
-//   metrics changed
+//   began X,Y  moved X,Y  ended X,Y  cancelled  text TEXT  marked TEXT  key NAME  lifecycle NAME  rotate
+//   left|right metrics changed
 // (numbers and key names as scripts write them), and then what it did about it:
 //   entry focused  button tapped  slider VALUE (two decimals)  alert dismissed
 // It behaves enough like the app for the device to observe effects: a touch goes to the deepest
@@ -46,6 +46,7 @@ public:
     void secondaryClick(Device::Point point) override { record("secondary", point); }
     void pointerMoved(Device::Point point) override { record("pointer", point); }
     void textInput(std::string_view utf8) override;
+    void markedText(std::string_view utf8) override { record("marked " + std::string(utf8)); }
     void keyPressed(Device::KeyPress press) override;
     void lifecycle(Device::LifecycleRequest request) override;
     void textMetricsChanged() override { record("metrics changed"); }

@@ -31,8 +31,10 @@ public:
     const Device::TextMetrics& textMetrics() const override { return metrics_; }
     std::string clipboard() const override { return clipboard_; }
     void setClipboard(const std::string& text) override { clipboard_ = text; }
+    void compositionTaken() override { ++compositionsTaken; }
 
     int redrawRequests = 0;
+    int compositionsTaken = 0;
     // The areas said to need display, in order.
     std::vector<Device::Rect> areas;
 

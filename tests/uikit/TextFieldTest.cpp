@@ -6,6 +6,7 @@
 #include "uikit/UITextField.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 using Device::Key;
@@ -475,3 +476,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST_F(TextFieldTest, AFocusChangeCommitsTheCompositionWhereItWasTypedAndTellsTheInputMethodOnce)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(UITextField& other)> change;
+        bool otherFocused;
+    } cases[] = {
+        {"a tap on another field", [this](UITextField& other) { person.tap(other.frameOnScreen().center()); },
+         true},
+        {"Tab", [this](UITextField&) { scene.keyPressed(Key::Tab); }, true},
+        {"the app resigning", [this](UITextField&) { window.applicationDidChangeActivity(false); }, false},
+    };
+    for (const auto& c : cases) {
+        UITextField& field = makeField(40);
+        UITextField& other = makeField(100);
+        field.setText("ab");
+        person.tap(field.frameOnScreen().center());
+        display.compositionsTaken = 0;
+        scene.markedText("\uD55C");
+        c.change(other);
+        EXPECT_EQ(field.text(), "ab\uD55C") << c.what;
+        EXPECT_TRUE(field.markedText().empty()) << c.what;
+        EXPECT_EQ(other.text(), "") << c.what;
+        EXPECT_EQ(other.isFocused(), c.otherFocused) << c.what;
+        EXPECT_EQ(display.compositionsTaken, 1) << c.what;
+
+        // Nothing composed: nothing to take; a commit of the method's own is not the app's taking.
+        window.applicationDidChangeActivity(true);
+        field.becomeFirstResponder();
+        scene.keyPressed(Key::End);
+        scene.markedText("\uC548");
+        scene.textInput("\uC548");
+        scene.keyPressed(Key::Tab);
+        EXPECT_EQ(field.text(), "ab\uD55C\uC548") << c.what;
+        EXPECT_EQ(display.compositionsTaken, 1) << c.what;
+        field.removeFromSuperview();
+        other.removeFromSuperview();
+    }
+}

@@ -20,12 +20,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+// Last, for X's key events: Xlib's macros (None, KeyPress) would break the headers above.
+#include <SDL_syswm.h>
+constexpr int xKeyPress = KeyPress;
+#undef KeyPress
 
 using namespace Device;
 using testing::ElementsAre;
@@ -611,6 +617,128 @@ TEST_F(WindowDisplayTest, EveryKeyStrokeGoesToTheSnooperFirstAndOneItTakesGoesNo
     }
     display->setKeySnooper(nullptr);
     EXPECT_THAT(deliver({key(SDLK_q), text("q")}), ElementsAre("text q")) << "no snooper, nothing taken";
+}
+
+// An input method that answers each key from a table, and notes what the window told it.
+class TableInputMethod : public Device::InputMethod
+{
+public:
+    struct Answer
+    {
+        unsigned keycode;
+        bool pressed;
+        std::vector<std::pair<Output, std::string>> said;
+        bool taken;
+    };
+    TableInputMethod(std::vector<Answer> answers, std::vector<std::string>& told)
+        : answers_(std::move(answers)), told_(told)
+    {
+    }
+    bool takesKey(const _XEvent& key, const Sink& sink) override
+    {
+        for (const Answer& answer : answers_) {
+            if (answer.keycode == key.xkey.keycode && answer.pressed == (key.type == xKeyPress)) {
+                for (const auto& [output, text] : answer.said) {
+                    sink(output, text);
+                }
+                return answer.taken;
+            }
+        }
+        return false;
+    }
+    void focus(bool in) override { told_.push_back(in ? "focus in" : "focus out"); }
+    void compositionTaken() override { told_.push_back("composition taken"); }
+    void caretAt(int, int, int, int) override {}
+    void pump(const Sink& sink) override
+    {
+        for (const auto& [output, text] : std::exchange(pending, {})) {
+            sink(output, text);
+        }
+    }
+    std::vector<std::pair<Output, std::string>> pending;
+
+private:
+    std::vector<Answer> answers_;
+    std::vector<std::string>& told_;
+};
+
+TEST_F(WindowDisplayTest, AnInputMethodHasEachKeyFirstAndWhatItCommitsComesBeforeAKeyItHandsBack)
+{
+    using Output = Device::InputMethod::Output;
+    constexpr unsigned g = 42, space = 65, tab = 23, enter = 36;
+    std::vector<std::string> told;
+    auto owned = std::make_unique<TableInputMethod>(
+        std::vector<TableInputMethod::Answer>{
+            {g, true, {{Output::Composition, "\u314E"}}, true},
+            {g, false, {}, true},
+            // The syllable ends: committed, and the key handed back to be applied after it.
+            {space, true, {{Output::Commit, "\uD55C"}, {Output::Composition, ""}}, false},
+            {tab, true, {{Output::Commit, "\uD55C"}, {Output::Composition, ""}}, false},
+            // A key the method uses up, committing (a candidate chosen).
+            {enter, true, {{Output::Commit, "\u6F22"}}, true},
+        },
+        told);
+    TableInputMethod& method = *owned;
+    display->setInputMethod(std::move(owned));
+    // X's event first, then SDL's own of the same key, as SDL queues them.
+    std::vector<SDL_SysWMmsg> messages(16);
+    std::size_t used = 0;
+    const auto x = [&](unsigned keycode, bool pressed) {
+        SDL_SysWMmsg& message = messages.at(used++);
+        message.subsystem = SDL_SYSWM_X11;
+        message.msg.x11.event.xkey.type = pressed ? xKeyPress : KeyRelease;
+        message.msg.x11.event.xkey.keycode = keycode;
+        SDL_Event event{};
+        event.type = SDL_SYSWMEVENT;
+        event.syswm.msg = &message;
+        return event;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a key it takes: its composition shows, SDL's events of it are dropped",
+         {x(g, true), key(SDLK_g), text("g"), x(g, false), release(SDLK_g)},
+         {"marked \u314E"}},
+        {"the space that ends a syllable: the commit, then the space",
+         {x(space, true), key(SDLK_SPACE), text(" ")},
+         {"text \uD55C", "marked ", "text  "}},
+        {"Tab that ends one: the commit, then the key",
+         {x(tab, true), key(SDLK_TAB)},
+         {"text \uD55C", "marked ", "key Tab"}},
+        {"a key it uses up with a commit", {x(enter, true), key(SDLK_RETURN)}, {"text \u6F22"}},
+        {"only the taken key's own events are dropped",
+         {x(g, true), key(SDLK_g), key(SDLK_BACKSPACE), text("b")},
+         {"marked \u314E", "key BackSpace", "text b"}},
+        {"a key it does not know goes on", {x(99, true), text("q")}, {"text q"}},
+    };
+    for (const auto& c : cases) {
+        used = 0;
+        EXPECT_THAT(deliver(c.events), ElementsAreArray(c.calls)) << c.what;
+    }
+    EXPECT_THAT(told, IsEmpty());
+
+    std::vector<std::string> heard;
+    display->setKeySnooper([&](const Device::KeyStroke& stroke) {
+        heard.push_back(std::string(stroke.pressed ? "press " : "release ") + stroke.text);
+        return false;
+    });
+    used = 0;
+    EXPECT_THAT(deliver({x(g, true), key(SDLK_g), text("g"), x(g, false), release(SDLK_g)}),
+                ElementsAre("marked \u314E"));
+    EXPECT_THAT(heard, ElementsAre("press g", "release g"))
+        << "a screen reader hears the keys the method took";
+    display->setKeySnooper(nullptr);
+
+    method.pending = {{Output::Commit, "\uB2A6"}};
+    EXPECT_THAT(deliver({mouse(SDL_MOUSEMOTION, 5, 5)}), ElementsAre("text \uB2A6", "pointer 5,5"))
+        << "what the method sent meanwhile comes at the next event, before it";
+    deliver({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    display->compositionTaken();
+    EXPECT_THAT(told, ElementsAre("focus out", "focus in", "composition taken"));
+    display->setInputMethod(nullptr);
 }
 
 TEST_F(WindowDisplayTest, DetachedDisplayDeliversNothing)

@@ -195,6 +195,12 @@ for bus in silent garbage; do
     ended "$bus-bus"
     said "$bus-bus" "the session bus \"unix:path=$work/$bus\" did not answer as a D-Bus server within 3 s; the app goes on without it"
 done
+# An ibus that never answers, or answers garbage: the keys go to the app without it, said in one line.
+for ibus in silent garbage; do
+    start "$ibus-ibus" "$works" IBUS_ADDRESS="unix:path=$work/$ibus"
+    ended "$ibus-ibus"
+    said "$ibus-ibus" "input method: ibus at \"unix:path=$work/$ibus\" gave no input context within 5 s; keys go to the app as they are"
+done
 # The accessibility bus named by AT_SPI_BUS_ADDRESS silent (the bridge's start waited for good).
 arguments="-SimulatorDisplay window -SimulatorAccessibility on"
 start silent-accessibility-bus "$works" AT_SPI_BUS_ADDRESS="unix:path=$work/silent"

@@ -3,6 +3,7 @@
 #include "core/InvalidOperationError.h"
 #include "core/Log.h"
 #include "device/Simulator.h"
+#include "device/window/IBusContext.h"
 #include "device/window/PngWriter.h"
 #include "device/window/WindowCanvas.h"
 #include "device/window/WindowConnection.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -51,6 +53,9 @@ WindowDisplay::WindowDisplay()
     if (x11_) {
         startPolling();
         xClipboard_ = XClipboard::open(*video_.window());
+        if (const std::optional<std::string> ibus = IBusContext::address(std::getenv("DISPLAY"))) {
+            setInputMethod(IBusContext::open(*ibus));
+        }
     }
 }
 
@@ -197,6 +202,7 @@ void WindowDisplay::placeInputMethod(const ScreenPlacement& placement)
                   std::max(1, static_cast<int>((pixels.x1 - pixels.x0) / density)),
                   static_cast<int>((pixels.y1 - pixels.y0) / density)};
     SDL_SetTextInputRect(&rect);
+    events_.caretShownAt(rect.x, rect.y, rect.w, rect.h);
 }
 
 bool WindowDisplay::drawn(const std::function<void()>& draw)
@@ -463,11 +469,9 @@ void WindowDisplay::dispatch(const SDL_Event& event)
         lose();
         return;
     }
-    if (event.type == SDL_SYSWMEVENT) {
-        if (xClipboard_ && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-            xClipboard_->handle(event.syswm.msg->msg.x11.event);
-        }
-        return;
+    // X's own events go to the clipboard, and on to the input (its input method's keys).
+    if (event.type == SDL_SYSWMEVENT && xClipboard_ && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        xClipboard_->handle(event.syswm.msg->msg.x11.event);
     }
     switch (events_.deliver(event)) {
     case WindowInput::Need::ShowAgain:

@@ -57,6 +57,9 @@ public:
     Platform::RunLoopWaiter* waiter() override { return this; }
     // The screen drawn anew at scale 2 (750 x 1334 upright), whatever the window's size.
     bool takesInput() const override { return true; }
+    void compositionTaken() override { events_.compositionTaken(); }
+    // Keys go to the input method first (the ctor's choice: ibus where it serves the X display).
+    void setInputMethod(std::unique_ptr<InputMethod> method) { events_.setInputMethod(std::move(method)); }
     bool hasPixels() const override { return true; }
     void screenshot(const std::string& path) override;
     const TextMetrics& textMetrics() const override { return fonts_; }

@@ -6,6 +6,10 @@
 #include "device/window/XServer.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+// Xlib's event names are macros; this file's KeyPress is the device's.
+constexpr int xKeyPress = KeyPress;
+#undef KeyPress
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +53,16 @@ WindowInput::Need WindowInput::deliver(const SDL_Event& event)
     if (!scene_) {
         return Need::Nothing;
     }
+    if (method_) {
+        method_->pump(toScene());
+        if (swallowed(event)) {
+            // A screen reader still hears the key (to echo it) that the input method used.
+            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+                snooped(event);
+            }
+            return Need::Nothing;
+        }
+    }
     static const std::pair<Uint32, void (WindowInput::*)(const SDL_Event&)> handlers[] = {
         {SDL_MOUSEBUTTONDOWN, &WindowInput::pressed},
         {SDL_MOUSEMOTION, &WindowInput::moved},
@@ -60,6 +74,7 @@ WindowInput::Need WindowInput::deliver(const SDL_Event& event)
         {SDL_KEYUP, &WindowInput::keyUp},
         {SDL_QUIT, &WindowInput::closed},
         {SDL_WINDOWEVENT, &WindowInput::windowChanged},
+        {SDL_SYSWMEVENT, &WindowInput::rawEvent},
     };
     for (const auto& [type, handler] : handlers) {
         if (type == event.type) {
@@ -180,6 +195,72 @@ void WindowInput::keyDown(const SDL_Event& event)
     scene_->keyPressed(*press);
 }
 
+void WindowInput::setInputMethod(std::unique_ptr<InputMethod> method)
+{
+    method_ = std::move(method);
+    if (method_) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+}
+
+void WindowInput::compositionTaken()
+{
+    if (method_) {
+        method_->compositionTaken();
+    }
+}
+
+void WindowInput::caretShownAt(int x, int y, int width, int height)
+{
+    if (method_) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(&window_, &left, &top);
+        method_->caretAt(left + x, top + y, width, height);
+    }
+}
+
+void WindowInput::rawEvent(const SDL_Event& event)
+{
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (!method_ || message == nullptr || message->subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    const XEvent& raw = message->msg.x11.event;
+    if (raw.type != xKeyPress && raw.type != KeyRelease) {
+        return;
+    }
+    const bool taken = method_->takesKey(raw, toScene());
+    swallow_ = !taken ? Swallow::Nothing : raw.type == xKeyPress ? Swallow::KeyDown : Swallow::KeyUp;
+}
+
+InputMethod::Sink WindowInput::toScene()
+{
+    return [this](InputMethod::Output output, std::string_view text) {
+        if (output == InputMethod::Output::Commit) {
+            scene_->textInput(text);
+        } else {
+            scene_->markedText(text);
+        }
+    };
+}
+
+bool WindowInput::swallowed(const SDL_Event& event)
+{
+    static const std::pair<Swallow, std::pair<Uint32, Swallow>> steps[] = {
+        {Swallow::KeyDown, {SDL_KEYDOWN, Swallow::Text}},
+        {Swallow::Text, {SDL_TEXTINPUT, Swallow::Nothing}},
+        {Swallow::KeyUp, {SDL_KEYUP, Swallow::Nothing}},
+    };
+    for (const auto& [state, step] : steps) {
+        if (state == swallow_ && step.first == event.type) {
+            swallow_ = step.second;
+            return true;
+        }
+    }
+    swallow_ = Swallow::Nothing;
+    return false;
+}
+
 void WindowInput::closed(const SDL_Event&)
 {
     scene_->lifecycle(LifecycleRequest::Terminate);
@@ -191,6 +272,10 @@ void WindowInput::windowChanged(const SDL_Event& event)
         // The finger is lifted elsewhere, where the window does not see it.
         touching_ = false;
         scene_->touchCancelled();
+    }
+    const bool focusGained = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    if (method_ && (focusGained || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        method_->focus(focusGained);
     }
     static const std::pair<Uint8, LifecycleRequest> requests[] = {
         {SDL_WINDOWEVENT_FOCUS_LOST, LifecycleRequest::ResignActive},

@@ -3,6 +3,7 @@
 #include "device/Geometry.h"
 #include "device/KeyStroke.h"
 #include "device/Scene.h"
+#include "device/window/InputMethod.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,9 @@ namespace Device {
 // entries),
 // typed text, an input method's composition and keys (WindowKeys) go to the keyboard focus
 // except Alt+Left and Alt+Right, which turn the device, focus and minimising are lifecycle
-// requests, and closing the window terminates the app.
+// requests, and closing the window terminates the app. With an input method of the window's own,
+// each X key event goes to it first: what it commits and composes reaches the scene before the
+// key's own SDL events, which are dropped when it took the key.
 class WindowInput
 {
 public:
@@ -42,6 +45,12 @@ public:
     // Every key press and release goes to it first; one it takes, and the text that key types,
     // reach nothing else.
     void setKeySnooper(KeySnooper snooper) { snooper_ = std::move(snooper); }
+    // From now on keys go to the method first (SDL's X events are turned on for it); nullptr: none.
+    void setInputMethod(std::unique_ptr<InputMethod> method);
+    // The app took the composition into its text itself.
+    void compositionTaken();
+    // The caret shows there, in the window's coordinates.
+    void caretShownAt(int x, int y, int width, int height);
 
 private:
     void pressed(const SDL_Event& event);
@@ -53,6 +62,12 @@ private:
     // An input method's composition (preedit).
     void composed(const SDL_Event& event);
     void keyDown(const SDL_Event& event);
+    // X's own event, for the input method.
+    void rawEvent(const SDL_Event& event);
+    // What the input method commits and composes, to the scene.
+    InputMethod::Sink toScene();
+    // Whether the event is one of those SDL made of a key the input method took.
+    bool swallowed(const SDL_Event& event);
     void keyUp(const SDL_Event& event);
     // Whether the snooper took the stroke.
     bool snooped(const SDL_Event& event);
@@ -79,6 +94,16 @@ private:
     KeySnooper snooper_;
     // The key pressed last was the snooper's: the text it types is dropped.
     bool textTaken_ = false;
+    std::unique_ptr<InputMethod> method_;
+    // SDL makes a key press into its key event and then its text, right after the X event: while
+    // the input method has taken a key, the next of them still to drop.
+    enum class Swallow
+    {
+        Nothing,
+        KeyDown,
+        Text,
+        KeyUp,
+    } swallow_ = Swallow::Nothing;
 };
 
 } // namespace Device

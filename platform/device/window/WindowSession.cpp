@@ -6,6 +6,7 @@
 #include "device/SessionBus.h"
 #include "device/window/ComposeCache.h"
 #include "device/window/DisplayProbe.h"
+#include "device/window/IBusContext.h"
 #include "device/window/WindowIcon.h"
 #include "device/window/XServer.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,13 @@ bool startVideo()
         throw LaunchArgumentError("window display: " + drivers.silence);
     }
     setHints(drivers.names);
+    // Where ibus serves the X display, the window speaks to it itself (IBusContext) and SDL's own
+    // client must not take the keys first.
+    std::optional<IBusContext::HiddenFromSdl> ibusHidden;
+    if ((drivers.names.empty() || drivers.names.rfind("x11", 0) == 0) &&
+        IBusContext::address(variable("DISPLAY"))) {
+        ibusHidden.emplace();
+    }
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     drivers.probes.clear();
     return started;
