@@ -17,6 +17,10 @@
 #   await PID WHAT COMMAND...  the same while the process PID runs; fails saying that WHAT was not
 #                            seen in time, or that the process ended before
 #   has_lines COUNT PATTERN  whether $work/out has that many lines matching
+#   dumped N WHAT            waits until the program has printed its Nth dump of the window (a
+#                            script's `dump`), which shows WHAT (said in a failure)
+#   step XDOTOOL-ARGUMENT... runs xdotool, then waits for the program's next dump, which shows
+#                            the effect; $steps counts the dumps seen so far (0 unless set)
 #   end PID                  asks the process to end, and kills it if it has not within 2 s
 #   end_at_exit PID          ends the process at exit (the program's $program_pid always is)
 #   wait_for_end SECONDS MESSAGE  waits that long for $program_pid to end by itself (failing with
@@ -159,6 +163,14 @@ await() {
 }
 
 has_lines() { [ "$(grep -c -- "$2" "$work/out" 2>/dev/null)" -ge "$1" ]; }
+
+dumped() { await "$program_pid" "dump $1, $2" has_lines "$1" '^window '; }
+
+step() {
+    xdotool "$@"
+    steps=$((${steps:-0} + 1))
+    dumped "$steps" "the effect of xdotool $*"
+}
 
 wait_for_end() {
     for _ in $(seq $(($1 * 20))); do

@@ -32,15 +32,13 @@ SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
 program_pid=$!
 
-dumped() { await "$program_pid" "the app at step $1" has_lines "$1" '^window '; }
-
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-dumped 1
+dumped 1 "the Arabic typed"
 
 xdotool key --window "$window" Home Right Right Right Right Right Right Right Right Right Right \
     shift+Left shift+Left shift+Left
-dumped 2
+dumped 2 "the walk by arrows"
 primary_holds() {
     primary=$(timeout 5 xclip -selection primary -o 2>/dev/null)
     [ "$primary" = "حبا " ]

@@ -54,11 +54,11 @@ while read -r kind how; do
     "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$script" >"$work/out" 2>"$work/err" &
     program_pid=$!
     wait_for_window
-    await "$program_pid" "the app's dump" has_lines 1 '^window '
+    dumped 1 "the page"
     xdotool windowfocus --sync "$window" 2>/dev/null
     # The app may end before the last key's release arrives; xdotool then complains.
     xdotool key --delay 30 ctrl+a ctrl+c 2>/dev/null
-    [ "$how" = script ] || await "$program_pid" "the app seeing its copy" has_lines 2 '^window '
+    [ "$how" = script ] || dumped 2 "the app seeing its copy"
     quit "$how"
     wait_for_end 40 "the app did not end"
     [ "$status" -eq 0 ] || fail "the app exited with status $status"

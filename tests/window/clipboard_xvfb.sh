@@ -27,7 +27,7 @@ SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
 program_pid=$!
 wait_for_window
-await "$program_pid" "the app's dump" has_lines 1 '^window '
+dumped 1 "the page"
 
 # read_as SELECTION TARGET: the selection converted to that target, as bytes in hexadecimal.
 read_as() {
@@ -50,7 +50,7 @@ for selection in clipboard primary; do
 done
 
 xdotool mousemove --window "$window" $second_x $second_y click 2
-await "$program_pid" "the app's PRIMARY pasted by a middle click" has_lines 2 '^window '
+dumped 2 "the app's PRIMARY pasted by a middle click"
 
 printf replaced | timeout 5 xclip -selection clipboard -i -loops 1 &
 wait_for_end 40 "the app did not see another program's copy"

@@ -70,46 +70,36 @@ program_pid=$!
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
 
+dumped 1 "the page"
 steps=1
-# Waits until the script has seen the effect of what was done and dumped again.
-step() {
-    steps=$((steps + 1))
-    await "$program_pid" "dump $steps, after $1" has_lines "$steps" '^window '
-}
-await "$program_pid" "the app's first dump" has_lines 1 '^window '
 
-xdotool mousemove --window "$window" $click_x $click_y click 3
-step "a right click in the entry"
+# A right click in the entry.
+step mousemove --window "$window" $click_x $click_y click 3
 grep -qx 'menu item="Cut" dimmed item="Copy" dimmed item="Paste" dimmed item="Delete" dimmed item="Select All"' \
     "$work/out" || fail "the dump does not show the menu with only Select All enabled and nothing highlighted"
 # Its box, right of and below the click, in the menu's grey; the page there is white without it.
 share=$(colour_share "$work/open.png" $((click_x + 10)) $((click_y + 4)) $((click_x + 140)) $((click_y + 165)) F2F2F7)
 [ "$share" -ge 60 ] || fail "the screenshot shows no menu by the click ($share% of its box in the menu's grey)"
 
-xdotool key Up
-step "Up"
+step key Up
 # The last row, Select All, in the tint.
 share=$(colour_share "$work/lit.png" $((click_x + 10)) $((click_y + 145)) $((click_x + 140)) $((click_y + 170)) 007AFF)
 [ "$share" -ge 60 ] || fail "the screenshot shows no highlighted Select All ($share% of its row in the tint)"
 
-xdotool key Return
-step "Return on Select All"
-xdotool type --delay 30 over
-step "typing over the selection"
+# Return chooses Select All; typing goes over the selection.
+step key Return
+step type --delay 30 over
 
-xdotool key Menu
-step "the Menu key"
+step key Menu
 # Down from none is the first enabled item, Select All; then Cut, then Copy.
-xdotool key --delay 30 Down Return Menu Down Down Return
-step "Select All, then Copy"
+step key --delay 30 Down Return Menu Down Down Return
 copied=$(timeout 10 xclip -selection clipboard -o 2>/dev/null)
 [ "$copied" = over ] || fail "the X clipboard holds \"$copied\", not the text copied from the menu"
 
-xdotool mousemove --window "$window" $click_x $click_y click 3
-step "a right click again"
+# A right click again.
+step mousemove --window "$window" $click_x $click_y click 3
 # The pointer over the fourth row, Delete, highlights it.
-xdotool mousemove --window "$window" $((click_x + 50)) $((click_y + 122))
-step "the pointer over Delete"
+step mousemove --window "$window" $((click_x + 50)) $((click_y + 122))
 xdotool mousemove --window "$window" $outside_x $outside_y click 1
 
 wait_for_end 60 "the app did not end once its script had seen every effect"

@@ -33,19 +33,17 @@ SCRIPT
 "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
 program_pid=$!
 
-# dumped N: waits until the app has printed its Nth dump.
-dumped() { await "$program_pid" "the app at step $1" has_lines "$1" '^window '; }
 
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-dumped 1
+dumped 1 "the page"
 
 # A click inside "world", then typing: the X goes there, not at the end.
 xdotool mousemove --window "$window" $world_x $first_y click 1
 xdotool type --window "$window" "X"
 xdotool mousemove --window "$window" $text_x $second_y click 1
 xdotool type --window "$window" "typed"
-dumped 2
+dumped 2 "the X typed inside the word"
 grep -Eq '^  entry\[0\] text="hello w[a-z]*X[a-z]+d"' "$work/out" ||
     fail "the X did not go inside the word: $(grep 'entry\[0\]' "$work/out" | tail -n 1)"
 text=$(grep '^  entry\[0\]' "$work/out" | tail -n 1 | sed 's/.*text="\([^"]*\)".*/\1/')
@@ -61,7 +59,7 @@ primary_holds() {
 }
 within primary_holds "$text" || fail "PRIMARY holds '$primary', not the selected '$text'"
 xdotool key --window "$window" ctrl+x
-dumped 3
+dumped 3 "the cut"
 clipboard=$(timeout 5 xclip -selection clipboard -o 2>/dev/null)
 [ "$clipboard" = "$text" ] || fail "the CLIPBOARD holds '$clipboard', not the cut '$text'"
 
@@ -70,7 +68,7 @@ printf copied >"$work/copied"
 offer clipboard "$work/copied"
 xdotool mousemove --window "$window" $text_x $third_y click 1
 xdotool key --window "$window" ctrl+v
-dumped 4
+dumped 4 "the paste"
 
 # A middle click in the second entry pastes PRIMARY (what xclip offers now) where it lands.
 printf offered >"$work/offered"

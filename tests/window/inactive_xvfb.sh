@@ -36,10 +36,10 @@ program_pid=$!
 
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-await "$program_pid" "the app's dump 1" has_lines 1 '^window '
+dumped 1 "the page"
 xdotool windowfocus --sync "$root"
 printf away | timeout 5 xclip -selection clipboard -i -loops 1 &
-await "$program_pid" "the app's dump 2" has_lines 2 '^window '
+dumped 2 "the window without the focus"
 xdotool windowfocus --sync "$window"
 printf back | timeout 5 xclip -selection clipboard -i -loops 1 &
 wait_for_end 40 "the app did not end once its script had seen the focus come back"

@@ -90,12 +90,6 @@ for case in $cases; do
     xdotool windowfocus --sync "$window" 2>/dev/null
 
     steps=0
-    # xdotool's arguments, then a wait until the script has seen their effect.
-    step() {
-        xdotool "$@"
-        steps=$((steps + 1))
-        await "$program_pid" "the effect of step $steps ($*) seen by the script" has_lines "$steps" '^window '
-    }
     step key Tab
     step key --delay 40 g k s space g k s space d k s s u d period
     # A syllable being composed, then a click into the second entry.

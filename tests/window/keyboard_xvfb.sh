@@ -52,32 +52,20 @@ program_pid=$!
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
 
-steps=0
-# Presses the keys (or types the text), then waits until the script has seen their effect.
-press() {
-    if [ "$1" = type ]; then
-        xdotool type --delay 30 "$2"
-    else
-        xdotool key --delay 30 "$@"
-    fi
-    steps=$((steps + 1))
-    await "$program_pid" "the effect of step $steps ($*) seen by the script" has_lines "$steps" '^window '
-}
-
-press Tab
-press type "h i"
-press Tab Tab Tab
-press Right Page_Up
-press End
-press Home
-press Tab
+step key --delay 30 Tab
+step type --delay 30 "h i"
+step key --delay 30 Tab Tab Tab
+step key --delay 30 Right Page_Up
+step key --delay 30 End
+step key --delay 30 Home
+step key --delay 30 Tab
 # The space bar comes as typed text; on the button it is the Space key.
-press space
+step key --delay 30 space
 # Tab stays on the alert's button; Escape dismisses it and the focus is back on the button.
-press Tab Escape
-press Return
-press space
-press shift+Tab
+step key --delay 30 Tab Escape
+step key --delay 30 Return
+step key --delay 30 space
+step key --delay 30 shift+Tab
 # The app may close its window before the last key's release arrives; xdotool then complains.
 xdotool key --delay 30 shift+Tab shift+Tab shift+Tab 2>/dev/null
 

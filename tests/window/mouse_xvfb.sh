@@ -36,22 +36,22 @@ program_pid=$!
 
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-await "$program_pid" "the app's dump 1" has_lines 1 '^window '
+dumped 1 "the page"
 
 # The caret at the start, then Shift+click at the end: everything between is selected.
 xdotool mousemove --window "$window" $before_x $entry_y click 1
 xdotool keydown shift mousemove --window "$window" $after_x $entry_y click 1 keyup shift
-await "$program_pid" "the app's dump 2" has_lines 2 '^window '
+dumped 2 "the Shift+click"
 
 # A double click in "two", its second press held and dragged into "three".
 xdotool mousemove --window "$window" $two_x $entry_y click 1 mousedown 1 \
     mousemove --window "$window" $((two_x + 20)) $entry_y \
     mousemove --window "$window" $three_x $entry_y mouseup 1
-await "$program_pid" "the app's dump 3" has_lines 3 '^window '
+dumped 3 "the double click's drag"
 
 # One notch up over the slider.
 xdotool mousemove --window "$window" $slider_x $slider_y click 4
-await "$program_pid" "the app's dump 4" has_lines 4 '^window '
+dumped 4 "the wheel's notch"
 # Two notches right and one down.
 xdotool mousemove --window "$window" $slider_x $slider_y click 7 click 7 click 5
 

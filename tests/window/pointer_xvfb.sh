@@ -20,7 +20,7 @@ printf 'dump\nexpect entry[0] "done" within 60\n' >"$work/script"
 program_pid=$!
 wait_for_window
 xdotool windowfocus --sync "$window" 2>/dev/null
-await "$program_pid" "the app's dump" has_lines 1 '^window '
+dumped 1 "the page"
 
 # pointer_at X Y TEST WANTED: moves the pointer there and waits until the cursor's description
 # compares with WANTED as TEST says (= or !=), leaving it in $cursor.
