@@ -100,6 +100,8 @@ constexpr std::pair<SDL_Keycode, KeySym> keysyms[] = {
     {SDLK_RGUI, XK_Super_R},
     {SDLK_CAPSLOCK, XK_Caps_Lock},
     {SDLK_NUMLOCKCLEAR, XK_Num_Lock},
+    // The PC keyboard's Menu key is SDL's "Application" key.
+    {SDLK_APPLICATION, XK_Menu},
     {SDLK_MENU, XK_Menu},
     {SDLK_KP_ENTER, XK_KP_Enter},
     {SDLK_KP_0, XK_KP_Insert},
@@ -202,6 +204,9 @@ KeyStroke WindowKeys::stroke(const SDL_KeyboardEvent& event, SDL_Window& window)
         stroke.text = Platform::Utf8::encode(character);
     } else if (const char* name = keysym != NoSymbol ? XKeysymToString(keysym) : nullptr) {
         stroke.text = name;
+    } else {
+        // A reader echoes the key by its name, and an empty one it cannot take (Orca fails on it).
+        stroke.text = SDL_GetKeyName(event.keysym.sym);
     }
     return stroke;
 }
