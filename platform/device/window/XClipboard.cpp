@@ -9,9 +9,12 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
+#include <iterator>
 #include <poll.h>
+#include <utility>
 #include <vector>
 
 namespace Device {
@@ -44,7 +47,7 @@ struct XClipboard::Connection
     // By Selection: CLIPBOARD, PRIMARY.
     std::array<Atom, 2> selections{};
     Atom targets = 0, multiple = 0, atomPair = 0, utf8 = 0, mimeUtf8 = 0, text = 0;
-    Atom manager = 0, saveTargets = 0, savedTargets = 0;
+    Atom manager = 0, saveTargets = 0, savedTargets = 0, clipboard = 0;
 };
 
 std::unique_ptr<XClipboard> XClipboard::open(SDL_Window& window)
@@ -57,17 +60,29 @@ std::unique_ptr<XClipboard> XClipboard::open(SDL_Window& window)
     connection->display = display;
     connection->window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent,
                                        InputOnly, CopyFromParent, 0, nullptr);
-    const auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
-    connection->selections = {atom("CLIPBOARD"), XA_PRIMARY};
-    connection->targets = atom("TARGETS");
-    connection->multiple = atom("MULTIPLE");
-    connection->atomPair = atom("ATOM_PAIR");
-    connection->utf8 = atom("UTF8_STRING");
-    connection->mimeUtf8 = atom("text/plain;charset=utf-8");
-    connection->text = atom("TEXT");
-    connection->manager = atom("CLIPBOARD_MANAGER");
-    connection->saveTargets = atom("SAVE_TARGETS");
-    connection->savedTargets = atom("TAVREL_SAVE_TARGETS");
+    // Every atom the clipboard names, asked for in one round trip.
+    static constexpr std::pair<const char*, Atom Connection::*> named[] = {
+        {"TARGETS", &Connection::targets},
+        {"MULTIPLE", &Connection::multiple},
+        {"ATOM_PAIR", &Connection::atomPair},
+        {"UTF8_STRING", &Connection::utf8},
+        {"text/plain;charset=utf-8", &Connection::mimeUtf8},
+        {"TEXT", &Connection::text},
+        {"CLIPBOARD_MANAGER", &Connection::manager},
+        {"SAVE_TARGETS", &Connection::saveTargets},
+        {"TAVREL_SAVE_TARGETS", &Connection::savedTargets},
+        {"CLIPBOARD", &Connection::clipboard},
+    };
+    std::array<char*, std::size(named)> names{};
+    std::array<Atom, std::size(named)> atoms{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = const_cast<char*>(named[i].first);
+    }
+    XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        connection.get()->*named[i].second = atoms[i];
+    }
+    connection->selections = {connection->clipboard, XA_PRIMARY};
     // SDL hands on every X event it reads once asked to.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return std::unique_ptr<XClipboard>(new XClipboard(std::move(connection)));
