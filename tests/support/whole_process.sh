@@ -31,6 +31,9 @@
 #                            ($xvfb_options adds the server's options)
 #   wait_for_window          waits for the program's window, checks that it is 375x667, leaves its
 #                            id in $window
+#   launch_in_window [ARGUMENT...]  starts $program on the window display with $work/script (and
+#                            the arguments), its output in $work/out, then waits for its window and
+#                            gives it the keyboard focus
 #   offer SELECTION FILE     xclip offers the file as the X selection (its pid in $xclip_pid), and
 #                            the test goes on once xclip owns it
 # On Wayland (weston's X11 backend, in a window of the Xvfb that start_xvfb started):
@@ -214,6 +217,13 @@ window_shown() {
 wait_for_window() {
     await "$program_pid" "the $label's window shown" window_shown
     [ "$geometry" = 375x667 ] || fail "window geometry is '$geometry', expected 375x667"
+}
+
+launch_in_window() {
+    "$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" "$@" >"$work/out" 2>&1 &
+    program_pid=$!
+    wait_for_window
+    xdotool windowfocus --sync "$window" 2>/dev/null
 }
 
 # The socket is in a runtime folder of the test's, so a weston started again takes the same name;

@@ -29,11 +29,7 @@ expect selection entry[0] "حبا " within 60
 dump
 expect entry[1] "read" within 60
 SCRIPT
-"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
-program_pid=$!
-
-wait_for_window
-xdotool windowfocus --sync "$window" 2>/dev/null
+launch_in_window
 dumped 1 "the Arabic typed"
 
 xdotool key --window "$window" Home Right Right Right Right Right Right Right Right Right Right \

@@ -63,13 +63,7 @@ expect entry[0] "over"
 expect selection entry[0] "over"
 expect focus entry[0]
 SCRIPT
-"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorClock 09:41 -SimulatorScript "$work/script" \
-    >"$work/out" 2>&1 &
-program_pid=$!
-
-wait_for_window
-xdotool windowfocus --sync "$window" 2>/dev/null
-
+launch_in_window -SimulatorClock 09:41
 dumped 1 "the page"
 steps=1
 

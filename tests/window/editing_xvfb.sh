@@ -30,12 +30,7 @@ expect entry[2] "copied" within 60
 dump
 expect entry[1] "typedoffered" within 60
 SCRIPT
-"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
-program_pid=$!
-
-
-wait_for_window
-xdotool windowfocus --sync "$window" 2>/dev/null
+launch_in_window
 dumped 1 "the page"
 
 # A click inside "world", then typing: the X goes there, not at the end.

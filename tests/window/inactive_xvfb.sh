@@ -30,12 +30,7 @@ dump
 expect clipboard "back" within 30
 screenshot $work/active.png
 SCRIPT
-"$program" -AppleLocale en_US -SimulatorClock 09:41 -SimulatorDisplay window -SimulatorScript "$work/script" \
-    >"$work/out" 2>&1 &
-program_pid=$!
-
-wait_for_window
-xdotool windowfocus --sync "$window" 2>/dev/null
+launch_in_window -SimulatorClock 09:41
 dumped 1 "the page"
 xdotool windowfocus --sync "$root"
 printf away | timeout 5 xclip -selection clipboard -i -loops 1 &

@@ -46,11 +46,7 @@ expect focus entry[0] within 60
 expect entry[0] "h i"
 expect label[0] "0.00"
 SCRIPT
-"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
-program_pid=$!
-
-wait_for_window
-xdotool windowfocus --sync "$window" 2>/dev/null
+launch_in_window
 
 step key --delay 30 Tab
 step type --delay 30 "h i"

@@ -31,11 +31,7 @@ expect label[0] "0.10" within 20
 dump
 expect label[0] "0.20" within 20
 SCRIPT
-"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
-program_pid=$!
-
-wait_for_window
-xdotool windowfocus --sync "$window" 2>/dev/null
+launch_in_window
 dumped 1 "the page"
 
 # The caret at the start, then Shift+click at the end: everything between is selected.

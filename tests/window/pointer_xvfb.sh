@@ -16,10 +16,7 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 root=$("$pointer_cursor") || fail "no cursor image of the root window"
 
 printf 'dump\nexpect entry[0] "done" within 60\n' >"$work/script"
-"$program" -AppleLocale en_US -SimulatorDisplay window -SimulatorScript "$work/script" >"$work/out" 2>&1 &
-program_pid=$!
-wait_for_window
-xdotool windowfocus --sync "$window" 2>/dev/null
+launch_in_window
 dumped 1 "the page"
 
 # pointer_at X Y TEST WANTED: moves the pointer there and waits until the cursor's description
